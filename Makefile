@@ -1,0 +1,34 @@
+# The two commands of the README, and a few more.
+PREFIX ?= /usr/local
+PRESET_FLAGS = --log-level=WARNING
+
+.PHONY: all run test build debug asan asan-test install bench clean
+
+all: build
+
+build:
+	cmake --preset release $(PRESET_FLAGS)
+	cmake --build --preset release
+
+run: build
+	./build/release/lineforge
+
+test: build
+	ctest --preset release
+
+debug:
+	cmake --preset debug $(PRESET_FLAGS)
+	cmake --build --preset debug
+
+asan:
+	cmake --preset asan $(PRESET_FLAGS)
+	cmake --build --preset asan
+
+asan-test: asan
+	ctest --preset asan
+
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+clean:
+	rm -rf build

@@ -1,0 +1,40 @@
+#include "platform/errors.hpp"
+
+#include <cerrno>
+
+namespace lineforge {
+
+int ErrorNumberFromErrno(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT: return error::kFileNotFound;
+    case ENOTDIR: return error::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return error::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return error::kDiskFull;
+    case EMFILE:
+    case ENFILE: return error::kTooManyFiles;
+    case EIO: return error::kDeviceIo;
+    case EISDIR:
+    case ELOOP:
+    case EBUSY: return error::kPathFileAccess;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return error::kBadFileName;
+    case EEXIST: return 58;
+    case ENXIO:
+    case ENODEV: return error::kDeviceUnavailable;
+    case EBADF: return error::kBadFileMode;
+    case ENOMEM: return error::kOutOfMemory;
+    default: return error::kDeviceIo;
+  }
+}
+
+void ThrowFromErrno() { ThrowFromErrno(errno); }
+
+void ThrowFromErrno(int errnoValue) { throw TrappedError{ErrorNumberFromErrno(errnoValue)}; }
+
+}  // namespace lineforge

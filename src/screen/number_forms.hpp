@@ -1,0 +1,23 @@
+#pragma once
+// The two text forms of a number, the only way a number becomes text on a
+// screen, in a file or on the printer; and the one conversion of typed digits.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lineforge::screen {
+
+// Text form: a blank for zero or more, or "-", then the digits. 7 -> " 7".
+std::string NumberText(std::int32_t value);
+// Appends the text form; no allocation once `out` has room.
+void AppendNumberText(std::string& out, std::int32_t value);
+// Number form: the text form and one trailing blank. 7 -> " 7 ".
+std::string NumberForm(std::int32_t value);
+
+// The value of typed digits as the program stores it, a 16-bit integer:
+// 0 for no digits, TrappedError 6 (overflow) above 32767. Only '0' to '9'
+// may occur (ReadDigits keeps nothing else).
+std::int16_t TypedValue(std::string_view digits);
+
+}  // namespace lineforge::screen

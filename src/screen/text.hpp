@@ -1,0 +1,50 @@
+#pragma once
+// Small text helpers over code page 437 bytes. Upper case means a to z only:
+// the program never folds letters above 127.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lineforge::screen {
+
+constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperAscii(c);
+  return out;
+}
+
+// Blanks (code 32) at both ends removed; no other character counts as blank.
+inline std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+inline std::string Repeat(std::string_view piece, int count) {
+  std::string out;
+  if (count <= 0) return out;
+  out.reserve(piece.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) out.append(piece);
+  return out;
+}
+
+inline std::string Blanks(int count) { return std::string(count > 0 ? static_cast<std::size_t>(count) : 0U, ' '); }
+
+// The text padded with blanks to `width` characters (never cut).
+inline std::string PadRight(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+// The column that centres a text: 40 - (length + extra) / 2, at least `lowest`.
+inline int CentredColumn(std::size_t length, int extra, int lowest = 1) {
+  const int column = 40 - (static_cast<int>(length) + extra) / 2;
+  return column < lowest ? lowest : column;
+}
+
+}  // namespace lineforge::screen

@@ -242,7 +242,7 @@ void SwitchColours(Session& session) {
   if (session.state.colourScreen == 1) {
     p = Palette::BlackAndWhite();
     screen.SetColors(p.white, p.black);
-    screen.WriteAt(5 + 9, 5, "Switched from color to BLACK AND WHITE                              ");
+    screen.WriteAt(14, 5, "Switched from color to BLACK AND WHITE                              ");
     session.state.colourScreen = 0;
   } else {
     p = Palette::Colour();
@@ -282,7 +282,7 @@ void SwitchSound(Session& session) {
   screen.ShowBlockCursor(22, 72);
 }
 
-void Farewell(Session& session) {
+void ShowFarewell(Session& session) {
   auto& screen = session.screen;
   const auto& p = session.palette;
   const auto& state = session.state;
@@ -327,6 +327,12 @@ void Farewell(Session& session) {
   screen.WriteLine();
   screen.SetColors(p.bright + p.red, p.black);
   DrawFrame(screen, 1, 24, 80);
+}
+
+void Farewell(Session& session) {
+  auto& screen = session.screen;
+  const auto& p = session.palette;
+  ShowFarewell(session);
   // The goodbye stays in view for a moment before the screen is cleared.
   screen.Pause(18.2);
   screen.ClearViewport();

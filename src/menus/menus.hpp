@@ -16,6 +16,8 @@ void UtilitiesMenu(Session& session, const ModuleTable& modules);
 
 void SwitchColours(Session& session);
 void SwitchSound(Session& session);
+// The farewell screen, then a cleared screen: the program ends after it.
 void Farewell(Session& session);
+void ShowFarewell(Session& session);
 
 }  // namespace lineforge::menus

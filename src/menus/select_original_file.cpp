@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "menus/file_dialogs.hpp"
+#include "platform/cp437.hpp"
+#include "platform/host_files.hpp"
+#include "screen/prompts.hpp"
+#include "screen/text.hpp"
+
+namespace lineforge::menus {
+
+namespace {
+
+using screen::Blanks;
+
+constexpr std::size_t kListingCell = 15;
+constexpr int kNamesPerRow = 5;
+constexpr int kRowsBetweenPauses = 20;
+
+// A listing cell: the name padded to 15 characters. Host names can be longer
+// than DOS names; a longer one is cut and ends in "»", so the row keeps five
+// cells and a blank between names.
+std::string ListingCell(const std::string& name) {
+  if (name.size() < kListingCell) return screen::PadRight(name, kListingCell);
+  return name.substr(0, kListingCell - 2) + std::string("»"_cp437) + " ";
+}
+
+void ListNames(screen::TextScreen& screen, std::vector<std::string> names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return screen::PadRight(a, kListingCell) < screen::PadRight(b, kListingCell);
+  });
+  int rowCounter = 1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i % kNamesPerRow == 0) {
+      ++rowCounter;
+      if (rowCounter % kRowsBetweenPauses == 0) {
+        screen.WriteLine();
+        screen::PressAnyKey(screen);
+        screen.MoveCursor(std::nullopt, 1);
+        screen.WriteText(Blanks(80));
+        // Back to the row just blanked (also when it is the bottom row).
+        screen.MoveCursor(std::nullopt, 1);
+      }
+      screen.WriteText(Blanks(5));
+    }
+    screen.WriteText(ListingCell(names[i]));
+  }
+  screen.WriteLine();
+}
+
+void OfferListing(Session& session) {
+  auto& screen = session.screen;
+  screen.WriteLine(Blanks(80));
+  screen.WriteLine("      Next, the name of the ORIGINAL file is needed for data processing.        ");
+  screen.WriteText(Blanks(80));
+  screen.MoveCursor(std::nullopt, 1, true);
+  screen.WriteText("   Do you want to see FILE NAMES on disk or in directories first  (Yes/No) ? ");
+  if (screen::UpperAscii(static_cast<char>(screen.ReadOneKey())) != 'Y') {
+    screen.WriteText("N");
+    return;
+  }
+  screen.WriteLine("Y");
+  const int firstRow = screen.CursorRow();
+  for (int row = firstRow; row <= 24; ++row) screen.WriteText(Blanks(80));
+  screen.MoveCursor(firstRow, 1);
+  screen.WriteText("     Input DRIVE and DIRECTORY and specify which file names you want to see:   ");
+  screen.WriteLine("        e.g. <A:>, <B:\\DOC.*>, <C:*.TXT> or <A:\\DIR\\UTIL\\TOOLS\\*.*>, etc.       ");
+  screen.MoveCursor(std::nullopt, 25);
+  std::string pattern = screen.InputField(" Input   > ", false, true);
+  screen.WriteText(" < ");
+  if (pattern.empty()) {
+    pattern = "*.*";
+    screen.MoveCursor(std::nullopt, 25);
+    screen.WriteText(" Input   > *.* < ");
+  }
+  screen.WriteLine();
+
+  const std::vector<std::string> names = platform::FindFiles(pattern);
+  if (names.empty()) {
+    screen.WriteLine("     No files found according to the specification in the called directory !    ");
+  } else {
+    screen.WriteLine("     In the called directory, the following specified files have been found:    ");
+    screen.WriteLine(screen::Repeat("─"_cp437, 80));
+    ListNames(screen, names);
+  }
+  screen.WriteLine();
+}
+
+void ShowLastName(Session& session, int row, int blankBackground, std::string_view label, const std::string& name) {
+  auto& screen = session.screen;
+  const auto& p = session.palette;
+  screen.SetColors(p.white, blankBackground);
+  screen.WriteAt(row, 1, Blanks(80));
+  screen.SetColors(p.white, p.blue);
+  screen.WriteAt(row, 14, label);
+  screen.SetColors(p.blue, p.white);
+  screen.WriteText(screen::UpperAscii(name));
+  screen.SetColors(p.white, p.blue);
+  screen.WriteText(">  ");
+}
+
+void AskForName(Session& session) {
+  auto& screen = session.screen;
+  auto& state = session.state;
+  const auto& p = session.palette;
+  if (state.newCopy == "KOPIE.ASC") state.newCopy.clear();
+
+  int row = screen.CursorRow();
+  screen.MoveCursor(24);
+  for (int i = 0; i < 4; ++i) screen.WriteLine();
+  row = std::max(row - 4, 1);
+
+  const bool showsLastCopy = !state.newCopy.empty();
+  if (showsLastCopy) {
+    ShowLastName(session, 23, p.magenta == 7 ? p.black : p.magenta, "  File Name of the last COPY was <", state.newCopy);
+  }
+  state.previousOriginal = state.originalFile;
+  const bool showsLastOriginal = !state.originalFile.empty();
+  if (showsLastOriginal) {
+    ShowLastName(session, 24, p.red == 7 ? p.black : p.red, "  Name of the last ORIGINAL file <", state.originalFile);
+  }
+
+  screen.SetColors(p.bright + p.brown, p.black);
+  screen.WriteAt(row, 1, "     <ENTER> without input of an existing file name will QUIT processing !      ");
+  screen.SetColors(p.black, p.white);
+  screen.WriteAt(row + 1, 1, Blanks(80));
+  screen.MoveCursor(row + 1, 5);
+  const std::string name = std::string(screen::TrimBlanks(
+      screen::UpperAscii(screen.InputLine("          FILE NAME for processing >", true))));
+  screen.WriteText("<  ");
+  state.originalFile = name;
+
+  screen.WriteAt(row, 1, Blanks(80));
+  screen.WriteAt(row + 1, 1, Blanks(80));
+  screen.MoveCursor(row, screen::CentredColumn(name.size(), 30), false);
+  screen.WriteLine("FILE NAME for processing is <" + name + ">");
+
+  if (platform::FindFiles(name).empty()) {
+    screen.WriteText(Blanks(80));
+    screen.MoveCursor(std::nullopt, 10);
+    screen.WriteLine("The computer was unable to locate the file for processing.");
+    screen.MoveCursor(std::nullopt, 23);
+    screen.WriteLine("Please, check DRIVE, PATH and FILE NAME !");
+    screen::PressAnyKey(screen);
+    state.originalFile.clear();
+  }
+
+  if (showsLastCopy) screen.WriteAt(23, 1, Blanks(80));
+  if (showsLastOriginal) screen.WriteAt(24, 1, Blanks(80));
+  screen.MoveCursor(row + 1, 1);
+}
+
+}  // namespace
+
+void SelectOriginalFile(Session& session) {
+  OfferListing(session);
+  AskForName(session);
+}
+
+}  // namespace lineforge::menus

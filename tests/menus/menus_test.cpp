@@ -8,6 +8,7 @@
 #include "menus/error_trap.hpp"
 #include "menus/start_up.hpp"
 #include "platform/errors.hpp"
+#include "screen/text.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::menus {
@@ -42,7 +43,8 @@ class MenusTest : public testing::SessionTest {
 TEST_F(MenusTest, MainMenuScreenInColour) {
   RunMainMenu();
   EXPECT_EQ(Row(3), "║        █              MAIN MENU <LINEFORGE> MANAGER            █             ║");
-  EXPECT_EQ(Text(2, 10, 57), std::string(57 * 3 / 3, ' ').replace(0, 57, "") + std::string(testing::Row(screen, 2)).substr(0, 0) + Text(2, 10, 57));
+  EXPECT_EQ(Text(2, 10, 57), screen::Repeat("▄", 57));
+  EXPECT_EQ(Text(4, 10, 57), screen::Repeat("▀", 57));
   EXPECT_EQ(Text(6, 10, 57), "  SEARCH + REPLACE using LIST or by ENTERING Strings     ");
   EXPECT_EQ(Text(19, 10, 57), " QUIT <LINEFORGE> Text File Manager .................... ");
   EXPECT_EQ(Text(22, 30, 40), " Your choice ( 1 - 7 ) ............. ");

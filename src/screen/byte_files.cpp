@@ -1,0 +1,122 @@
+#include "screen/byte_files.hpp"
+
+#include <algorithm>
+
+#include "platform/errors.hpp"
+
+namespace lineforge::screen {
+
+namespace {
+
+std::size_t UsableSize(std::size_t bufferSize) { return std::max<std::size_t>(bufferSize, 1); }
+
+}  // namespace
+
+// ---- ByteReader ---------------------------------------------------------
+
+ByteReader::ByteReader(std::string_view dosName, std::size_t bufferSize)
+    : file_(dosName, platform::FileHandle::Mode::kRead),
+      buffer_(new char[UsableSize(bufferSize)]),
+      capacity_(UsableSize(bufferSize)) {}
+
+void ByteReader::RequireOpen() const {
+  if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
+}
+
+bool ByteReader::Refill() {
+  if (fileExhausted_) return false;
+  RequireOpen();
+  position_ = 0;
+  filled_ = file_.Read(buffer_.get(), capacity_);
+  fileExhausted_ = filled_ == 0;
+  return !fileExhausted_;
+}
+
+std::size_t ByteReader::Read(char* out, std::size_t max) {
+  std::size_t total = 0;
+  while (total < max) {
+    if (position_ == filled_) {
+      // A request of a buffer or more goes straight into the caller's memory.
+      if (max - total >= capacity_ && !fileExhausted_) {
+        RequireOpen();
+        const std::size_t got = file_.Read(out + total, max - total);
+        if (got == 0) fileExhausted_ = true;
+        total += got;
+        continue;
+      }
+      if (!Refill()) break;
+    }
+    const std::size_t count = std::min(filled_ - position_, max - total);
+    std::copy_n(buffer_.get() + position_, count, out + total);
+    position_ += count;
+    total += count;
+  }
+  return total;
+}
+
+std::uint64_t ByteReader::Size() const {
+  RequireOpen();
+  return file_.Size();
+}
+
+std::size_t ByteReader::ReadAt(std::uint64_t offset, char* out, std::size_t size) {
+  RequireOpen();
+  return file_.ReadAt(offset, out, size);
+}
+
+void ByteReader::Close() {
+  // Later reads find neither buffered bytes nor a file: error 52, not stale data.
+  position_ = filled_ = 0;
+  fileExhausted_ = false;
+  file_.Close();
+}
+
+// ---- ByteWriter ---------------------------------------------------------
+
+ByteWriter::ByteWriter(std::string_view dosName, std::size_t bufferSize)
+    : file_(dosName, platform::FileHandle::Mode::kWrite),
+      buffer_(new char[UsableSize(bufferSize)]),
+      capacity_(UsableSize(bufferSize)) {}
+
+ByteWriter::~ByteWriter() {
+  try {
+    Flush();
+  } catch (const TrappedError&) {
+    // Best effort while unwinding; Close() is the path that reports errors.
+  }
+}
+
+void ByteWriter::Flush() {
+  if (used_ == 0) return;
+  // Forget the bytes first: after a failed write the destructor must not
+  // write a part of them a second time.
+  const std::size_t count = used_;
+  used_ = 0;
+  file_.WriteAll(buffer_.get(), count);
+}
+
+void ByteWriter::MakeRoom() {
+  if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
+  Flush();
+}
+
+void ByteWriter::Write(std::string_view bytes) {
+  if (bytes.size() > capacity_ - used_) {
+    MakeRoom();
+    if (bytes.size() >= capacity_) {
+      file_.WriteAll(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  std::copy(bytes.begin(), bytes.end(), buffer_.get() + used_);
+  used_ += bytes.size();
+}
+
+void ByteWriter::Close() {
+  Flush();
+  // Nothing more fits: a later write goes the slow way and meets the closed file.
+  capacity_ = 0;
+  file_.Close();
+}
+
+}  // namespace lineforge::screen

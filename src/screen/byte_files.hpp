@@ -1,0 +1,83 @@
+#pragma once
+// Files read and written byte by byte. Unlike text files, code 26 is an
+// ordinary byte here and no byte is dropped or added.
+//
+// The per-byte calls are inline and touch only the buffer; the file is read
+// or written a buffer at a time. Every failure is a TrappedError.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/file_handle.hpp"
+#include "screen/file_buffer.hpp"
+
+namespace lineforge::screen {
+
+class ByteReader {
+ public:
+  // The file must exist (53 otherwise).
+  explicit ByteReader(std::string_view dosName, std::size_t bufferSize = kDefaultBufferSize);
+
+  // The next byte; false at the end of the file.
+  bool Next(std::uint8_t& byte) {
+    if (position_ == filled_ && !Refill()) return false;
+    byte = static_cast<std::uint8_t>(buffer_[position_++]);
+    return true;
+  }
+
+  // Up to `max` bytes into `out`, fewer only at the end of the file; 0 there.
+  std::size_t Read(char* out, std::size_t max);
+
+  std::uint64_t Size() const;
+
+  // Up to `size` bytes from `offset`, fewer only at the end of the file.
+  // Leaves the sequential position where it is.
+  std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t size);
+
+  void Close();
+
+ private:
+  bool Refill();
+  void RequireOpen() const;
+
+  platform::FileHandle file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool fileExhausted_ = false;
+};
+
+class ByteWriter {
+ public:
+  // Created, or emptied when it exists.
+  explicit ByteWriter(std::string_view dosName, std::size_t bufferSize = kDefaultBufferSize);
+  ByteWriter(const ByteWriter&) = delete;
+  ByteWriter& operator=(const ByteWriter&) = delete;
+  // Writes what is buffered, ignoring errors: it only runs on its own while
+  // an error or Esc unwinds, and what was written so far must reach the disk.
+  ~ByteWriter();
+
+  void Put(std::uint8_t byte) {
+    if (used_ == capacity_) MakeRoom();
+    buffer_[used_++] = static_cast<char>(byte);
+  }
+
+  void Write(std::string_view bytes);
+
+  // Writes what is buffered and closes the file.
+  void Close();
+
+ private:
+  void MakeRoom();
+  void Flush();
+
+  platform::FileHandle file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace lineforge::screen

@@ -1,0 +1,227 @@
+#include "screen/text_files.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/errors.hpp"
+
+namespace lineforge::screen {
+
+namespace {
+
+constexpr char kNul = 0;
+constexpr char kLineFeed = 10;
+constexpr char kReturn = 13;
+constexpr char kEndSign = 26;
+
+// ---- Finding the bytes that stop a line's plain run ---------------------
+//
+// Lines are copied a run at a time; a run ends at code 0, 10, 13 or 26. The
+// search looks at eight bytes per step: one test tells whether any byte of
+// the word is a control code at all (rare in text), and only then are the
+// four codes located exactly.
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+
+constexpr std::uint64_t Repeated(char c) { return kOnes * static_cast<unsigned char>(c); }
+
+// May report a word without control codes as having one (never the other way
+// round); it only decides whether the exact test runs.
+constexpr bool MayHoldControl(std::uint64_t word) { return ((word - Repeated(32)) & ~word & kHigh) != 0; }
+
+// The high bit of every byte that is zero, and of no other byte.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); }
+
+constexpr std::uint64_t StopBytes(std::uint64_t word) {
+  return ZeroBytes(word) | ZeroBytes(word ^ Repeated(kLineFeed)) | ZeroBytes(word ^ Repeated(kReturn)) |
+         ZeroBytes(word ^ Repeated(kEndSign));
+}
+
+// The index in memory order of the first byte marked in a StopBytes mask.
+int FirstMarked(std::uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) / 8;
+  return std::countl_zero(mask) / 8;
+}
+
+constexpr bool IsStop(char c) { return c == kNul || c == kLineFeed || c == kReturn || c == kEndSign; }
+
+const char* FindStop(const char* from, const char* end) {
+  while (end - from >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    if (MayHoldControl(word)) {
+      const std::uint64_t mask = StopBytes(word);
+      if (mask != 0) return from + FirstMarked(mask);
+    }
+    from += 8;
+  }
+  while (from != end && !IsStop(*from)) ++from;
+  return from;
+}
+
+}  // namespace
+
+// ---- TextReader ---------------------------------------------------------
+
+TextReader::TextReader(std::string_view dosName, std::size_t bufferSize)
+    : file_(dosName, platform::FileHandle::Mode::kRead),
+      buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
+      capacity_(std::max<std::size_t>(bufferSize, 1)) {}
+
+bool TextReader::HasByte() {
+  if (endSignSeen_) return false;
+  if (position_ < filled_) return true;
+  if (fileExhausted_) return false;
+  if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
+  position_ = 0;
+  filled_ = file_.Read(buffer_.get(), capacity_);
+  fileExhausted_ = filled_ == 0;
+  return !fileExhausted_;
+}
+
+bool TextReader::SkipZeros() {
+  while (HasByte()) {
+    if (buffer_[position_] != kNul) return true;
+    ++position_;
+  }
+  return false;
+}
+
+bool TextReader::AtEnd() {
+  if (!SkipZeros()) return true;
+  if (buffer_[position_] != kEndSign) return false;
+  endSignSeen_ = true;
+  return true;
+}
+
+void TextReader::ConsumeLineFeedAfterReturn() {
+  if (SkipZeros() && buffer_[position_] == kLineFeed) ++position_;
+}
+
+void TextReader::ReadLine(std::string& line) {
+  line.clear();
+  if (AtEnd()) throw TrappedError{error::kInputPastEnd};
+  // True while the last byte kept was an LF: a CR then belongs to the line.
+  bool afterLineFeed = false;
+  while (HasByte()) {
+    const char* const begin = buffer_.get() + position_;
+    const char* const stop = FindStop(begin, buffer_.get() + filled_);
+    if (stop != begin) {
+      line.append(begin, stop);
+      afterLineFeed = false;
+    }
+    position_ = static_cast<std::size_t>(stop - buffer_.get());
+    if (position_ == filled_) continue;
+    switch (*stop) {
+      case kNul:
+        ++position_;
+        break;
+      case kEndSign:
+        endSignSeen_ = true;
+        return;
+      case kLineFeed:
+        line.push_back(kLineFeed);
+        afterLineFeed = true;
+        ++position_;
+        break;
+      default:  // kReturn
+        ++position_;
+        if (!afterLineFeed) {
+          ConsumeLineFeedAfterReturn();
+          return;
+        }
+        line.push_back(kReturn);
+        afterLineFeed = false;
+        break;
+    }
+  }
+}
+
+std::string TextReader::ReadLine() {
+  std::string line;
+  ReadLine(line);
+  return line;
+}
+
+void TextReader::Close() {
+  // Later reads find neither buffered bytes nor a file: error 52, not stale data.
+  position_ = filled_ = 0;
+  fileExhausted_ = false;
+  file_.Close();
+}
+
+// ---- TextWriter ---------------------------------------------------------
+
+namespace {
+
+platform::FileHandle::Mode HandleMode(TextWriter::Mode mode) {
+  return mode == TextWriter::Mode::kAppend ? platform::FileHandle::Mode::kAppend
+                                           : platform::FileHandle::Mode::kWrite;
+}
+
+}  // namespace
+
+TextWriter::TextWriter(std::string_view dosName, Mode mode, std::size_t bufferSize)
+    : file_(dosName, HandleMode(mode)),
+      buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
+      capacity_(std::max<std::size_t>(bufferSize, 1)) {}
+
+TextWriter::~TextWriter() {
+  try {
+    Flush();
+  } catch (const TrappedError&) {
+    // Best effort while unwinding; Close() is the path that reports errors.
+  }
+}
+
+void TextWriter::Flush() {
+  if (used_ == 0) return;
+  if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
+  // Forget the bytes first: after a failed write the destructor must not
+  // write a part of them a second time.
+  const std::size_t count = used_;
+  used_ = 0;
+  file_.WriteAll(buffer_.get(), count);
+}
+
+void TextWriter::Write(std::string_view text) {
+  if (text.size() <= capacity_ - used_) {
+    std::copy(text.begin(), text.end(), buffer_.get() + used_);
+    used_ += text.size();
+    return;
+  }
+  Flush();
+  if (text.size() < capacity_) {
+    std::copy(text.begin(), text.end(), buffer_.get());
+    used_ = text.size();
+    return;
+  }
+  if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
+  file_.WriteAll(text.data(), text.size());
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  constexpr std::string_view kLineEnd = "\r\n";
+  if (text.size() + kLineEnd.size() <= capacity_ - used_) {
+    std::copy(text.begin(), text.end(), buffer_.get() + used_);
+    used_ += text.size();
+    std::copy(kLineEnd.begin(), kLineEnd.end(), buffer_.get() + used_);
+    used_ += kLineEnd.size();
+    return;
+  }
+  Write(text);
+  Write(kLineEnd);
+}
+
+void TextWriter::Close() {
+  Flush();
+  // Nothing more fits: a later write goes the slow way and meets the closed file.
+  capacity_ = 0;
+  file_.Close();
+}
+
+}  // namespace lineforge::screen

@@ -1,0 +1,89 @@
+#pragma once
+// Text files: lines of code page 437 bytes ending in CR LF.
+//
+// Reading follows the program's line rules, which differ from the host's:
+// CR ends a line (an LF right after it belongs to that line end), an LF on
+// its own is an ordinary character of the line, and so is a CR right after
+// such an LF; code 0 bytes do not exist for the reader, and code 26 ends the
+// file. Writing adds CR LF after a line and nothing at all on closing.
+//
+// Both classes stream through one fixed buffer: memory is the buffer plus the
+// longest line, whatever the size of the file. Every failure is a
+// TrappedError.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_handle.hpp"
+#include "screen/file_buffer.hpp"
+
+namespace lineforge::screen {
+
+class TextReader {
+ public:
+  // The file must exist (53 otherwise).
+  explicit TextReader(std::string_view dosName, std::size_t bufferSize = kDefaultBufferSize);
+
+  // Replaces `line` with the next line, without its line end. Reuses the
+  // string's storage, so a loop over a file allocates only while its longest
+  // line grows. Error 62 when AtEnd() is already true.
+  void ReadLine(std::string& line);
+  std::string ReadLine();
+
+  // True when no byte is left or the next one is code 26.
+  bool AtEnd();
+
+  void Close();
+
+ private:
+  // Makes at least one unread byte available unless the file is exhausted
+  // (or a code 26 was met); false when none is left.
+  bool HasByte();
+  // Drops code 0 bytes at the read position; false when nothing follows them.
+  bool SkipZeros();
+  // After a CR that ended a line: consumes a following LF, if one comes.
+  void ConsumeLineFeedAfterReturn();
+
+  platform::FileHandle file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool fileExhausted_ = false;
+  bool endSignSeen_ = false;  // a code 26 was met: nothing after it is read
+};
+
+class TextWriter {
+ public:
+  enum class Mode {
+    kWrite,   // created, or emptied when it exists
+    kAppend,  // created, or written after its last byte
+  };
+
+  explicit TextWriter(std::string_view dosName, Mode mode = Mode::kWrite,
+                      std::size_t bufferSize = kDefaultBufferSize);
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  // Writes what is buffered, ignoring errors: it only runs on its own while
+  // an error or Esc unwinds, and what was written so far must reach the disk.
+  ~TextWriter();
+
+  // The text as it stands, directly followed by the next write.
+  void Write(std::string_view text);
+  // The text, then CR LF.
+  void WriteLine(std::string_view text);
+  // Writes what is buffered and closes the file; adds nothing.
+  void Close();
+
+ private:
+  void Flush();
+
+  platform::FileHandle file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace lineforge::screen

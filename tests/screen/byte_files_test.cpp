@@ -1,0 +1,128 @@
+#include "screen/byte_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/errors.hpp"
+#include "support/temp_dir.hpp"
+
+namespace lineforge::screen {
+namespace {
+
+const std::vector<std::size_t> kBufferSizes = {1, 3, 7, 64 * 1024, kDefaultBufferSize};
+
+int ErrorOf(auto&& action) {
+  try {
+    action();
+  } catch (const TrappedError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+// Every byte value several times over, code 0, 13 and 26 included.
+std::string AllByteValues(std::size_t rounds) {
+  std::string bytes;
+  for (std::size_t round = 0; round < rounds; ++round) {
+    for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
+TEST(ByteFiles, EveryByteRoundTripsWhereverTheBufferEnds) {
+  const std::string bytes = AllByteValues(40);
+  testing::TempDir dir;
+  for (const std::size_t size : kBufferSizes) {
+    SCOPED_TRACE("buffer " + std::to_string(size));
+    ByteWriter writer("out.bin", size);
+    for (std::size_t i = 0; i < 300; ++i) writer.Put(static_cast<std::uint8_t>(bytes[i]));
+    writer.Write(std::string_view(bytes).substr(300, 5000));  // larger than the small buffers
+    writer.Write(std::string_view(bytes).substr(5300, 2));
+    for (std::size_t i = 5302; i < bytes.size(); ++i) writer.Put(static_cast<std::uint8_t>(bytes[i]));
+    writer.Close();
+    ASSERT_TRUE(dir.Read("out.bin") == bytes);
+
+    ByteReader reader("out.bin", size);
+    EXPECT_EQ(reader.Size(), bytes.size());
+    std::string back;
+    std::uint8_t byte = 0;
+    while (back.size() < 1000 && reader.Next(byte)) back += static_cast<char>(byte);
+    std::string chunk(6000, '\0');  // larger than the small buffers
+    chunk.resize(reader.Read(chunk.data(), chunk.size()));
+    back += chunk;
+    while (reader.Next(byte)) back += static_cast<char>(byte);
+    EXPECT_TRUE(back == bytes);
+    EXPECT_FALSE(reader.Next(byte));
+    EXPECT_EQ(reader.Read(chunk.data(), chunk.size()), 0U);
+  }
+}
+
+TEST(ByteReader, BulkReadIsShortOnlyAtTheEnd) {
+  testing::TempDir dir;
+  dir.Write("in.bin", "0123456789");
+  ByteReader reader("in.bin", 3);
+  char out[8] = {};
+  EXPECT_EQ(reader.Read(out, 4), 4U);
+  EXPECT_EQ(std::string(out, 4), "0123");
+  EXPECT_EQ(reader.Read(out, 8), 6U);
+  EXPECT_EQ(std::string(out, 6), "456789");
+  EXPECT_EQ(reader.Read(out, 8), 0U);
+}
+
+TEST(ByteReader, RandomAccessLeavesTheSequentialPosition) {
+  testing::TempDir dir;
+  dir.Write("in.bin", "abcdefghij");
+  ByteReader reader("in.bin", 4);
+  std::uint8_t byte = 0;
+  ASSERT_TRUE(reader.Next(byte));
+  ASSERT_TRUE(reader.Next(byte));
+  char out[8] = {};
+  EXPECT_EQ(reader.ReadAt(6, out, 3), 3U);
+  EXPECT_EQ(std::string(out, 3), "ghi");
+  EXPECT_EQ(reader.ReadAt(8, out, 8), 2U);  // short at the end
+  EXPECT_EQ(std::string(out, 2), "ij");
+  ASSERT_TRUE(reader.Next(byte));
+  EXPECT_EQ(byte, 'c');
+}
+
+TEST(ByteReader, MissingFileIsFileNotFoundAndEmptyFileEndsAtOnce) {
+  testing::TempDir dir;
+  EXPECT_EQ(ErrorOf([] { ByteReader reader("absent.bin"); }), error::kFileNotFound);
+  dir.Write("empty.bin", "");
+  ByteReader reader("empty.bin");
+  std::uint8_t byte = 0;
+  EXPECT_FALSE(reader.Next(byte));
+  EXPECT_EQ(reader.Size(), 0U);
+}
+
+TEST(ByteWriter, WhatWasPutReachesTheDiskWhenAnErrorUnwinds) {
+  testing::TempDir dir;
+  EXPECT_EQ(ErrorOf([] {
+              ByteWriter writer("out.bin");
+              writer.Put(26);
+              writer.Write("kept");
+              throw TrappedError{error::kDiskFull};
+            }),
+            error::kDiskFull);
+  EXPECT_EQ(dir.Read("out.bin"), "\x1A" "kept");
+}
+
+TEST(ByteWriter, DiskFullAndUseAfterCloseAreReported) {
+  ByteWriter full("/dev/full", 4);
+  full.Write("abc");
+  EXPECT_EQ(ErrorOf([&] {
+              for (int i = 0; i < 10; ++i) full.Put('x');
+            }),
+            error::kDiskFull);
+
+  testing::TempDir dir;
+  ByteWriter writer("out.bin");
+  writer.Close();
+  EXPECT_EQ(ErrorOf([&] { writer.Put('x'); }), error::kBadFileNameOrNumber);
+}
+
+}  // namespace
+}  // namespace lineforge::screen

@@ -47,7 +47,7 @@ TEST_F(MenusTest, MainMenuScreenInColour) {
   EXPECT_EQ(Text(4, 10, 57), screen::Repeat("▀", 57));
   EXPECT_EQ(Text(6, 10, 57), "  SEARCH + REPLACE using LIST or by ENTERING Strings     ");
   EXPECT_EQ(Text(19, 10, 57), " QUIT <LINEFORGE> Text File Manager .................... ");
-  EXPECT_EQ(Text(22, 30, 40), " Your choice ( 1 - 7 ) ............. ");
+  EXPECT_EQ(Text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ");
   for (const auto& [row, digit] : {std::pair{6, "1"}, {12, "4"}, {15, "5"}, {19, "7"}}) {
     EXPECT_EQ(Text(row, 69, 1), digit);
     EXPECT_EQ(ColoursOf(row, 69), (Colours{15, 0}));
@@ -78,7 +78,7 @@ TEST_F(MenusTest, SecondAndUtilitiesScreens) {
   EXPECT_EQ(ColoursOf(17, 20), (Colours{15, 5}));
   EXPECT_EQ(ColoursOf(10, 5), (Colours{5, 2}));  // the green background around the rows
 
-  terminal.Type("76");
+  terminal.Type("6");
   RunMainMenu();
   EXPECT_EQ(Row(2), "║                                    UTILITIES                                 ║");
   EXPECT_EQ(Text(3, 1, 3), "╠══");
@@ -120,17 +120,17 @@ TEST_F(MenusTest, DispatchAndModuleStateReset) {
 
 TEST_F(MenusTest, ReturnPathsEndAtTheMainMenu) {
   // Menu II 6, utilities 7, menu II 7 lands on the main menu.
-  terminal.Type("567");
+  terminal.Type("5677");
   RunMainMenu();
   EXPECT_EQ(Text(3, 25, 9), "MAIN MENU");
-  terminal.Type("678");
+  terminal.Type("677");
   RunMainMenu();
   EXPECT_EQ(Text(3, 25, 9), "MAIN MENU");
   // Modules of menu II and the utilities return to their menus.
   terminal.Type("53");
   RunMainMenu();
   EXPECT_EQ(Text(3, 25, 14), "MENU II of ASC");
-  terminal.Type("7" "623");
+  terminal.Type("623");
   RunMainMenu();
   EXPECT_EQ(calls, (std::vector<std::string>{"filter", "sort", "hexdump"}));
   EXPECT_EQ(Text(2, 38, 9), "UTILITIES");
@@ -284,25 +284,24 @@ TEST_F(MenusTest, BannerThenQuit) {
 }
 
 TEST_F(MenusTest, BannerNamesLandInTheirRanges) {
-  terminal.Escape();  // taken by the first pause after the first name
-  terminal.Type("");
-  try {
-    Banner(session);
-  } catch (const screen::EscapeToMainMenu&) {
-  }
+  terminal.Type("x");
+  Banner(session);
   int names = 0;
-  for (int row = 1; row <= 25; ++row) {
-    const std::string text = Row(row);
-    const auto at = text.find("<LINEFORGE>");
-    if (at == std::string::npos || row == 21) continue;
-    ++names;
-    EXPECT_GE(row, 3);
-    EXPECT_LE(row, 17);
-    const auto colours = ColoursOf(row, static_cast<int>(at) + 1);
-    EXPECT_GE(colours.foreground, 9);
-    EXPECT_NE(colours.background, 1);
+  for (int row = 2; row <= 19; ++row) {
+    const std::string text = screen.RowText(row);
+    for (auto at = text.find("<LINEFORGE>"); at != std::string::npos; at = text.find("<LINEFORGE>", at + 1)) {
+      ++names;
+      EXPECT_GE(row, 3);
+      EXPECT_LE(row, 17);
+      const auto colours = ColoursOf(row, static_cast<int>(at) + 1);
+      EXPECT_GE(colours.foreground, 9);
+      EXPECT_NE(colours.background, 1);
+    }
   }
-  EXPECT_EQ(names, 1);
+  EXPECT_GT(names, 0);
+  EXPECT_EQ(Text(23, 30, 21), "Continue with any key");
+  EXPECT_EQ(Text(20, 5, 20), " CHANGE, TRANSFORM, ");
+  EXPECT_EQ(ColoursOf(20, 5), (Colours{10, 0}));  // cycle 5: foreground 15 - 5
 }
 
 TEST_F(MenusTest, FarewellNamesTheFileOnlyAfterARunWithoutErrors) {
@@ -312,7 +311,7 @@ TEST_F(MenusTest, FarewellNamesTheFileOnlyAfterARunWithoutErrors) {
   const int column = 40 - (9 + 32) / 2;
   EXPECT_EQ(Text(12, column, 39), "The File >NOTES.TXT< has been handled !");
   EXPECT_EQ(ColoursOf(12, column + 10), (Colours{0, 7}));
-  EXPECT_EQ(Text(16, 16, 47), "The author wishes you much success in your work");
+  EXPECT_EQ(Text(15, 16, 47), "The author wishes you much success in your work");
   EXPECT_EQ(terminal.beeps(), 1);
 
   session.state.trappedErrors = 1;

@@ -86,6 +86,10 @@ class TextScreen {
   // Shows the current frame on the terminal now (before a long computation
   // that writes nothing, for example).
   void Present();
+  // For long work that writes nothing to the screen: offers the frame to the
+  // terminal and throws EscapeToMainMenu when Esc was pressed. Cheap enough
+  // to call every few thousand lines.
+  void Checkpoint();
 
  private:
   void PutGlyph(std::uint8_t character);
@@ -95,7 +99,6 @@ class TextScreen {
   void ScrollViewportUp();
   void FillRow(int row, int first, int last);
   void AfterWrite();
-  void Checkpoint();
   void SyncCursorToFrame();
 
   platform::Key NextKey();  // blocking; an Esc is remembered, not returned

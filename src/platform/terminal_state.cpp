@@ -141,6 +141,10 @@ void InstallHandler(int signal, void (*handler)(int), int flags) {
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
+  // The shell may already have taken the terminal back (a wrapper script in
+  // the same job stops first): a blocked SIGTTOU lets tcsetattr through
+  // instead of stopping us halfway through a restore.
+  sigaddset(&action.sa_mask, SIGTTOU);
   ::sigaction(signal, &action, nullptr);
 }
 

@@ -35,6 +35,8 @@ fail() {
   echo "FAIL: $*"
   echo "--- the screen:"
   screen || true
+  echo "--- the processes in the pane:"
+  ps -o pid,ppid,pgid,tpgid,stat,args -t "$(tm display -p -t "$pane" '#{pane_tty}')" || true
   exit 1
 }
 
@@ -50,11 +52,24 @@ wait_for() {
   done
 }
 
-# Polls until FILE exists and is complete (written before a marker line shows).
+# Polls until FILE exists; fails after 10 s.
 wait_for_file() {
-  local file=$1 marker=$2
-  wait_for "$marker"
-  [ -s "$file" ] || fail "$file was not written"
+  local file=$1
+  local deadline=$(($(now_ms) + 10000))
+  until [ -s "$file" ]; do
+    (($(now_ms) < deadline)) || fail "$file was not written"
+    sleep 0.01
+  done
+}
+
+# Polls until the tmux FORMAT of the pane gives VALUE; fails after 10 s.
+wait_for_format() {
+  local format=$1 value=$2 why=$3
+  local deadline=$(($(now_ms) + 10000))
+  until [ "$(tm display -p -t "$pane" "$format")" = "$value" ]; do
+    (($(now_ms) < deadline)) || fail "$why"
+    sleep 0.01
+  done
 }
 
 type_line() {
@@ -69,7 +84,8 @@ cat >"$work/run.sh" <<'EOF_RUN'
 modes=$1
 shift
 "$@"
-stty -a >"$modes"
+stty -a >"$modes.part"
+mv "$modes.part" "$modes"
 EOF_RUN
 
 # The pane runs a plain shell, so what the probe leaves behind is visible.
@@ -77,8 +93,8 @@ tm new-session -d -s "$pane" -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
 tm set -g escape-time 0
 tm set -g window-size manual
 
-# Quotes split the markers in the typed line, so only the output matches.
-type_line "echo BEFORE''-PROBE; sh \"$work/run.sh\" \"$work/after-end.txt\" \"$probe\"; echo PROBE''-ENDED"
+# Quotes split the marker in the typed line, so only the output matches.
+type_line "echo BEFORE''-PROBE; sh \"$work/run.sh\" \"$work/after-end.txt\" \"$probe\""
 wait_for "LINEFORGE terminal probe"
 
 # ---- The frame: box characters, all 25 rows, colours -------------------------
@@ -87,7 +103,7 @@ wait_for "LINEFORGE terminal probe"
 [ "$(row 2)" = "║$(printf '%78s' '')║" ] || fail "second row of the box: $(row 2)"
 [ "$(row 25)" = "╚$(printf '═%.0s' {1..78})╝" ] ||
   fail "bottom row of the box (drawing the last cell must not scroll): $(row 25)"
-[ "$(tm display -p -t "$pane" '#{alternate_on}')" = 1 ] || fail "the probe is not on the alternate screen"
+wait_for_format '#{alternate_on}' 1 "the probe is not on the alternate screen"
 colours=$(tm capture-pane -p -e -t "$pane" | sed -n 1p)
 case "$colours" in
   *$'\e[93m'*$'\e[44m'*"╔"*) ;;
@@ -149,38 +165,45 @@ wait_for "Working" 5
 tm send-keys -t "$pane" Escape
 wait_for "Checkpoint" 5
 
-# ---- Ctrl+Z gives the shell a normal terminal; fg takes it back and repaints --
-tm send-keys -t "$pane" C-z
-wait_for "Stopped" 5
-[ "$(tm display -p -t "$pane" '#{alternate_on}')" = 0 ] || fail "still on the alternate screen while stopped"
-type_line "stty -a >\"$work/stopped.txt\"; fg"
-wait_for "LINEFORGE terminal probe" 5
-grep -qE '(^| )icanon( |$)' "$work/stopped.txt" || fail "no icanon while stopped"
-wait_for "Last: 119 " 5  # the whole frame is back ("w" was the last key)
-check_key "0 73" PPage   # and raw mode with it
-
 # ---- The end: the terminal is back to normal ---------------------------------
 check_restored() {
   local file=$1 way=$2
   grep -qE '(^| )icanon( |$)' "$file" || fail "no icanon after $way: $(cat "$file")"
   grep -qE '(^| )echo( |$)' "$file" || fail "no echo after $way"
   grep -qE '(^| )isig( |$)' "$file" || fail "no isig after $way"
-  [ "$(tm display -p -t "$pane" '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after $way"
-  [ "$(tm display -p -t "$pane" '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden after $way"
+  wait_for_format '#{alternate_on}' 0 "still on the alternate screen after $way"
+  wait_for_format '#{cursor_flag}' 1 "the cursor is hidden after $way"
   screen | grep -qF "LINEFORGE terminal probe" && fail "the probe's screen is still shown after $way"
   screen | grep -qx "BEFORE-PROBE" || fail "the shell's screen is not back after $way"
 }
 
 tm send-keys -t "$pane" q
-wait_for_file "$work/after-end.txt" "PROBE-ENDED"
+wait_for_file "$work/after-end.txt"
 check_restored "$work/after-end.txt" "the normal end"
 
-type_line "sh \"$work/run.sh\" \"$work/after-kill.txt\" \"$probe\" --sleep; echo KILLED''-ENDED"
+# ---- Ctrl+Z gives the shell a normal terminal; fg takes it back and repaints --
+# Started by the shell itself, so the shell reports the stop only once the
+# probe has stopped.
+type_line "\"$probe\""
+wait_for "Ready"
+check_key "0 72" Up
+tm send-keys -t "$pane" C-z
+wait_for "Stopped" 5
+wait_for_format '#{alternate_on}' 0 "still on the alternate screen while stopped"
+type_line "stty -a >\"$work/stopped.txt\"; fg"
+wait_for "LINEFORGE terminal probe" 5
+grep -qE '(^| )icanon( |$)' "$work/stopped.txt" || fail "no icanon while stopped"
+wait_for "Last: 0 72 " 5  # the whole frame is back
+check_key "0 73" PPage    # and raw mode with it
+tm send-keys -t "$pane" q
+wait_for_format '#{alternate_on}' 0 "still on the alternate screen after Ctrl+Z, fg and q"
+
+type_line "sh \"$work/run.sh\" \"$work/after-kill.txt\" \"$probe\" --sleep"
 wait_for "Sleeping"
 pid=$(screen | grep -oE 'pid [0-9]+' | head -n 1 | cut -d' ' -f2)
 [ -n "$pid" ] || fail "no pid on the screen"
 kill -TERM "$pid"
-wait_for_file "$work/after-kill.txt" "KILLED-ENDED"
+wait_for_file "$work/after-kill.txt"
 check_restored "$work/after-kill.txt" "SIGTERM"
 
 echo "PASS"

@@ -55,7 +55,6 @@ volatile std::sig_atomic_t modified = 0;
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::array<int, 2> kJobSignals = {SIGTSTP, SIGCONT};
 constexpr int kSignalCount = 64;
 std::array<struct sigaction, kSignalCount> previousActions{};
 std::array<bool, kSignalCount> replaced{};
@@ -264,8 +263,8 @@ TerminalState::TerminalState(int inputFd, int outputFd, bool linuxConsole, int w
   ::sigaltstack(&stack, &previousStack);
   for (const int signal : kEndingSignals) Replace(signal, OnEndingSignal, 0);
   for (const int signal : kFatalSignals) Replace(signal, OnEndingSignal, SA_ONSTACK);
-  Replace(kJobSignals[0], OnStop, SA_RESTART);
-  Replace(kJobSignals[1], OnContinue, SA_RESTART);
+  Replace(SIGTSTP, OnStop, SA_RESTART);
+  Replace(SIGCONT, OnContinue, SA_RESTART);
 
   WriteAll(outputFd, prepared.enter.data(), prepared.enterLength);
 }

@@ -1,0 +1,167 @@
+#include "platform/ansi_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/pseudo_terminal.hpp"
+
+namespace lineforge::platform {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::PseudoTerminal;
+
+std::size_t Count(std::string_view text, std::string_view what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+void Put(Frame& frame, int row, int column, std::string_view text) {
+  for (const char byte : text) frame.At(row, column++).character = static_cast<std::uint8_t>(byte);
+}
+
+// An AnsiTerminal on a fresh pseudo-terminal that is not the Linux console.
+class AnsiTerminalTest : public ::testing::Test {
+ protected:
+  AnsiTerminalTest() {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::unsetenv("ESCDELAY");
+  }
+  std::optional<Key> Read(milliseconds wait = milliseconds(2000)) { return terminal_->ReadKey(wait); }
+  void Start() {
+    terminal_.emplace(pty_.terminal(), pty_.terminal());
+    pty_.Output(TerminalState::EnterSequence(false));
+  }
+
+  PseudoTerminal pty_;
+  std::optional<AnsiTerminal> terminal_;
+};
+
+TEST_F(AnsiTerminalTest, InputThatIsNotATerminalIsRefused) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  try {
+    AnsiTerminal terminal(fds[0], fds[1]);
+    ADD_FAILURE() << "a pipe was taken for a terminal";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the input is not a terminal");
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST_F(AnsiTerminalTest, KeysAndALoneEsc) {
+  Start();
+  EXPECT_FALSE(terminal_->ReadKey(Duration::zero()));
+  pty_.Type("\x1B[6~a\xC3\xA4");
+  EXPECT_EQ(Read(), Key::Extended(scan::kPageDown));
+  EXPECT_EQ(Read(), Key::Character('a'));
+  EXPECT_EQ(Read(), Key::Character(0x84));
+  // Nothing follows the ESC: after the delay it is a lone Esc, long before
+  // the two seconds the read may wait.
+  pty_.Type("\x1B");
+  EXPECT_EQ(Read(), Key::Character(kEscape));
+  EXPECT_FALSE(terminal_->ReadKey(milliseconds(30)));
+}
+
+TEST_F(AnsiTerminalTest, EscapePressedTakesTheEscAndWhatCameBefore) {
+  Start();
+  pty_.Type("ab");
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(100);
+  while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
+  pty_.Type("c\x1B");
+  bool pressed = false;
+  const auto patience = std::chrono::steady_clock::now() + milliseconds(2000);
+  while (!pressed && std::chrono::steady_clock::now() < patience) pressed = terminal_->EscapePressed();
+  EXPECT_TRUE(pressed);
+  pty_.Type("z");
+  EXPECT_EQ(Read(), Key::Character('z')) << "a, b and c went with the Esc";
+}
+
+TEST_F(AnsiTerminalTest, KeysTypedWithoutEscStayForReadKey) {
+  Start();
+  pty_.Type("xy");
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(60);
+  while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
+  EXPECT_EQ(Read(), Key::Character('x'));
+  EXPECT_EQ(Read(), Key::Character('y'));
+}
+
+TEST_F(AnsiTerminalTest, FramesComeAtAFewDozenASecondAndTheLastBeforeAWait) {
+  Start();
+  Frame frame;
+  Put(frame, 1, 1, "first");
+  terminal_->Present(frame);
+  EXPECT_NE(pty_.Output("first").find("first"), std::string::npos) << "the first frame goes out at once";
+
+  // A thousand quick frames: a few are written, the last before the wait.
+  for (int n = 0; n < 1000; ++n) {
+    Put(frame, 2, 1, std::to_string(1000 + n));
+    terminal_->Present(frame);
+  }
+  EXPECT_FALSE(terminal_->ReadKey(Duration::zero()));
+  const std::string output = pty_.Output("1999");
+  EXPECT_NE(output.find("1999"), std::string::npos);
+  EXPECT_LT(Count(output, "\x1B[?2026h"), 100u);
+}
+
+TEST_F(AnsiTerminalTest, SmallTerminalIsAskedToResizeAndShowsANotice) {
+  pty_.Resize(24, 80);
+  terminal_.emplace(pty_.terminal(), pty_.terminal());
+  std::string output = pty_.Output("(this one is 80\u00D724)");
+  EXPECT_NE(output.find("\x1B[8;25;80t"), std::string::npos);
+  EXPECT_NE(output.find("LINEFORGE needs a terminal of at least 80\u00D725"), std::string::npos);
+
+  Frame frame;
+  Put(frame, 3, 3, "hidden while small");
+  terminal_->Present(frame);
+  EXPECT_FALSE(terminal_->ReadKey(milliseconds(20)));
+  EXPECT_EQ(pty_.Output("", milliseconds(50)).find("hidden while small"), std::string::npos);
+
+  pty_.Resize(30, 100);
+  std::raise(SIGWINCH);  // the pty is not our controlling terminal: no signal of its own
+  EXPECT_FALSE(terminal_->ReadKey(milliseconds(20)));
+  output = pty_.Output("hidden while small");
+  EXPECT_NE(output.find("hidden while small"), std::string::npos);
+  EXPECT_EQ(Count(output, "\x1B[8;25;80t"), 0u) << "asked once only";
+}
+
+TEST_F(AnsiTerminalTest, ResizeRepaintsEverything) {
+  Start();
+  Frame frame;
+  Put(frame, 25, 1, "status");
+  terminal_->Present(frame);
+  EXPECT_FALSE(terminal_->ReadKey(Duration::zero()));
+  pty_.Output("status");
+  std::raise(SIGWINCH);
+  EXPECT_FALSE(terminal_->ReadKey(milliseconds(20)));
+  const std::string output = pty_.Output("status");
+  EXPECT_NE(output.find("\x1B[2J"), std::string::npos);
+  EXPECT_NE(output.find("status"), std::string::npos);
+}
+
+TEST_F(AnsiTerminalTest, BellAndSilentTone) {
+  Start();
+  terminal_->Beep();
+  EXPECT_EQ(pty_.Output("\a"), "\a");
+  const auto start = std::chrono::steady_clock::now();
+  terminal_->Tone(440, milliseconds(40));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(40)) << "a tone takes its time";
+  EXPECT_EQ(pty_.Output("", milliseconds(20)), "") << "only the Linux console sounds tones";
+}
+
+TEST_F(AnsiTerminalTest, DestructionRestoresTheTerminal) {
+  const termios before = pty_.Modes();
+  Start();
+  EXPECT_FALSE(pty_.Modes().c_lflag & ICANON);
+  terminal_.reset();
+  EXPECT_EQ(pty_.Modes().c_lflag, before.c_lflag);
+  EXPECT_NE(pty_.Output("\x1B[?1049l").find("\x1B[?1049l"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lineforge::platform

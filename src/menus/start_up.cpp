@@ -86,17 +86,19 @@ void Banner(Session& session) {
   }
 
   ToneDown(session);
+  // The prompt blinks until a key comes; the pauses end as soon as one is
+  // typed, so the key takes effect at once.
   for (;;) {
-    screen.Pause(10);
+    if (screen.PauseUnlessKey(10)) break;
     screen.SetColors(p.bright + p.blue, p.black);
     screen.MoveCursor(23, 30, false);
     screen.WriteText("Continue with any key");
-    screen.Pause(10);
+    if (screen.PauseUnlessKey(10)) break;
     screen.SetColors(p.bright + p.brown, p.black);
     screen.MoveCursor(23, 30, false);
     screen.WriteText("Continue with any key");
-    if (!screen.PollKey().empty()) break;
   }
+  screen.PollKey();
 }
 
 void Restart(Session& session) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.hpp"
@@ -246,7 +247,8 @@ void TextScreen::Present() {
 
 Key TextScreen::NextKey() {
   for (;;) {
-    const auto key = terminal_.ReadKey(std::nullopt);
+    auto key = std::exchange(keptKey_, std::nullopt);
+    if (!key) key = terminal_.ReadKey(std::nullopt);
     if (!key) continue;
     if (!key->extended && key->code == platform::kEscape) {
       escapeHeld_ = true;
@@ -289,7 +291,8 @@ std::string TextScreen::PollKey() {
     return std::string(1, static_cast<char>(scan));
   }
   Present();
-  const auto key = terminal_.ReadKey(std::chrono::duration_cast<platform::Duration>(kPollWait));
+  auto key = std::exchange(keptKey_, std::nullopt);
+  if (!key) key = terminal_.ReadKey(std::chrono::duration_cast<platform::Duration>(kPollWait));
   if (!key) return {};
   if (!key->extended && key->code == platform::kEscape) throw EscapeToMainMenu{};
   if (key->extended) return std::string{'\0', static_cast<char>(key->code)};
@@ -403,6 +406,17 @@ void TextScreen::Pause(double ticks) {
     remaining -= step;
     if (terminal_.EscapePressed()) throw EscapeToMainMenu{};
   }
+}
+
+bool TextScreen::PauseUnlessKey(double ticks) {
+  Present();
+  if (!keptKey_) keptKey_ = terminal_.ReadKey(TicksToDuration(ticks));
+  if (!keptKey_) return false;
+  if (!keptKey_->extended && keptKey_->code == platform::kEscape) {
+    keptKey_.reset();
+    throw EscapeToMainMenu{};
+  }
+  return true;
 }
 
 void TextScreen::Beep() { terminal_.Beep(); }

@@ -75,6 +75,9 @@ class TextScreen {
   // Durations in clock ticks of 1/18.2 second; fractions are allowed.
   void Tone(int hertz, double ticks);
   void Pause(double ticks);
+  // A pause that ends early when a key is typed; the key stays for the next
+  // read. True when a key is waiting.
+  bool PauseUnlessKey(double ticks);
   void Beep();
 
   // --- reading back ------------------------------------------------------------
@@ -119,6 +122,7 @@ class TextScreen {
   bool blockingRead_ = false;
   bool escapeHeld_ = false;
   std::optional<std::uint8_t> pendingScanCode_;
+  std::optional<platform::Key> keptKey_;  // typed during PauseUnlessKey
 };
 
 }  // namespace lineforge::screen

@@ -11,87 +11,9 @@
 set -euo pipefail
 
 probe=$1
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed: skipped"
-  exit 77
-fi
+. "$(dirname "$0")/harness.sh"
 
-export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-server="lineforge-probe-$$-$RANDOM"
-pane="probe"
-
-tm() { tmux -u -L "$server" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tm capture-pane -p -t "$pane"; }
-row() { screen | sed -n "$1p"; }
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- the screen:"
-  screen || true
-  echo "--- the processes in the pane:"
-  ps -o pid,ppid,pgid,tpgid,stat,args -t "$(tm display -p -t "$pane" '#{pane_tty}')" || true
-  exit 1
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Polls the screen until a line contains TEXT; fails after SECONDS (10).
-wait_for() {
-  local text=$1 limit=${2:-10}
-  local deadline=$(($(now_ms) + limit * 1000))
-  until screen | grep -qF -- "$text"; do
-    (($(now_ms) < deadline)) || fail "\"$text\" did not appear within ${limit} s"
-    sleep 0.01
-  done
-}
-
-# Polls until FILE exists; fails after 10 s.
-wait_for_file() {
-  local file=$1
-  local deadline=$(($(now_ms) + 10000))
-  until [ -s "$file" ]; do
-    (($(now_ms) < deadline)) || fail "$file was not written"
-    sleep 0.01
-  done
-}
-
-# Polls until the tmux FORMAT of the pane gives VALUE; fails after 10 s.
-wait_for_format() {
-  local format=$1 value=$2 why=$3
-  local deadline=$(($(now_ms) + 10000))
-  until [ "$(tm display -p -t "$pane" "$format")" = "$value" ]; do
-    (($(now_ms) < deadline)) || fail "$why"
-    sleep 0.01
-  done
-}
-
-type_line() {
-  tm send-keys -t "$pane" -l "$1"
-  tm send-keys -t "$pane" Enter
-}
-
-# The probe runs under a non-interactive sh that records the terminal's modes
-# right after it: an interactive bash would put its own modes back after a
-# job killed by a signal, hiding what the probe left behind.
-cat >"$work/run.sh" <<'EOF_RUN'
-modes=$1
-shift
-"$@"
-stty -a >"$modes.part"
-mv "$modes.part" "$modes"
-EOF_RUN
-
-# The pane runs a plain shell, so what the probe leaves behind is visible.
-tm new-session -d -s "$pane" -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-tm set -g escape-time 0
-tm set -g window-size manual
+start_shell
 
 # Quotes split the marker in the typed line, so only the output matches.
 type_line "echo BEFORE''-PROBE; sh \"$work/run.sh\" \"$work/after-end.txt\" \"$probe\""
@@ -166,20 +88,10 @@ tm send-keys -t "$pane" Escape
 wait_for "Checkpoint" 5
 
 # ---- The end: the terminal is back to normal ---------------------------------
-check_restored() {
-  local file=$1 way=$2
-  grep -qE '(^| )icanon( |$)' "$file" || fail "no icanon after $way: $(cat "$file")"
-  grep -qE '(^| )echo( |$)' "$file" || fail "no echo after $way"
-  grep -qE '(^| )isig( |$)' "$file" || fail "no isig after $way"
-  wait_for_format '#{alternate_on}' 0 "still on the alternate screen after $way"
-  wait_for_format '#{cursor_flag}' 1 "the cursor is hidden after $way"
-  screen | grep -qF "LINEFORGE terminal probe" && fail "the probe's screen is still shown after $way"
-  screen | grep -qx "BEFORE-PROBE" || fail "the shell's screen is not back after $way"
-}
-
 tm send-keys -t "$pane" q
 wait_for_file "$work/after-end.txt"
-check_restored "$work/after-end.txt" "the normal end"
+check_restored "$work/after-end.txt" "the normal end" BEFORE-PROBE
+screen | grep -qF "LINEFORGE terminal probe" && fail "the probe's screen is still shown after the normal end"
 
 # ---- Ctrl+Z gives the shell a normal terminal; fg takes it back and repaints --
 # Started by the shell itself, so the shell reports the stop only once the
@@ -204,6 +116,6 @@ pid=$(screen | grep -oE 'pid [0-9]+' | head -n 1 | cut -d' ' -f2)
 [ -n "$pid" ] || fail "no pid on the screen"
 kill -TERM "$pid"
 wait_for_file "$work/after-kill.txt"
-check_restored "$work/after-kill.txt" "SIGTERM"
+check_restored "$work/after-kill.txt" "SIGTERM" BEFORE-PROBE
 
 echo "PASS"

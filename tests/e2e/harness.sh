@@ -1,0 +1,103 @@
+# Shared by the end-to-end scripts: a tmux server of their own at 80x25,
+# polling the screen for expected text (never a fixed sleep), and failing
+# with the screen shown. Source it after `set -euo pipefail`; it sets $work
+# (a temporary directory) and $pane, and cleans both up on exit.
+# Exit status 77 (skipped) when tmux is missing.
+
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed: skipped"
+  exit 77
+fi
+
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+server="lineforge-e2e-$$-$RANDOM"
+pane="e2e"
+
+tm() { tmux -u -L "$server" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tm capture-pane -p -t "$pane"; }
+row() { screen | sed -n "$1p"; }
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the screen:"
+  screen || true
+  echo "--- the processes in the pane:"
+  ps -o pid,ppid,pgid,tpgid,stat,args -t "$(tm display -p -t "$pane" '#{pane_tty}')" || true
+  exit 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Polls the screen until a line contains TEXT; fails after SECONDS (10).
+wait_for() {
+  local text=$1 limit=${2:-10}
+  local deadline=$(($(now_ms) + limit * 1000))
+  until screen | grep -qF -- "$text"; do
+    (($(now_ms) < deadline)) || fail "\"$text\" did not appear within ${limit} s"
+    sleep 0.01
+  done
+}
+
+# Polls until FILE exists and is not empty; fails after 10 s.
+wait_for_file() {
+  local file=$1
+  local deadline=$(($(now_ms) + 10000))
+  until [ -s "$file" ]; do
+    (($(now_ms) < deadline)) || fail "$file was not written"
+    sleep 0.01
+  done
+}
+
+# Polls until the tmux FORMAT of the pane gives VALUE; fails after 10 s.
+wait_for_format() {
+  local format=$1 value=$2 why=$3
+  local deadline=$(($(now_ms) + 10000))
+  until [ "$(tm display -p -t "$pane" "$format")" = "$value" ]; do
+    (($(now_ms) < deadline)) || fail "$why"
+    sleep 0.01
+  done
+}
+
+keys() { tm send-keys -t "$pane" "$@"; }
+
+type_line() {
+  tm send-keys -t "$pane" -l "$1"
+  tm send-keys -t "$pane" Enter
+}
+
+# A pane running a plain shell, so what a program leaves behind is visible.
+start_shell() {
+  tm new-session -d -s "$pane" -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
+  tm set -g escape-time 0
+  tm set -g window-size manual
+}
+
+# A script that runs a command and records the terminal's modes right after
+# it, from a non-interactive sh: an interactive bash would put its own modes
+# back after a job killed by a signal, hiding what the program left behind.
+cat >"$work/run.sh" <<'EOF_RUN'
+modes=$1
+shift
+"$@"
+stty -a >"$modes.part"
+mv "$modes.part" "$modes"
+EOF_RUN
+
+# Checks the modes FILE written by run.sh and the screen after a program
+# ended WAY; MARKER is a line the shell printed before the program.
+check_restored() {
+  local file=$1 way=$2 marker=$3
+  grep -qE '(^| )icanon( |$)' "$file" || fail "no icanon after $way: $(cat "$file")"
+  grep -qE '(^| )echo( |$)' "$file" || fail "no echo after $way"
+  grep -qE '(^| )isig( |$)' "$file" || fail "no isig after $way"
+  wait_for_format '#{alternate_on}' 0 "still on the alternate screen after $way"
+  wait_for_format '#{cursor_flag}' 1 "the cursor is hidden after $way"
+  screen | grep -qx "$marker" || fail "the shell's screen is not back after $way"
+}

@@ -52,6 +52,7 @@ TextScreen::TextScreen(platform::Terminal& terminal) : terminal_(terminal) {
 // --- colours, cursor, viewport ---------------------------------------------
 
 void TextScreen::SetColors(std::optional<int> foreground, std::optional<int> background) {
+  ++changeCount_;
   if (foreground && (*foreground < 0 || *foreground > 31)) BadArgument();
   if (background && (*background < 0 || *background > 7)) BadArgument();
   if (foreground) foreground_ = *foreground;
@@ -61,6 +62,7 @@ void TextScreen::SetColors(std::optional<int> foreground, std::optional<int> bac
 
 void TextScreen::MoveCursor(std::optional<int> row, std::optional<int> column, std::optional<bool> visible,
                             std::optional<int> start, std::optional<int> stop) {
+  ++changeCount_;
   if (row && *row != kScreenRows && (*row < viewportTop_ || *row > viewportBottom_)) BadArgument();
   if (column && (*column < 1 || *column > kScreenColumns)) BadArgument();
   if (start && (*start < 0 || *start > 7)) BadArgument();
@@ -74,6 +76,7 @@ void TextScreen::MoveCursor(std::optional<int> row, std::optional<int> column, s
 }
 
 void TextScreen::SetViewport(int top, int bottom) {
+  ++changeCount_;
   if (top < 1 || bottom > kScreenRows || top > bottom) BadArgument();
   viewportTop_ = top;
   viewportBottom_ = bottom;
@@ -83,6 +86,7 @@ void TextScreen::SetViewport(int top, int bottom) {
 }
 
 void TextScreen::ClearViewport() {
+  ++changeCount_;
   for (int row = viewportTop_; row <= viewportBottom_; ++row) FillRow(row, 1, kScreenColumns);
   row_ = viewportTop_;
   column_ = 1;
@@ -135,6 +139,7 @@ std::string TextScreen::RowText(int row) const {
 }
 
 void TextScreen::PutGlyph(std::uint8_t character) {
+  ++changeCount_;
   if (column_ > kScreenColumns) {
     column_ = 1;
     AdvanceRow();
@@ -144,6 +149,7 @@ void TextScreen::PutGlyph(std::uint8_t character) {
 }
 
 void TextScreen::PutControl(std::uint8_t control) {
+  ++changeCount_;
   switch (control) {
     case 7:
       Beep();
@@ -196,6 +202,7 @@ void TextScreen::PutControl(std::uint8_t control) {
 }
 
 void TextScreen::LineEnd() {
+  ++changeCount_;
   column_ = 1;
   AdvanceRow();
 }
@@ -236,6 +243,15 @@ void TextScreen::Checkpoint() {
   writesSinceCheckpoint_ = 0;
   terminal_.Present(frame_);
   if (terminal_.EscapePressed()) throw EscapeToMainMenu{};
+}
+
+void TextScreen::OverwriteInPlace(int row, int column, std::string_view text) {
+  if (row < 1 || row > kScreenRows || column < 1 || column + static_cast<int>(text.size()) - 1 > kScreenColumns) {
+    BadArgument();
+  }
+  Cell* cell = &frame_.At(row, column);
+  for (const char c : text) *cell++ = Cell{static_cast<std::uint8_t>(c), attribute_};
+  AfterWrite();
 }
 
 void TextScreen::Present() {

@@ -89,6 +89,15 @@ class TextScreen {
   // Shows the current frame on the terminal now (before a long computation
   // that writes nothing, for example).
   void Present();
+  // --- for the progress row ---------------------------------------------------
+  // Counts every change of cells, cursor, colours or viewport: a text found
+  // unchanged since can be updated in place.
+  std::uint64_t ChangeCount() const { return changeCount_; }
+  // Replaces characters on one row (the text must fit on it) in the current
+  // colours, without moving the cursor and without counting as a change;
+  // like any write it is a checkpoint for Esc.
+  void OverwriteInPlace(int row, int column, std::string_view text);
+
   // For long work that writes nothing to the screen: offers the frame to the
   // terminal and throws EscapeToMainMenu when Esc was pressed. Cheap enough
   // to call every few thousand lines.
@@ -117,7 +126,8 @@ class TextScreen {
   int column_ = 1;  // 81: hanging behind column 80
   int viewportTop_ = 1;
   int viewportBottom_ = 24;
-  long scrollCount_ = 0;  // lets line input find its echo after a scroll
+  long scrollCount_ = 0;
+  std::uint64_t changeCount_ = 0;  // lets line input find its echo after a scroll
   int writesSinceCheckpoint_ = 0;
   bool blockingRead_ = false;
   bool escapeHeld_ = false;

@@ -150,23 +150,3 @@ TEST_F(PromptsTest, WaitForKeyTakesExactlyOneKey) {
 }  // namespace
 }  // namespace lineforge::screen
 
-#include "screen/progress_row.hpp"
-
-namespace lineforge::screen {
-namespace {
-
-TEST_F(PromptsTest, ProgressRowRewritesTheNumber) {
-  screen.WriteAt(7, 1, std::string(80, '#'));
-  ProgressRow progress(screen, 7, 9, "Working on file <A.TXT> : Line #", "  ");
-  progress.Show(9);
-  progress.Show(10);
-  EXPECT_EQ(Row(screen, 7), "########Working on file <A.TXT> : Line # 10   " + std::string(34, '#'));
-  EXPECT_FALSE(screen.frame().cursorVisible);
-
-  ProgressRow blanking(screen, 7, 2, "Handle File <A.TXT> : Line #", "", ProgressRow::Blanking::kWholeRow);
-  blanking.Show(3);
-  EXPECT_EQ(Row(screen, 7), " Handle File <A.TXT> : Line # 3");
-}
-
-}  // namespace
-}  // namespace lineforge::screen

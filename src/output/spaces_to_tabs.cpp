@@ -31,6 +31,7 @@ constexpr std::size_t kFileBufferSize = 64 * 1024;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
 constexpr std::uint64_t kEightBlanks = kOnes * static_cast<unsigned char>(kBlank);
 
 // The high bit of every byte of the word that is a blank, of no other byte.
@@ -44,8 +45,6 @@ constexpr std::uint64_t BlankPairs(std::uint64_t blanks) {
   if constexpr (std::endian::native == std::endian::little) return blanks & (blanks >> 8);
   return blanks & (blanks << 8);
 }
-
-constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
 
 int FirstMarked(std::uint64_t mask) {
   if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) / 8;

@@ -28,8 +28,8 @@ std::int16_t CorrectedMaxRemainingBlanks(std::int16_t typed);
 
 // One line converted. A run of k blanks becomes k / n tabs followed by
 // min(k % n, m) blanks. Gives `line` itself when nothing changes, otherwise
-// the content of `scratch` (replaced; its storage is reused, so a file's
-// lines allocate only while the longest one grows).
+// a view into `scratch`, valid until it is used again. The scratch is
+// reused, so a file's lines allocate only while the longest one grows.
 std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& options, std::string& scratch);
 
 using LineProgress = std::function<void(std::int32_t line)>;

@@ -1,5 +1,8 @@
 #include "module_table.hpp"
 
+#include "cleaning/code_filter.hpp"
+#include "output/spaces_to_tabs.hpp"
+
 namespace lineforge {
 
 // One entry per menu item; an empty entry is a module not built yet, which
@@ -12,10 +15,10 @@ menus::ModuleTable BuiltModules() {
   table.output = nullptr;
   table.textManipulations = nullptr;
   table.lineModifications = nullptr;
-  table.codeFilter = nullptr;
+  table.codeFilter = cleaning::CodeFilter;
   table.controlCodes = nullptr;
   table.hexDump = nullptr;
-  table.spacesToTabs = nullptr;
+  table.spacesToTabs = output::SpacesToTabs;
   table.sortLines = nullptr;
   table.codeChart = nullptr;
   return table;

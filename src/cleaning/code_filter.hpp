@@ -1,0 +1,67 @@
+#pragma once
+// The code filter: copies any file, text or binary, byte for byte and
+// replaces the bytes named in a table of up to 12 entries by other codes, or
+// removes them. Nothing is added to the copy.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "menus/session.hpp"
+#include "screen/byte_files.hpp"
+
+namespace lineforge::cleaning {
+
+inline constexpr int kMaxCodePairs = 12;
+
+// Entry i (0 to entryCount - 1) replaces the byte fromCodes[i] by
+// toCodes[i]; a toCode of 0 removes the byte. Values are 0 to 255; an entry
+// with another value is never applied.
+struct CodeFilterOptions {
+  std::array<std::int16_t, kMaxCodePairs> fromCodes{};
+  std::array<std::int16_t, kMaxCodePairs> toCodes{};
+  int entryCount = 0;
+};
+
+// The entries as one translation of all 256 byte values: the first entry for
+// a code wins, and a replacement is never replaced again.
+class CodeTable {
+ public:
+  explicit CodeTable(const CodeFilterOptions& options);
+
+  // Translates `size` bytes in place, closing up the gaps of removed ones;
+  // gives the number of bytes kept.
+  std::size_t Apply(char* bytes, std::size_t size) const;
+
+ private:
+  std::size_t ApplyByByte(char* bytes, std::size_t from, std::size_t to, std::size_t kept) const;
+
+  std::array<std::uint8_t, 256> translated_{};
+  std::array<std::uint8_t, 256> kept_{};  // 1 or 0 (removed)
+  // The codes that change, for the search sixteen bytes at a time.
+  std::array<std::uint8_t, kMaxCodePairs> replacedCodes_{};
+  std::array<std::uint8_t, kMaxCodePairs> replacements_{};
+  int replacedCount_ = 0;
+  std::array<std::uint8_t, kMaxCodePairs> removedCodes_{};
+  int removedCount_ = 0;
+};
+
+using LineProgress = std::function<void(std::int32_t line)>;
+
+// Bytes read, translated and written at a time. Measured: a quarter of the
+// files' default buffer copies faster, as the chunk and the kernel's copy
+// of it stay in the second-level cache.
+inline constexpr std::size_t kFilterChunkSize = 64 * 1024;
+
+// The whole ORIGINAL file through the table into the copy, `chunkSize` bytes
+// at a time. The line number starts at 1 and grows at every byte 13 of the
+// original (whatever the table makes of it); `progress` hears each new value.
+void FilterCodes(screen::ByteReader& original, screen::ByteWriter& copy, const CodeFilterOptions& options,
+                 const LineProgress& progress, std::size_t chunkSize = kFilterChunkSize);
+
+// Item 3 of the second menu: the table of entries, the files, the copy and
+// its summary.
+void CodeFilter(menus::Session& session);
+
+}  // namespace lineforge::cleaning

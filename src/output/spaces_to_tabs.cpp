@@ -1,0 +1,340 @@
+#include "output/spaces_to_tabs.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "menus/file_dialogs.hpp"
+#include "platform/cp437.hpp"
+#include "screen/progress_row.hpp"
+#include "screen/prompts.hpp"
+#include "screen/text.hpp"
+
+namespace lineforge::output {
+
+// ---- The conversion ---------------------------------------------------------
+
+namespace {
+
+constexpr char kBlank = ' ';
+constexpr char kTab = '\t';
+constexpr std::string_view kEndSign = "\x1A";
+// Measured: a quarter of the files' default buffer is faster here, as the
+// buffers and the kernel's copies stay in the second-level cache.
+constexpr std::size_t kFileBufferSize = 64 * 1024;
+
+// A single blank always stays (no group of n >= 2 fits in it, and m >= 1
+// keeps it), so only runs of two or more change a line. They are found eight
+// bytes at a time; the bytes in between are copied in one piece.
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+constexpr std::uint64_t kEightBlanks = kOnes * static_cast<unsigned char>(kBlank);
+
+// The high bit of every byte of the word that is a blank, of no other byte.
+constexpr std::uint64_t BlankBytes(std::uint64_t word) {
+  const std::uint64_t zeroWhereBlank = word ^ kEightBlanks;
+  return ~(((zeroWhereBlank & kLow7) + kLow7) | zeroWhereBlank | kLow7);
+}
+
+// Marks byte i (memory order, 0 to 6) when bytes i and i + 1 are both blanks.
+constexpr std::uint64_t BlankPairs(std::uint64_t blanks) {
+  if constexpr (std::endian::native == std::endian::little) return blanks & (blanks >> 8);
+  return blanks & (blanks << 8);
+}
+
+int FirstMarked(std::uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) / 8;
+  return std::countl_zero(mask) / 8;
+}
+
+// The marks of a mask without those of its first `skipped` bytes.
+std::uint64_t WithoutFirstBytes(std::uint64_t mask, std::size_t skipped) {
+  const auto bits = static_cast<unsigned>(skipped * 8);
+  if constexpr (std::endian::native == std::endian::little) return mask >> bits << bits;
+  return mask << bits >> bits;
+}
+
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Both searches go eight bytes at a time; the last bytes of a line are taken
+// as the line's last eight, without the marks of the bytes already seen.
+
+// The first of two adjacent blanks at or after `from`; the line's size when
+// there is none.
+std::size_t FindBlankRun(std::string_view line, std::size_t from) {
+  const std::size_t size = line.size();
+  const char* const begin = line.data();
+  std::size_t at = from;
+  while (size - at >= 8) {
+    const std::uint64_t pairs = BlankPairs(BlankBytes(WordAt(begin + at)));
+    if (pairs != 0) return at + static_cast<std::size_t>(FirstMarked(pairs));
+    at += 7;  // a pair across the word's last byte is the next word's first
+  }
+  if (size - at < 2) return size;
+  if (size >= 8) {
+    const std::size_t last = size - 8;
+    const std::uint64_t pairs = WithoutFirstBytes(BlankPairs(BlankBytes(WordAt(begin + last))), at - last);
+    return pairs != 0 ? last + static_cast<std::size_t>(FirstMarked(pairs)) : size;
+  }
+  for (; size - at >= 2; ++at) {
+    if (begin[at] == kBlank && begin[at + 1] == kBlank) return at;
+  }
+  return size;
+}
+
+// The end of the run of blanks that starts at `from`.
+std::size_t EndOfBlanks(std::string_view line, std::size_t from) {
+  const std::size_t size = line.size();
+  const char* const begin = line.data();
+  std::size_t at = from;
+  while (size - at >= 8) {
+    const std::uint64_t others = ~BlankBytes(WordAt(begin + at)) & kHigh;
+    if (others != 0) return at + static_cast<std::size_t>(FirstMarked(others));
+    at += 8;
+  }
+  if (at == size) return size;
+  if (size >= 8) {
+    const std::size_t last = size - 8;
+    const std::uint64_t others = WithoutFirstBytes(~BlankBytes(WordAt(begin + last)) & kHigh, at - last);
+    return others != 0 ? last + static_cast<std::size_t>(FirstMarked(others)) : size;
+  }
+  while (at < size && begin[at] == kBlank) ++at;
+  return at;
+}
+
+// The counter stops at its largest value rather than wrapping to negative
+// line numbers on a file of more than two thousand million lines.
+std::int32_t NextLineNumber(std::int32_t line) {
+  return line == std::numeric_limits<std::int32_t>::max() ? line : line + 1;
+}
+
+}  // namespace
+
+std::int16_t CorrectedBlanksToTab(std::int16_t typed) {
+  if (typed <= 0) return 0;
+  if (typed == 1) return 2;
+  return std::min<std::int16_t>(typed, 999);
+}
+
+std::int16_t CorrectedMaxRemainingBlanks(std::int16_t typed) {
+  if (typed >= 1000) return 999;
+  return std::max<std::int16_t>(typed, 1);
+}
+
+std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& options, std::string& scratch) {
+  std::size_t run = FindBlankRun(line, 0);
+  if (run == line.size()) return line;
+
+  // Out of range values would divide by zero or drop single blanks; the
+  // dialogue never passes them.
+  const std::size_t groupSize = static_cast<std::size_t>(std::max<int>(options.blanksToTab, 2));
+  const std::size_t keptBlanks = static_cast<std::size_t>(std::max<int>(options.maxRemainingBlanks, 1));
+  // A run never grows (k / n + min(k % n, m) <= k), so the line's length is
+  // room enough. The scratch only ever grows: no filling per line.
+  if (scratch.size() < line.size()) scratch.resize(line.size());
+  char* const begin = scratch.data();
+  char* out = begin;
+  const auto put = [&out](const char* from, std::size_t count) {
+    std::memcpy(out, from, count);
+    out += count;
+  };
+  const auto repeat = [&out](char c, std::size_t count) {
+    std::memset(out, c, count);
+    out += count;
+  };
+  std::size_t copied = 0;
+  while (run < line.size()) {
+    put(line.data() + copied, run - copied);
+    const std::size_t runEnd = EndOfBlanks(line, run);
+    const std::size_t length = runEnd - run;
+    if (length < groupSize) {
+      repeat(kBlank, std::min(length, keptBlanks));
+    } else {
+      repeat(kTab, length / groupSize);
+      repeat(kBlank, std::min(length % groupSize, keptBlanks));
+    }
+    copied = runEnd;
+    run = FindBlankRun(line, runEnd);
+  }
+  put(line.data() + copied, line.size() - copied);
+  return {begin, static_cast<std::size_t>(out - begin)};
+}
+
+std::int32_t ConvertSpacesToTabs(screen::TextReader& original, screen::TextWriter& copy,
+                                 const SpacesToTabsOptions& options, const LineProgress& progress) {
+  std::string line;
+  std::string converted;
+  std::int32_t lines = 0;
+  while (!original.AtEnd()) {
+    original.ReadLine(line);
+    lines = NextLineNumber(lines);
+    if (progress) progress(lines);
+    copy.WriteLine(ConvertLine(line, options, converted));
+  }
+  return lines;
+}
+
+// ---- The dialogue -----------------------------------------------------------
+
+namespace {
+
+using screen::kAnswerNo;
+using screen::kAnswerQuit;
+using screen::kAnswerYes;
+
+// Writes blanks over a whole row in the current colours; the cursor stays
+// where it was.
+void BlankRow(screen::TextScreen& screen, int row) {
+  const int cursorRow = screen.CursorRow();
+  const int cursorColumn = screen.CursorColumn();
+  screen.WriteAt(row, 1, screen::Blanks(80));
+  screen.MoveCursor(cursorRow, cursorColumn);
+}
+
+void DrawIntroduction(menus::Session& session) {
+  auto& screen = session.screen;
+  const auto& p = session.palette;
+  screen.SetColors(p.white, p.blue);
+  screen.ClearViewport();
+  screen.SetColors(p.bright + p.brown, p.blue);
+  screen::DrawFrame(screen, 3, 5, 50);
+  screen.WriteAt(4, 26, " TRANSFORM <SPACES> to <TAB> ");
+  screen.MoveCursor(8, 8);
+  screen.WriteLine("This module transforms multiple SPACES to TABs in ASCII Text Files.");
+  screen.MoveCursor(std::nullopt, 20);
+  screen.WriteLine("Pre-existing TABs will be left untouched.");
+  screen.WriteLine();
+  screen.MoveCursor(std::nullopt, 4);
+  screen.WriteLine(screen::Repeat("═"_cp437, 74));
+  screen.WriteLine();
+}
+
+// n, corrected; 0 ends the module.
+std::int16_t AskBlanksToTab(screen::TextScreen& screen) {
+  screen.MoveCursor(std::nullopt, 4);
+  screen.WriteLine("How many consecutive SPACES to transform into one TAB sign ?");
+  screen.MoveCursor(std::nullopt, 21);
+  return CorrectedBlanksToTab(screen::ReadNumber(screen, "INPUT NUMBER  [<0> to QUIT]  (2 - 999)  : "));
+}
+
+std::int16_t AskMaxRemainingBlanks(screen::TextScreen& screen) {
+  screen.MoveCursor(std::nullopt, 4);
+  screen.WriteLine("How many consecutive SPACES are allowed to remain after transformation ?");
+  screen.MoveCursor(std::nullopt, 18);
+  return CorrectedMaxRemainingBlanks(screen::ReadNumber(screen, "(Minimum = 1, Maximum = 999)  INPUT NUMBER  : "));
+}
+
+void ShowSummary(screen::TextScreen& screen, const SpacesToTabsOptions& options) {
+  screen.MoveCursor(std::nullopt, 3);
+  if (options.maxRemainingBlanks < options.blanksToTab) {
+    screen.WriteText("A maximum of");
+    screen.WriteNumber(options.maxRemainingBlanks);
+    screen.WriteLine("consecutive SPACES will remain.");
+  } else {
+    screen.WriteNumber(options.blanksToTab);
+    screen.WriteText("consecutive SPACES are replaced with 1 TAB. A maximum of");
+    screen.WriteNumber(options.blanksToTab - 1);
+    screen.WriteLine("will remain.");
+  }
+  screen.WriteLine();
+}
+
+// Asks the options until they are confirmed or quit. Nothing when n is 0.
+struct OptionsAnswer {
+  SpacesToTabsOptions options;
+  int answer;
+};
+
+std::optional<OptionsAnswer> AskOptions(menus::Session& session) {
+  auto& screen = session.screen;
+  for (;;) {
+    DrawIntroduction(session);
+    SpacesToTabsOptions options;
+    options.blanksToTab = AskBlanksToTab(screen);
+    if (options.blanksToTab == 0) return std::nullopt;
+    screen.MoveCursor(std::nullopt, 5);
+    screen.WriteNumber(options.blanksToTab);
+    screen.WriteLine("<SPACE> signs will be transformed into one <TAB> sign.");
+    screen.WriteLine();
+    options.maxRemainingBlanks = AskMaxRemainingBlanks(screen);
+    ShowSummary(screen, options);
+    screen.MoveCursor(std::nullopt, 18);
+    screen.WriteText("ALL RIGHT to proceed  [<Q> to Quit]");
+    const int answer = screen::AskYesNo(screen, screen::kYesNoQuit);
+    if (answer != kAnswerNo) return OptionsAnswer{options, answer};
+  }
+}
+
+void FinishWithKey(screen::TextScreen& screen) {
+  screen.MoveCursor(std::nullopt, std::nullopt, false);
+  screen.WriteLine();
+  screen::PressAnyKey(screen);
+}
+
+void CancelEnding(screen::TextScreen& screen) {
+  screen.WriteLine();
+  const int row = screen.CursorRow();
+  BlankRow(screen, row);
+  screen.MoveCursor(row, 31);
+  screen.WriteLine("Module CANCELLED !");
+  FinishWithKey(screen);
+}
+
+void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statusRow) {
+  auto& screen = session.screen;
+  const std::string& originalName = session.state.originalFile;
+  const std::string& copyName = session.state.newCopy;
+
+  screen.MoveCursor(statusRow, 9);
+  screen.WriteText("File <" + originalName + "> will be handled ... ");
+  screen::TextReader original(originalName, kFileBufferSize);
+  screen::TextWriter copy(copyName, screen::TextWriter::Mode::kWrite, kFileBufferSize);
+  screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
+  ConvertSpacesToTabs(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
+
+  BlankRow(screen, statusRow);
+  screen.MoveCursor(statusRow, 9, true);
+  screen.WriteLine("File <" + originalName + "> has been handled successfully.");
+  screen.MoveCursor(std::nullopt, 9);
+  screen.WriteLine("COPY <" + copyName + "> has been created !");
+  screen.WriteLine();
+  screen.MoveCursor(std::nullopt, 3);
+  screen.WriteText("Close the new file with <END-of-FILE> SIGN [ASCII-CODE 26]");
+  options.closeWithEndSign = screen::AskYesNo(screen, screen::kDefaultYes) == kAnswerYes;
+  if (options.closeWithEndSign) copy.Write(kEndSign);
+  screen.WriteLine();
+  screen.MoveCursor(std::nullopt, 32);
+  screen.WriteLine("Function completed");
+  original.Close();
+  copy.Close();
+  FinishWithKey(screen);
+}
+
+}  // namespace
+
+void SpacesToTabs(menus::Session& session) {
+  const auto chosen = AskOptions(session);
+  if (!chosen) return;
+  if (chosen->answer == kAnswerQuit) {
+    CancelEnding(session.screen);
+    return;
+  }
+  const auto confirmation = menus::ChooseOriginalAndCopy(session);
+  if (!confirmation) return;
+  BlankRow(session.screen, confirmation->questionRow);
+  if (confirmation->answer != kAnswerYes) {
+    CancelEnding(session.screen);
+    return;
+  }
+  ConvertFile(session, chosen->options, confirmation->questionRow);
+}
+
+}  // namespace lineforge::output

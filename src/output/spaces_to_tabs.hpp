@@ -1,0 +1,47 @@
+#pragma once
+// Spaces to tabs: copies a text file and turns runs of blanks into tab signs.
+// Every complete group of n blanks of a run becomes one tab; of the blanks
+// left over after the last group at most m are kept. Tabs already in the
+// text are copied and end a run. Only blanks are counted: tab-stop columns
+// play no part.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "menus/session.hpp"
+#include "screen/text_files.hpp"
+
+namespace lineforge::output {
+
+struct SpacesToTabsOptions {
+  std::int16_t blanksToTab = 2;         // n: 2 to 999
+  std::int16_t maxRemainingBlanks = 1;  // m: 1 to 999
+  bool closeWithEndSign = true;         // one code 26 after the last line
+};
+
+// The typed values brought into range: n of 0 or less is 0 (the module
+// ends), 1 is 2, 1000 or more is 999; m of 0 or less is 1, 1000 or more 999.
+std::int16_t CorrectedBlanksToTab(std::int16_t typed);
+std::int16_t CorrectedMaxRemainingBlanks(std::int16_t typed);
+
+// One line converted. A run of k blanks becomes k / n tabs followed by
+// min(k % n, m) blanks. Gives `line` itself when nothing changes, otherwise
+// a view into `scratch`, valid until it is used again. The scratch is
+// reused, so a file's lines allocate only while the longest one grows.
+std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& options, std::string& scratch);
+
+using LineProgress = std::function<void(std::int32_t line)>;
+
+// Every line of `original` converted and written with CR LF to `copy`;
+// `progress` hears the number of each line before it is converted. Gives
+// the number of lines. Writes no end sign.
+std::int32_t ConvertSpacesToTabs(screen::TextReader& original, screen::TextWriter& copy,
+                                 const SpacesToTabsOptions& options, const LineProgress& progress);
+
+// The module of the utilities menu: the questions, the files, the
+// conversion and its summary.
+void SpacesToTabs(menus::Session& session);
+
+}  // namespace lineforge::output

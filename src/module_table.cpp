@@ -1,5 +1,8 @@
 #include "module_table.hpp"
 
+#include "viewers/code_chart.hpp"
+#include "viewers/hex_dump.hpp"
+
 namespace lineforge {
 
 // One entry per menu item; an empty entry is a module not built yet, which
@@ -14,10 +17,10 @@ menus::ModuleTable BuiltModules() {
   table.lineModifications = nullptr;
   table.codeFilter = nullptr;
   table.controlCodes = nullptr;
-  table.hexDump = nullptr;
+  table.hexDump = viewers::HexDump;
   table.spacesToTabs = nullptr;
   table.sortLines = nullptr;
-  table.codeChart = nullptr;
+  table.codeChart = viewers::CodeChart;
   return table;
 }
 

@@ -2,6 +2,8 @@
 
 #include "cleaning/code_filter.hpp"
 #include "output/spaces_to_tabs.hpp"
+#include "viewers/code_chart.hpp"
+#include "viewers/hex_dump.hpp"
 
 namespace lineforge {
 
@@ -9,18 +11,21 @@ namespace lineforge {
 // returns to its menu at once.
 menus::ModuleTable BuiltModules() {
   menus::ModuleTable table;
+  // Main menu
   table.searchAndReplace = nullptr;
   table.wordList = nullptr;
   table.unformat = nullptr;
   table.output = nullptr;
+  // Menu II
   table.textManipulations = nullptr;
   table.lineModifications = nullptr;
   table.codeFilter = cleaning::CodeFilter;
   table.controlCodes = nullptr;
-  table.hexDump = nullptr;
+  table.hexDump = viewers::HexDump;  // also utilities 3
+  // Utilities
   table.spacesToTabs = output::SpacesToTabs;
   table.sortLines = nullptr;
-  table.codeChart = nullptr;
+  table.codeChart = viewers::CodeChart;
   return table;
 }
 

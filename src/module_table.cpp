@@ -1,5 +1,7 @@
 #include "module_table.hpp"
 
+#include "words/text_file_sorter.hpp"
+
 namespace lineforge {
 
 // One entry per menu item; an empty entry is a module not built yet, which
@@ -16,7 +18,7 @@ menus::ModuleTable BuiltModules() {
   table.controlCodes = nullptr;
   table.hexDump = nullptr;
   table.spacesToTabs = nullptr;
-  table.sortLines = nullptr;
+  table.sortLines = words::TextFileSorter;
   table.codeChart = nullptr;
   return table;
 }

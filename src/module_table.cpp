@@ -4,6 +4,7 @@
 #include "output/spaces_to_tabs.hpp"
 #include "viewers/code_chart.hpp"
 #include "viewers/hex_dump.hpp"
+#include "words/text_file_sorter.hpp"
 
 namespace lineforge {
 
@@ -24,7 +25,7 @@ menus::ModuleTable BuiltModules() {
   table.hexDump = viewers::HexDump;  // also utilities 3
   // Utilities
   table.spacesToTabs = output::SpacesToTabs;
-  table.sortLines = nullptr;
+  table.sortLines = words::TextFileSorter;
   table.codeChart = viewers::CodeChart;
   return table;
 }

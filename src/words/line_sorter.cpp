@@ -1,0 +1,214 @@
+#include "words/line_sorter.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/host_files.hpp"
+#include "screen/text_files.hpp"
+
+namespace lineforge::words {
+
+namespace {
+
+constexpr int kSlots = 8;
+// How often the sort offers its caller a moment to notice Esc: rare enough
+// to cost nothing, often enough to react within a fraction of a second.
+constexpr int kLinesPerCheck = 4096;
+
+using Flags = std::array<bool, kSlots>;
+
+// ---- Comparison ---------------------------------------------------------
+
+constexpr unsigned char Folded(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 'a' && code <= 'z' ? static_cast<unsigned char>(code - ('a' - 'A')) : code;
+}
+
+class LineOrder {
+ public:
+  explicit LineOrder(int distinguishCase) : foldCase_(distinguishCase == 0) {}
+
+  // Unsigned codes from the first position; a prefix is smaller.
+  bool Less(std::string_view a, std::string_view b) const {
+    // char_traits<char> compares as unsigned char, as memcmp does.
+    if (!foldCase_) return a.compare(b) < 0;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      const unsigned char x = Folded(a[i]);
+      const unsigned char y = Folded(b[i]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+
+ private:
+  bool foldCase_;
+};
+
+// ---- Work files ---------------------------------------------------------
+
+// The eight work files exist only while a sort runs. The guard deletes them
+// on every way out, also while an error or Esc unwinds.
+class WorkFiles {
+ public:
+  WorkFiles() {
+    for (int slot = 0; slot < kSlots; ++slot) names_[slot] = "WSORT.$" + std::to_string(slot + 1);
+  }
+  WorkFiles(const WorkFiles&) = delete;
+  WorkFiles& operator=(const WorkFiles&) = delete;
+
+  ~WorkFiles() {
+    if (deleted_) return;
+    // Runs while something else is already unwinding (or after DeleteAll
+    // failed): each file is tried, and nothing may escape.
+    for (const std::string& name : names_) {
+      try {
+        platform::DeleteFileIfPresent(name);
+      } catch (...) {
+      }
+    }
+  }
+
+  const std::string& Name(int slot) const { return names_[slot]; }
+
+  // The normal end, where a failure is reported like any other.
+  void DeleteAll() {
+    for (const std::string& name : names_) platform::DeleteFileIfPresent(name);
+    deleted_ = true;
+  }
+
+ private:
+  std::array<std::string, kSlots> names_;
+  bool deleted_ = false;
+};
+
+// ---- The sort -----------------------------------------------------------
+
+class NaturalMergeSort {
+ public:
+  NaturalMergeSort(std::string_view target, int distinguishCase, const std::function<void()>& stillRunning)
+      : target_(target), order_(distinguishCase), stillRunning_(stillRunning) {}
+
+  LineSorterResult Run() {
+    int passes = 0;
+    std::int64_t groupCount = 0;
+    do {
+      Distribute();
+      groupCount = Merge();
+      ++passes;
+    } while (groupCount != 1);
+    workFiles_.DeleteAll();
+    return {passes};
+  }
+
+ private:
+  // Deals the target's runs out to the work files: every step down starts
+  // the next file, cyclically. (A step that forms longer first runs would
+  // replace this in the first pass.)
+  void Distribute() {
+    screen::TextReader source(target_);
+    std::array<std::optional<screen::TextWriter>, kSlots> runs;
+    for (int slot = 0; slot < kSlots; ++slot) runs[slot].emplace(workFiles_.Name(slot));
+
+    std::string& line = currentLine_[0];  // free until the merge primes it
+    previousLine_.clear();
+    int slot = 0;
+    while (!source.AtEnd()) {
+      source.ReadLine(line);
+      // A line can end in LF only at the end of the file. Written with CR LF
+      // it would read back as a longer line that swallows the next one, so
+      // the sort keeps it without those LFs.
+      while (!line.empty() && line.back() == '\n') line.pop_back();
+      if (order_.Less(line, previousLine_)) slot = (slot + 1) % kSlots;
+      runs[slot]->WriteLine(line);
+      std::swap(previousLine_, line);
+      CountLine();
+    }
+    source.Close();
+    for (auto& run : runs) run->Close();
+  }
+
+  // Merges the runs of the work files back into the target, one group of
+  // runs (one from every file that still has lines) at a time. Gives the
+  // number of groups: 1 means the target is now sorted.
+  std::int64_t Merge() {
+    screen::TextWriter output(target_);
+    std::array<std::optional<screen::TextReader>, kSlots> runs;
+    Flags hasLines{};
+    for (int slot = 0; slot < kSlots; ++slot) {
+      runs[slot].emplace(workFiles_.Name(slot));
+      hasLines[slot] = !runs[slot]->AtEnd();
+      if (hasLines[slot]) runs[slot]->ReadLine(currentLine_[slot]);
+    }
+    Flags inRun = hasLines;
+
+    std::int64_t groupCount = 0;
+    bool justRestarted = false;
+    for (;;) {
+      const int selected = SmallestInRun(inRun);
+      if (selected < 0) {
+        if (justRestarted) break;
+        inRun = hasLines;
+        justRestarted = true;
+        ++groupCount;
+        continue;
+      }
+      justRestarted = false;
+      std::swap(previousLine_, currentLine_[selected]);
+      output.WriteLine(previousLine_);
+      screen::TextReader& run = *runs[selected];
+      if (run.AtEnd()) {
+        inRun[selected] = hasLines[selected] = false;
+      } else {
+        run.ReadLine(currentLine_[selected]);
+        // The run of this file has ended; the line waits for the next group.
+        if (order_.Less(currentLine_[selected], previousLine_)) inRun[selected] = false;
+      }
+      CountLine();
+    }
+    output.Close();
+    for (auto& run : runs) run->Close();
+    return groupCount;
+  }
+
+  // The slot whose line is smallest; on equal lines the lower slot. -1 when
+  // no slot takes part.
+  int SmallestInRun(const Flags& inRun) const {
+    int selected = -1;
+    for (int slot = 0; slot < kSlots; ++slot) {
+      if (!inRun[slot]) continue;
+      if (selected < 0 || order_.Less(currentLine_[slot], currentLine_[selected])) selected = slot;
+    }
+    return selected;
+  }
+
+  void CountLine() {
+    if (++linesSinceCheck_ < kLinesPerCheck) return;
+    linesSinceCheck_ = 0;
+    if (stillRunning_) stillRunning_();
+  }
+
+  std::string target_;
+  LineOrder order_;
+  const std::function<void()>& stillRunning_;
+  WorkFiles workFiles_;
+  // The nine lines the sort holds: one per work file and the last one out.
+  std::array<std::string, kSlots> currentLine_;
+  std::string previousLine_;
+  int linesSinceCheck_ = 0;
+};
+
+}  // namespace
+
+LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
+                            const std::function<void()>& stillRunning) {
+  NaturalMergeSort sort(fileName, distinguishCase, stillRunning);
+  return sort.Run();
+}
+
+}  // namespace lineforge::words

@@ -1,0 +1,34 @@
+#pragma once
+// Sorting a text file in place, line by line, in bounded memory: a natural
+// merge sort over eight work files, WSORT.$1 to WSORT.$8, in the current
+// directory. Memory holds nine lines and the file buffers, whatever the size
+// of the file; the disk needs room for one more copy of it.
+//
+// The order of lines that compare equal follows from the merge (runs dealt
+// out cyclically, ties to the lower work file), not from their order in the
+// file, so it is part of the result.
+
+#include <functional>
+#include <string_view>
+
+namespace lineforge::words {
+
+struct LineSorterResult {
+  int passes;  // distribution-and-merge rounds over the file, at least 1
+};
+
+// Sorts the file into ascending order of unsigned character codes. With
+// `distinguishCase` 0, a to z compare as A to Z (no other code is folded);
+// with any other value the codes compare as they are. The lines themselves
+// never change, except that a last line ending in lone LFs loses them (such a
+// line cannot be written with CR LF and read back as one line). Every line
+// is written back with CR LF; nothing after a code 26 is kept.
+//
+// `stillRunning` is called every few thousand lines so a caller can notice
+// Esc; whatever it throws ends the sort. The work files are deleted on every
+// way out: the normal end, a TrappedError, or anything thrown from
+// `stillRunning`. The caller has closed the file.
+LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
+                            const std::function<void()>& stillRunning = {});
+
+}  // namespace lineforge::words

@@ -1,0 +1,294 @@
+#include "words/line_sorter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.hpp"
+#include "platform/errors.hpp"
+#include "support/temp_dir.hpp"
+
+namespace lineforge::words {
+namespace {
+
+using namespace platform::literals;
+using namespace std::string_literals;
+
+constexpr const char* kTarget = "TARGET.TXT";
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// n lines in strictly descending order: one run each.
+std::vector<std::string> Descending(int n) {
+  std::vector<std::string> lines;
+  for (int i = n; i > 0; --i) lines.push_back("line " + std::to_string(1000 + i));
+  return lines;
+}
+
+std::vector<std::string> Ascending(int n) {
+  std::vector<std::string> lines = Descending(n);
+  std::reverse(lines.begin(), lines.end());
+  return lines;
+}
+
+class LineSorterTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+
+  void ExpectNoWorkFiles() const {
+    for (int slot = 1; slot <= 8; ++slot) {
+      const std::string name = "WSORT.$" + std::to_string(slot);
+      EXPECT_FALSE(dir.Exists(name)) << name << " was left behind";
+    }
+  }
+
+  // Sorts `bytes` as the target file; gives the file afterwards.
+  std::string Sort(const std::string& bytes, int distinguishCase, int* passes = nullptr) {
+    dir.Write(kTarget, bytes);
+    const LineSorterResult result = LineSorter(kTarget, distinguishCase);
+    if (passes != nullptr) *passes = result.passes;
+    ExpectNoWorkFiles();
+    return dir.Read(kTarget);
+  }
+};
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (code < 32 || code > 126) {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[code / 16];
+      out += kHex[code % 16];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST_F(LineSorterTest, TableOfSorts) {
+  const std::string aUmlaut = std::string("Ä"_cp437);
+  struct Case {
+    const char* what;
+    std::string input;
+    int distinguishCase;
+    std::string expected;
+    int passes;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", 1, "", 1},
+      {"empty file, folded", "", 0, "", 1},
+      {"already sorted, last line end added", "a\r\nb\r\nc", 1, "a\r\nb\r\nc\r\n", 1},
+      {"nothing after code 26", "b\r\na\r\n\x1a" "c\r\n", 1, "a\r\nb\r\n", 1},
+      {"code 26 inside a line ends it", "b\r\nz\x1a" "a\r\n", 1, "b\r\nz\r\n", 1},
+      {"code 0 bytes are dropped", "b\r\na\0x\r\n"s, 1, "ax\r\nb\r\n", 1},
+      {"8 descending lines", Joined(Descending(8)), 1, Joined(Ascending(8)), 1},
+      {"9 descending lines", Joined(Descending(9)), 1, Joined(Ascending(9)), 2},
+      {"64 descending lines", Joined(Descending(64)), 0, Joined(Ascending(64)), 2},
+      {"65 descending lines", Joined(Descending(65)), 1, Joined(Ascending(65)), 3},
+      {"capitals first when distinguishing", "apple\r\nBanana\r\ncherry\r\n", 1,
+       "Banana\r\napple\r\ncherry\r\n", 1},
+      {"a to z folded", "cherry\r\nBanana\r\napple\r\n", 0, "apple\r\nBanana\r\ncherry\r\n", 1},
+      {"code 142 after every letter", aUmlaut + "\r\nzebra\r\nZEBRA\r\nA\r\na\r\n", 1,
+       "A\r\nZEBRA\r\na\r\nzebra\r\n" + aUmlaut + "\r\n", 1},
+      {"code 142 after every letter, folded", aUmlaut + "\r\nzebra\r\nA\r\n", 0,
+       "A\r\nzebra\r\n" + aUmlaut + "\r\n", 1},
+      {"codes compare unsigned", "\xff\r\n\x80\r\n~\r\n", 1, "~\r\n\x80\r\n\xff\r\n", 1},
+      {"a prefix is smaller", "abcd\r\nabc\r\nab\r\n", 1, "ab\r\nabc\r\nabcd\r\n", 1},
+      {"empty lines first", "b\r\n\r\na\r\n\r\n", 1, "\r\n\r\na\r\nb\r\n", 1},
+      // Equal when folded: all kept, in the order the merge takes them (the
+      // run in work file 1, B b, and the one in work file 2, A a).
+      {"lines equal when folded are kept", "B\r\nb\r\nA\r\na\r\n", 0, "A\r\na\r\nB\r\nb\r\n", 1},
+      {"a lone LF stays inside its line", "b\nx\r\na\r\n", 1, "a\r\nb\nx\r\n", 1},
+      // Written back with CR LF, "a\n" would read as "a\n\r\n" and swallow "b".
+      {"a last line ending in LF loses it", "b\r\nc\r\na\n", 1, "a\r\nb\r\nc\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    int passes = 0;
+    const std::string sorted = Sort(c.input, c.distinguishCase, &passes);
+    EXPECT_EQ(Printable(sorted), Printable(c.expected)) << c.what;
+    EXPECT_EQ(passes, c.passes) << c.what;
+  }
+}
+
+TEST_F(LineSorterTest, OnEqualLinesTheLowerWorkFileWinsNotTheEarlierLine) {
+  // Runs: c | b m | l | k | j | i | h | g z | M. The ninth run, M, goes back
+  // to work file 1 behind c and continues that run, so M (file 1) meets m
+  // (file 2) in the same group and comes out first, though m came earlier.
+  const std::string input = "c\r\nb\r\nm\r\nl\r\nk\r\nj\r\ni\r\nh\r\ng\r\nz\r\nM\r\n";
+  int passes = 0;
+  EXPECT_EQ(Sort(input, 0, &passes), "b\r\nc\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl\r\nM\r\nm\r\nz\r\n");
+  EXPECT_EQ(passes, 1);
+}
+
+TEST_F(LineSorterTest, AMissingFileIsTrappedAndLeavesNoWorkFile) {
+  try {
+    LineSorter("NOTHERE.TXT", 1);
+    FAIL() << "no error";
+  } catch (const TrappedError& e) {
+    EXPECT_EQ(e.number, error::kFileNotFound);
+  }
+  ExpectNoWorkFiles();
+}
+
+TEST_F(LineSorterTest, AWorkFileThatCannotBeOpenedLeavesNoOtherWorkFile) {
+  // A directory of that name: the first two work files exist when the third fails.
+  std::filesystem::create_directory(dir.path() / "WSORT.$3");
+  dir.Write(kTarget, "b\r\na\r\n");
+  EXPECT_THROW(LineSorter(kTarget, 1), TrappedError);
+  EXPECT_FALSE(dir.Exists("WSORT.$1"));
+  EXPECT_FALSE(dir.Exists("WSORT.$2"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "WSORT.$3"));
+}
+
+TEST_F(LineSorterTest, AnInterruptedSortLeavesNoWorkFile) {
+  dir.Write(kTarget, Joined(Descending(9000)));
+  struct Interrupted {};
+  int calls = 0;
+  bool workFilesExisted = false;
+  // The third call comes while the first merge rewrites the target.
+  const auto interruptThirdTime = [&] {
+    workFilesExisted = dir.Exists("WSORT.$1") && dir.Exists("WSORT.$8");
+    if (++calls == 3) throw Interrupted{};
+  };
+  EXPECT_THROW(LineSorter(kTarget, 1, interruptThirdTime), Interrupted);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(workFilesExisted);
+  ExpectNoWorkFiles();
+}
+
+TEST_F(LineSorterTest, StillRunningIsCalledEveryFewThousandLinesNotPerLine) {
+  dir.Write(kTarget, Joined(Ascending(9000)));
+  int calls = 0;
+  const LineSorterResult result = LineSorter(kTarget, 1, [&] { ++calls; });
+  // One pass over 9000 lines, each handled twice: 18000 lines.
+  EXPECT_EQ(result.passes, 1);
+  EXPECT_GE(calls, 2);
+  EXPECT_LE(calls, 18);
+  ExpectNoWorkFiles();
+}
+
+TEST_F(LineSorterTest, OldWorkFilesAreEmptiedAndRemoved) {
+  dir.Write("WSORT.$1", "stale\r\n");
+  dir.Write("wsort.$5", "stale\r\n");
+  EXPECT_EQ(Sort("b\r\na\r\n", 1), "a\r\nb\r\n");
+}
+
+// ---- Random inputs against in-memory models -----------------------------
+
+bool FoldedLess(const std::string& a, const std::string& b) {
+  const auto fold = [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 'a' && code <= 'z' ? code - 32 : code;
+  };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [&](char x, char y) { return fold(x) < fold(y); });
+}
+
+bool PlainLess(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
+}
+
+struct ModelResult {
+  std::vector<std::string> lines;
+  int passes = 0;
+};
+
+// The natural merge done on lists: runs dealt to eight lists in turn, then
+// merged a run from every list at a time, ties to the lower list.
+ModelResult NaturalMergeModel(std::vector<std::string> lines, bool foldCase) {
+  const auto less = [&](const std::string& a, const std::string& b) {
+    return foldCase ? FoldedLess(a, b) : PlainLess(a, b);
+  };
+  ModelResult result;
+  for (;;) {
+    ++result.passes;
+    std::array<std::vector<std::string>, 8> lists;
+    std::size_t list = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0 && less(lines[i], lines[i - 1])) list = (list + 1) % 8;
+      lists[list].push_back(lines[i]);
+    }
+    std::vector<std::string> merged;
+    std::array<std::size_t, 8> next{};
+    int groups = 0;
+    const auto remaining = [&](std::size_t k) { return next[k] < lists[k].size(); };
+    for (;;) {
+      std::array<bool, 8> active{};
+      bool any = false;
+      for (std::size_t k = 0; k < 8; ++k) any |= active[k] = remaining(k);
+      if (!any) break;
+      ++groups;
+      for (;;) {
+        int best = -1;
+        for (std::size_t k = 0; k < 8; ++k) {
+          if (active[k] && (best < 0 || less(lists[k][next[k]], lists[static_cast<std::size_t>(best)][next[static_cast<std::size_t>(best)]]))) {
+            best = static_cast<int>(k);
+          }
+        }
+        if (best < 0) break;
+        const auto b = static_cast<std::size_t>(best);
+        merged.push_back(lists[b][next[b]++]);
+        if (!remaining(b) || less(lists[b][next[b]], merged.back())) active[b] = false;
+      }
+    }
+    lines = merged;
+    if (groups <= 1) {
+      result.lines = lines;
+      return result;
+    }
+  }
+}
+
+std::vector<std::string> RandomLines(std::mt19937& random, std::size_t count) {
+  // Few distinct characters, so ties, prefixes and case twins are common.
+  static const std::string kAlphabet = std::string("aAbBzZ ~") + "\x80\xff\x8e\t";
+  std::uniform_int_distribution<std::size_t> length(0, 4);
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::vector<std::string> lines(count);
+  for (auto& line : lines) {
+    const std::size_t n = length(random);
+    for (std::size_t i = 0; i < n; ++i) line.push_back(kAlphabet[pick(random)]);
+  }
+  return lines;
+}
+
+TEST_F(LineSorterTest, RandomFilesMatchTheModels) {
+  std::mt19937 random(20241222);
+  for (const std::size_t count : {1U, 2U, 7U, 30U, 200U, 1500U, 12000U}) {
+    for (int round = 0; round < 3; ++round) {
+      const std::vector<std::string> lines = RandomLines(random, count);
+
+      int passes = 0;
+      std::vector<std::string> expected = lines;
+      std::sort(expected.begin(), expected.end(), PlainLess);
+      EXPECT_EQ(Sort(Joined(lines), 1, &passes), Joined(expected)) << count << " lines, distinguishing";
+      EXPECT_EQ(passes, NaturalMergeModel(lines, false).passes) << count << " lines, distinguishing";
+
+      const ModelResult folded = NaturalMergeModel(lines, true);
+      EXPECT_EQ(Sort(Joined(lines), 0, &passes), Joined(folded.lines)) << count << " lines, folded";
+      EXPECT_EQ(passes, folded.passes) << count << " lines, folded";
+      EXPECT_TRUE(std::is_sorted(folded.lines.begin(), folded.lines.end(), FoldedLess));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lineforge::words

@@ -1,171 +1,24 @@
-// Deterministic test data for the benchmarks.
-//
-//   textgen text BYTES FILE     English-like CR LF text: a few thousand words
-//                               with Zipf-like frequencies, lines of 40 to 100
-//                               characters, tabs, runs of blanks, empty lines,
-//                               hyphens at line ends, a few bytes of 128 and up
-//   textgen binary BYTES FILE   random bytes
-//   textgen words N FILE        the N most frequent words, one per line
-//
-// The same arguments always give the same bytes.
+// textgen text|binary BYTES FILE: writes benchmark data (see text_generator.hpp).
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <string_view>
-#include <vector>
 
-namespace {
-
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {  // splitmix64
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(Next() % n); }
-  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-
- private:
-  std::uint64_t state_;
-};
-
-constexpr int kVocabulary = 4000;
-
-std::vector<std::string> MakeWords(Random& random) {
-  static const char* const kOnsets[] = {"b", "c", "d", "f", "g", "h", "l", "m", "n", "p", "r", "s",
-                                        "t", "w", "st", "tr", "ch", "th", "pr", "gr", "sp", ""};
-  static const char* const kVowels[] = {"a", "e", "i", "o", "u", "ea", "ou", "ai", "ie"};
-  static const char* const kCodas[] = {"", "n", "r", "s", "t", "nd", "ng", "ll", "ck", "rt"};
-  std::vector<std::string> words;
-  words.reserve(kVocabulary);
-  while (static_cast<int>(words.size()) < kVocabulary) {
-    // Short words are the frequent ones, as in real text.
-    const int syllables = 1 + static_cast<int>(words.size() * 3 / kVocabulary) + static_cast<int>(random.Below(2));
-    std::string word;
-    for (int s = 0; s < syllables; ++s) {
-      word += kOnsets[random.Below(std::size(kOnsets))];
-      word += kVowels[random.Below(std::size(kVowels))];
-      word += kCodas[random.Below(std::size(kCodas))];
-    }
-    if (random.Below(400) == 0) word.insert(random.Below(static_cast<std::uint32_t>(word.size())), 1, '\x84');
-    if (random.Below(500) == 0) word += '\x81';
-    if (random.Below(12) == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
-    words.push_back(word);
-  }
-  return words;
-}
-
-// Zipf-like: the k-th word is drawn with weight 1 / (k + 1).
-std::vector<double> Cumulative() {
-  std::vector<double> sums(kVocabulary);
-  double total = 0;
-  for (int k = 0; k < kVocabulary; ++k) sums[static_cast<std::size_t>(k)] = total += 1.0 / (k + 1);
-  for (double& s : sums) s /= total;
-  return sums;
-}
-
-class Output {
- public:
-  explicit Output(const char* path) : file_(std::fopen(path, "wb")) {
-    if (file_ == nullptr) {
-      std::perror(path);
-      std::exit(1);
-    }
-  }
-  ~Output() { std::fclose(file_); }
-  void Put(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    written_ += bytes.size();
-  }
-  std::uint64_t written() const { return written_; }
-
- private:
-  std::FILE* file_;
-  std::uint64_t written_ = 0;
-};
-
-void MakeText(std::uint64_t size, const char* path) {
-  Random random(20261222);
-  const auto words = MakeWords(random);
-  const auto sums = Cumulative();
-  const auto pick = [&]() -> const std::string& {
-    const auto at = std::lower_bound(sums.begin(), sums.end(), random.Unit()) - sums.begin();
-    return words[static_cast<std::size_t>(std::min<std::ptrdiff_t>(at, kVocabulary - 1))];
-  };
-  Output out(path);
-  std::string line;
-  while (out.written() < size) {
-    if (random.Below(9) == 0) {
-      out.Put("\r\n");  // paragraph break
-      continue;
-    }
-    line.clear();
-    if (random.Below(10) == 0) line.append(1 + random.Below(6), ' ');  // indented
-    const std::size_t target = 40 + random.Below(61);
-    while (line.size() < target) {
-      const std::string& word = pick();
-      if (line.size() + word.size() > target + 8 && line.size() > 30) {
-        if (random.Below(6) == 0 && word.size() > 5) {  // hyphenated at the line end
-          line += word.substr(0, word.size() / 2);
-          line += '-';
-        }
-        break;
-      }
-      line += word;
-      const auto gap = random.Below(40);
-      if (gap == 0) {
-        line += '\t';
-      } else if (gap < 3) {
-        line.append(2 + random.Below(7), ' ');
-      } else {
-        line += random.Below(15) == 0 ? ", " : " ";
-      }
-    }
-    if (random.Below(4) == 0) line += ' ';  // trailing blank
-    line += "\r\n";
-    out.Put(line);
-  }
-}
-
-void MakeBinary(std::uint64_t size, const char* path) {
-  Random random(42);
-  Output out(path);
-  std::string block(1 << 16, '\0');
-  while (out.written() < size) {
-    for (std::size_t i = 0; i < block.size(); i += 8) {
-      const std::uint64_t value = random.Next();
-      for (int k = 0; k < 8; ++k) block[i + static_cast<std::size_t>(k)] = static_cast<char>(value >> (8 * k));
-    }
-    out.Put(std::string_view(block).substr(0, std::min<std::uint64_t>(block.size(), size - out.written())));
-  }
-}
-
-void MakeWordList(std::uint64_t count, const char* path) {
-  Random random(20261222);
-  const auto words = MakeWords(random);
-  Output out(path);
-  for (std::uint64_t i = 0; i < count && i < words.size(); ++i) out.Put(words[i] + "\n");
-}
-
-}  // namespace
+#include "text_generator.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: textgen text|binary|words SIZE FILE\n");
+    std::fprintf(stderr, "usage: textgen text|binary BYTES FILE\n");
     return 2;
   }
   const std::string_view kind = argv[1];
   const auto size = std::strtoull(argv[2], nullptr, 10);
-  if (kind == "text") MakeText(size, argv[3]);
-  else if (kind == "binary") MakeBinary(size, argv[3]);
-  else if (kind == "words") MakeWordList(size, argv[3]);
-  else return 2;
+  if (kind == "text") {
+    lineforge::bench::WriteEnglishText(size, argv[3]);
+  } else if (kind == "binary") {
+    lineforge::bench::WriteRandomBytes(size, argv[3]);
+  } else {
+    return 2;
+  }
   return 0;
 }

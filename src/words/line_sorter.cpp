@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/host_files.hpp"
 #include "screen/text_files.hpp"
@@ -32,6 +33,8 @@ constexpr unsigned char Folded(char c) {
 class LineOrder {
  public:
   explicit LineOrder(int distinguishCase) : foldCase_(distinguishCase == 0) {}
+
+  bool FoldsCase() const { return foldCase_; }
 
   // Unsigned codes from the first position; a prefix is smaller.
   bool Less(std::string_view a, std::string_view b) const {
@@ -91,14 +94,18 @@ class WorkFiles {
 
 class NaturalMergeSort {
  public:
-  NaturalMergeSort(std::string_view target, int distinguishCase, const std::function<void()>& stillRunning)
-      : target_(target), order_(distinguishCase), stillRunning_(stillRunning) {}
+  NaturalMergeSort(std::string_view target, int distinguishCase, const std::function<void()>& stillRunning,
+                   std::size_t runFormingBytes)
+      : target_(target),
+        order_(distinguishCase),
+        stillRunning_(stillRunning),
+        runFormingBytes_(order_.FoldsCase() ? 0 : runFormingBytes) {}
 
   LineSorterResult Run() {
     int passes = 0;
     std::int64_t groupCount = 0;
     do {
-      Distribute();
+      Distribute(passes == 0 && runFormingBytes_ > 0);
       groupCount = Merge();
       ++passes;
     } while (groupCount != 1);
@@ -107,30 +114,79 @@ class NaturalMergeSort {
   }
 
  private:
-  // Deals the target's runs out to the work files: every step down starts
-  // the next file, cyclically. (A step that forms longer first runs would
-  // replace this in the first pass.)
-  void Distribute() {
-    screen::TextReader source(target_);
-    std::array<std::optional<screen::TextWriter>, kSlots> runs;
-    for (int slot = 0; slot < kSlots; ++slot) runs[slot].emplace(workFiles_.Name(slot));
+  using RunFiles = std::array<std::optional<screen::TextWriter>, kSlots>;
 
-    std::string& line = currentLine_[0];  // free until the merge primes it
+  // Deals the target's runs out to the work files: every step down starts
+  // the next file, cyclically.
+  void Distribute(bool formRuns) {
+    screen::TextReader source(target_);
+    RunFiles runs;
+    for (int slot = 0; slot < kSlots; ++slot) runs[slot].emplace(workFiles_.Name(slot));
     previousLine_.clear();
-    int slot = 0;
-    while (!source.AtEnd()) {
-      source.ReadLine(line);
-      // A line can end in LF only at the end of the file. Written with CR LF
-      // it would read back as a longer line that swallows the next one, so
-      // the sort keeps it without those LFs.
-      while (!line.empty() && line.back() == '\n') line.pop_back();
-      if (order_.Less(line, previousLine_)) slot = (slot + 1) % kSlots;
-      runs[slot]->WriteLine(line);
-      std::swap(previousLine_, line);
-      CountLine();
+    slot_ = 0;
+    if (formRuns) {
+      DealSortedStretches(source, runs);
+    } else {
+      std::string& line = currentLine_[0];  // free until the merge primes it
+      while (!source.AtEnd()) {
+        ReadTargetLine(source, line);
+        Deal(line, runs);
+      }
     }
     source.Close();
     for (auto& run : runs) run->Close();
+  }
+
+  static void ReadTargetLine(screen::TextReader& source, std::string& line) {
+    source.ReadLine(line);
+    // A line can end in LF only at the end of the file. Written with CR LF
+    // it would read back as a longer line that swallows the next one, so
+    // the sort keeps it without those LFs.
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+  }
+
+  void Deal(std::string_view line, RunFiles& runs) {
+    if (order_.Less(line, previousLine_)) slot_ = (slot_ + 1) % kSlots;
+    runs[slot_]->WriteLine(line);
+    previousLine_.assign(line);
+    CountLine();
+  }
+
+  // Reads stretches of the target of up to runFormingBytes_, sorts each in
+  // memory and deals its lines out in that order: each stretch becomes (part
+  // of) one run. A line longer than the whole stretch is dealt on its own.
+  void DealSortedStretches(screen::TextReader& source, RunFiles& runs) {
+    struct Span {
+      std::uint32_t offset;
+      std::uint32_t length;
+    };
+    // Fixed memory: the stretch's bytes, and a quarter as much for the spans
+    // (so a file of empty lines cannot grow them without bound).
+    const std::size_t maxSpans = std::max<std::size_t>(runFormingBytes_ / 4 / sizeof(Span), 1);
+    std::string stretch;
+    stretch.reserve(runFormingBytes_);
+    std::vector<Span> spans;
+    spans.reserve(maxSpans);
+    std::string& line = currentLine_[0];
+    const auto view = [&](const Span& span) { return std::string_view(stretch).substr(span.offset, span.length); };
+    const auto dealStretch = [&] {
+      std::sort(spans.begin(), spans.end(), [&](const Span& a, const Span& b) { return view(a) < view(b); });
+      for (const Span& span : spans) Deal(view(span), runs);
+      stretch.clear();
+      spans.clear();
+    };
+    while (!source.AtEnd()) {
+      ReadTargetLine(source, line);
+      if (line.size() > runFormingBytes_) {
+        dealStretch();
+        Deal(line, runs);
+        continue;
+      }
+      if (stretch.size() + line.size() > runFormingBytes_ || spans.size() == maxSpans) dealStretch();
+      spans.push_back({static_cast<std::uint32_t>(stretch.size()), static_cast<std::uint32_t>(line.size())});
+      stretch += line;
+    }
+    dealStretch();
   }
 
   // Merges the runs of the work files back into the target, one group of
@@ -196,6 +252,8 @@ class NaturalMergeSort {
   std::string target_;
   LineOrder order_;
   const std::function<void()>& stillRunning_;
+  std::size_t runFormingBytes_;
+  int slot_ = 0;
   WorkFiles workFiles_;
   // The nine lines the sort holds: one per work file and the last one out.
   std::array<std::string, kSlots> currentLine_;
@@ -206,8 +264,8 @@ class NaturalMergeSort {
 }  // namespace
 
 LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
-                            const std::function<void()>& stillRunning) {
-  NaturalMergeSort sort(fileName, distinguishCase, stillRunning);
+                            const std::function<void()>& stillRunning, std::size_t runFormingBytes) {
+  NaturalMergeSort sort(fileName, distinguishCase, stillRunning, runFormingBytes);
   return sort.Run();
 }
 

@@ -8,6 +8,7 @@
 // out cyclically, ties to the lower work file), not from their order in the
 // file, so it is part of the result.
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -28,7 +29,14 @@ struct LineSorterResult {
 // Esc; whatever it throws ends the sort. The work files are deleted on every
 // way out: the normal end, a TrappedError, or anything thrown from
 // `stillRunning`. The caller has closed the file.
+//
+// When lines that compare equal are identical (`distinguishCase` not 0), any
+// correct sort gives the same file, so the first pass may sort stretches of
+// up to `runFormingBytes` in memory before dealing them out: far fewer runs,
+// far fewer passes. With 0, or when folding, the merge alone sorts.
+inline constexpr std::size_t kRunFormingBytes = std::size_t{16} << 20;
 LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
-                            const std::function<void()>& stillRunning = {});
+                            const std::function<void()>& stillRunning = {},
+                            std::size_t runFormingBytes = kRunFormingBytes);
 
 }  // namespace lineforge::words

@@ -51,10 +51,12 @@ class LineSorterTest : public ::testing::Test {
     }
   }
 
-  // Sorts `bytes` as the target file; gives the file afterwards.
-  std::string Sort(const std::string& bytes, int distinguishCase, int* passes = nullptr) {
+  // Sorts `bytes` as the target file by the merge alone; gives the file
+  // afterwards.
+  std::string Sort(const std::string& bytes, int distinguishCase, int* passes = nullptr,
+                   std::size_t runFormingBytes = 0) {
     dir.Write(kTarget, bytes);
-    const LineSorterResult result = LineSorter(kTarget, distinguishCase);
+    const LineSorterResult result = LineSorter(kTarget, distinguishCase, {}, runFormingBytes);
     if (passes != nullptr) *passes = result.passes;
     ExpectNoWorkFiles();
     return dir.Read(kTarget);
@@ -183,6 +185,15 @@ TEST_F(LineSorterTest, StillRunningIsCalledEveryFewThousandLinesNotPerLine) {
   ExpectNoWorkFiles();
 }
 
+TEST_F(LineSorterTest, RunsFormedInMemoryNeedOnePassForAFileThatFits) {
+  int passes = 0;
+  EXPECT_EQ(Sort(Joined(Descending(5000)), 1, &passes, kRunFormingBytes), Joined(Ascending(5000)));
+  EXPECT_EQ(passes, 1);
+  // A line longer than the whole stretch is dealt on its own.
+  const std::string longLine(300, 'q');
+  EXPECT_EQ(Sort("z\r\n" + longLine + "\r\na\r\n", 1, &passes, 100), "a\r\n" + longLine + "\r\nz\r\n");
+}
+
 TEST_F(LineSorterTest, OldWorkFilesAreEmptiedAndRemoved) {
   dir.Write("WSORT.$1", "stale\r\n");
   dir.Write("wsort.$5", "stale\r\n");
@@ -282,9 +293,16 @@ TEST_F(LineSorterTest, RandomFilesMatchTheModels) {
       EXPECT_EQ(Sort(Joined(lines), 1, &passes), Joined(expected)) << count << " lines, distinguishing";
       EXPECT_EQ(passes, NaturalMergeModel(lines, false).passes) << count << " lines, distinguishing";
 
+      // Runs formed in memory first, stretches small and large: the same file.
+      for (const std::size_t stretch : {std::size_t{1}, std::size_t{64}, std::size_t{1000}, kRunFormingBytes}) {
+        EXPECT_EQ(Sort(Joined(lines), 1, &passes, stretch), Joined(expected)) << count << " lines, " << stretch;
+      }
+
       const ModelResult folded = NaturalMergeModel(lines, true);
       EXPECT_EQ(Sort(Joined(lines), 0, &passes), Joined(folded.lines)) << count << " lines, folded";
       EXPECT_EQ(passes, folded.passes) << count << " lines, folded";
+      // Folding never forms runs in memory: the order of case twins is the merge's.
+      EXPECT_EQ(Sort(Joined(lines), 0, &passes, kRunFormingBytes), Joined(folded.lines)) << count << " lines";
       EXPECT_TRUE(std::is_sorted(folded.lines.begin(), folded.lines.end(), FoldedLess));
     }
   }

@@ -1,0 +1,104 @@
+// The streaming cores on generated files, in bytes per second. The files are
+// made once, in a temporary directory that is the current directory while
+// the benchmarks run.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cleaning/code_filter.hpp"
+#include "menus/session.hpp"
+#include "output/spaces_to_tabs.hpp"
+#include "screen/byte_files.hpp"
+#include "screen/text_files.hpp"
+#include "support/scripted_terminal.hpp"
+#include "support/temp_dir.hpp"
+#include "text_generator.hpp"
+#include "viewers/hex_dump.hpp"
+#include "words/line_sorter.hpp"
+
+namespace {
+
+using namespace lineforge;
+
+constexpr std::uint64_t kTextBytes = 32 << 20;
+constexpr std::uint64_t kSortBytes = 8 << 20;
+constexpr const char* kText = "TEXT.TXT";
+constexpr const char* kBinary = "BINARY.BIN";
+constexpr const char* kSortInput = "SORTIN.TXT";
+constexpr const char* kCopy = "COPY.ASC";
+
+std::uint64_t SizeOf(const char* name) { return std::filesystem::file_size(name); }
+
+void CodeFilter(benchmark::State& state) {
+  cleaning::CodeFilterOptions options;
+  options.entryCount = 3;
+  options.fromCodes = {'a', 'b', 'c'};
+  options.toCodes = {'x', 'y', 'z'};
+  for (auto _ : state) {
+    screen::ByteReader in(kBinary);
+    screen::ByteWriter out(kCopy);
+    cleaning::FilterCodes(in, out, options, [](std::int32_t) {});
+    out.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kBinary)));
+}
+BENCHMARK(CodeFilter)->Unit(benchmark::kMillisecond);
+
+void SpacesToTabs(benchmark::State& state) {
+  output::SpacesToTabsOptions options;
+  options.blanksToTab = 8;
+  options.maxRemainingBlanks = 999;
+  for (auto _ : state) {
+    screen::TextReader in(kText);
+    screen::TextWriter out(kCopy);
+    output::ConvertSpacesToTabs(in, out, options, {});
+    out.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kText)));
+}
+BENCHMARK(SpacesToTabs)->Unit(benchmark::kMillisecond);
+
+void LineSorter(benchmark::State& state) {
+  const int distinguishCase = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::copy_file(kSortInput, kCopy, std::filesystem::copy_options::overwrite_existing);
+    state.ResumeTiming();
+    words::LineSorter(kCopy, distinguishCase);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kSortInput)));
+}
+BENCHMARK(LineSorter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One page of a 10 GB sparse file, drawn at page 10 000 000.
+void HexDumpPage(benchmark::State& state) {
+  testing::ScriptedTerminal terminal;
+  screen::TextScreen screen(terminal);
+  screen.SetViewport(1, 25);
+  const auto palette = menus::Palette::Colour();
+  screen::ByteReader file("SPARSE.BIN");
+  std::uint64_t page = 10'000'000;
+  for (auto _ : state) viewers::DrawDumpPage(screen, file, page++ % 20'000'000, palette);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * viewers::kDumpPageBytes));
+}
+BENCHMARK(HexDumpPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  lineforge::testing::TempDir dir;
+  lineforge::bench::WriteEnglishText(kTextBytes, kText);
+  lineforge::bench::WriteEnglishText(kSortBytes, kSortInput);
+  lineforge::bench::WriteRandomBytes(kTextBytes, kBinary);
+  std::fclose(std::fopen("SPARSE.BIN", "wb"));
+  std::filesystem::resize_file("SPARSE.BIN", std::uint64_t{10} << 30);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,7 @@
 #include "module_table.hpp"
 
+#include "reformat/unformat.hpp"
+
 namespace lineforge {
 
 // One entry per menu item; an empty entry is a module not built yet, which
@@ -8,7 +10,7 @@ menus::ModuleTable BuiltModules() {
   menus::ModuleTable table;
   table.searchAndReplace = nullptr;
   table.wordList = nullptr;
-  table.unformat = nullptr;
+  table.unformat = reformat::Unformat;
   table.output = nullptr;
   table.textManipulations = nullptr;
   table.lineModifications = nullptr;

@@ -1,5 +1,6 @@
 #include "module_table.hpp"
 
+#include "reformat/search_replace.hpp"
 #include "reformat/unformat.hpp"
 
 namespace lineforge {
@@ -8,7 +9,7 @@ namespace lineforge {
 // returns to its menu at once.
 menus::ModuleTable BuiltModules() {
   menus::ModuleTable table;
-  table.searchAndReplace = nullptr;
+  table.searchAndReplace = reformat::SearchAndReplace;
   table.wordList = nullptr;
   table.unformat = reformat::Unformat;
   table.output = nullptr;

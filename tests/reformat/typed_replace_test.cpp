@@ -57,6 +57,8 @@ TEST(TypedReplacer, FindsHitsLeftToRightAndConsumesThem) {
       {"a code 168 of the text is kept", {{"a", "x"}}, global, "a\xA8" "b\xA8", "x\xA8" "b\xA8"},
       {"a code 168 can be searched like any other", {{"\xA8", "?"}}, global, "a\xA8", "a?"},
       {"code 168 next to a replaced hit", {{"ab", "\xA8\xA8"}}, global, "\xA8" "ab\xA8", "\xA8\xA8\xA8\xA8"},
+      {"a search for 168 finds the text's, never replaced text", {{"ab", "X"}, {"\xA8", "Y"}}, global, "ab\xA8",
+       "XY"},
       {"an empty search string never matches", {{"", "X"}, {"b", "Y"}}, global, "abc", "aYc"},
       {"a hit may begin only in the range", {{"abc", "Z"}}, range3to5, "xxxxxabc", "xxxxxabc"},
       {"a hit beginning in the range may reach beyond it", {{"abcdefg", "Z"}}, range3to5, "xxxxabcdefgh", "xxxxZh"},

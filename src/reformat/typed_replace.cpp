@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/errors.hpp"
 #include "screen/text.hpp"
 
 namespace lineforge::reformat {
 
 TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOptions& options)
     : pairs_(std::move(pairs)), options_(options) {
-  for (auto& pair : pairs_) {
-    if (!options_.matchCase) pair.searchText = screen::UpperAscii(pair.searchText);
-    if (pair.searchText.empty()) continue;
-    const char first = pair.searchText.front();
-    mayBegin_[static_cast<unsigned char>(first)] = true;
-    if (!options_.matchCase && first >= 'A' && first <= 'Z') {
-      mayBegin_[static_cast<unsigned char>(first - 'A' + 'a')] = true;
-    }
+  if (pairs_.size() > kMaxReplacePairs) throw TrappedError{error::kBadArgument};
+  for (std::size_t k = 0; k < pairs_.size(); ++k) {
+    auto& search = pairs_[k].searchText;
+    if (!options_.matchCase) search = screen::UpperAscii(search);
+    if (search.empty()) continue;
+    auto& candidates = candidates_[static_cast<unsigned char>(search.front())];
+    candidates.pairs[candidates.count++] = static_cast<std::uint8_t>(k);
   }
 }
 
@@ -45,12 +45,11 @@ void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const H
   std::size_t at = begin;
   bool stop = false;
   while (at < end && !stop) {
-    if (!mayBegin_[static_cast<unsigned char>(line[at])]) {
-      ++at;
-      continue;
-    }
+    const char first = options_.matchCase ? line[at] : screen::UpperAscii(line[at]);
+    const Candidates& candidates = candidates_[static_cast<unsigned char>(first)];
     const ReplacePair* replaced = nullptr;
-    for (std::size_t k = 0; k < pairs_.size() && !stop; ++k) {
+    for (std::uint8_t i = 0; i < candidates.count && !stop; ++i) {
+      const std::size_t k = candidates.pairs[i];
       if (!Matches(line, at, pairs_[k].searchText)) continue;
       stop = options_.nextLineAfterHit;
       if (!decide || decide(ReplaceHit{line, at + 1, k})) {

@@ -47,6 +47,7 @@ using HitDecision = std::function<bool(const ReplaceHit&)>;
 
 class TypedReplacer {
  public:
+  // At most kMaxReplacePairs pairs (error 5 otherwise).
   TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOptions& options);
 
   // The pairs as they are compared: search strings in upper case when case
@@ -62,9 +63,14 @@ class TypedReplacer {
 
   std::vector<ReplacePair> pairs_;
   ReplaceOptions options_;
-  // Characters some search string can begin with: most positions of a line
-  // are passed over with one look-up.
-  std::array<bool, 256> mayBegin_{};
+  // For each character (in upper case without case), the pairs whose search
+  // string begins with it, in their order: a position is compared only with
+  // the pairs that can match there, and most positions with none.
+  struct Candidates {
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, kMaxReplacePairs> pairs{};
+  };
+  std::array<Candidates, 256> candidates_{};
 };
 
 // Every line of `in` through the replacer into `out`, each with CR LF.

@@ -103,6 +103,11 @@ TEST(TypedReplacer, SearchStringsAreComparedInUpperCaseWithoutCase) {
   EXPECT_EQ(replacer.pairs()[0].replaceText, "w");
 }
 
+TEST(TypedReplacer, TwelvePairsAtMost) {
+  const Pairs thirteen(13, ReplacePair{"a", "b"});
+  EXPECT_EQ(test::TrappedNumber([&] { TypedReplacer(thirteen, {}); }), error::kBadArgument);
+}
+
 TEST(ReplaceTyped, EveryLineGetsALineEndWhereverTheBufferEnds) {
   const TypedReplacer replacer({{"ab", "X"}, {"b", "Y"}}, {});
   for (const std::size_t bufferSize : test::kBufferSizes) {

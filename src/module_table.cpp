@@ -2,6 +2,8 @@
 
 #include "cleaning/code_filter.hpp"
 #include "output/spaces_to_tabs.hpp"
+#include "reformat/search_replace.hpp"
+#include "reformat/unformat.hpp"
 #include "viewers/code_chart.hpp"
 #include "viewers/hex_dump.hpp"
 #include "words/text_file_sorter.hpp"
@@ -13,9 +15,9 @@ namespace lineforge {
 menus::ModuleTable BuiltModules() {
   menus::ModuleTable table;
   // Main menu
-  table.searchAndReplace = nullptr;
+  table.searchAndReplace = reformat::SearchAndReplace;
   table.wordList = nullptr;
-  table.unformat = nullptr;
+  table.unformat = reformat::Unformat;
   table.output = nullptr;
   // Menu II
   table.textManipulations = nullptr;

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# make bench: our cores beside the standard tools a user would reach for,
+# timed as whole processes on the same 200 MB files in one run.
+#
+#   compare.sh BUILD-DIR
+#
+# Generates 200 MB of English-like text and of random bytes in a temporary
+# directory, runs each of ours and its counterpart alternately (hyperfine,
+# installed with apt-get when missing; otherwise repeated runs and the
+# median), prints a table of medians with the ratio ours / theirs and our
+# peak resident memory, and deletes the files.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+run="$build/bench/lineforge_run"
+textgen="$build/bench/textgen"
+size=${BENCH_BYTES:-$((200 * 1000 * 1000))}
+runs=${BENCH_RUNS:-5}
+export LC_ALL=C
+
+if ! command -v hyperfine >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq hyperfine >/dev/null 2>&1 </dev/null || true
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+echo "generating $size bytes of text and of random bytes in $work"
+"$textgen" text "$size" text.txt
+"$textgen" binary "$size" binary.bin
+"$run" make-lists text.txt
+
+# median SECONDS of a command, run $runs times (after one warm-up run).
+median_of() {
+  local prepare=$1 command=$2
+  if command -v hyperfine >/dev/null; then
+    hyperfine --warmup 1 --runs "$runs" --style none --export-json timing.json \
+      ${prepare:+--prepare "$prepare"} "$command" >/dev/null
+    grep -o '"median": *[0-9.e+-]*' timing.json | head -n 1 | sed 's/.*: *//'
+  else
+    local times=()
+    for ((i = 0; i <= runs; i++)); do
+      [ -n "$prepare" ] && bash -c "$prepare"
+      local start end
+      start=$(date +%s.%N)
+      bash -c "$command"
+      end=$(date +%s.%N)
+      ((i > 0)) && times+=("$(echo "$end - $start" | bc -l)")
+    done
+    printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p"
+  fi
+}
+
+# Peak resident memory of a command, in MiB.
+peak_mib() {
+  local prepare=$1 command=$2
+  [ -n "$prepare" ] && bash -c "$prepare"
+  /usr/bin/time -f '%M' -o rss.txt bash -c "exec $command" >/dev/null
+  echo "$(($(tail -n 1 rss.txt) / 1024))"
+}
+
+rows=()
+# compare NAME PREPARE OURS THEIRS GOAL
+compare() {
+  local name=$1 prepare=$2 ours=$3 theirs=$4 goal=$5
+  echo "timing: $name" >&2
+  local a b mem
+  a=$(median_of "$prepare" "$ours")
+  b=$(median_of "$prepare" "$theirs")
+  mem=$(peak_mib "$prepare" "$ours")
+  rows+=("$(printf '%-40s %8.3f %8.3f %7.2f %8s %9s' "$name" "$a" "$b" "$(echo "$a / $b" | bc -l)" "$goal" "$mem")")
+}
+
+join_awk='{sub(/\r$/,"")} /^$/{if(p)printf "\r\n"; printf "\r\n"; p=0; next} {if(p && !h) printf " "; if(sub(/-$/,"")) h=1; else h=0; printf "%s", $0; p=1} END{if(p)printf "\r\n"}'
+
+compare "code filter, 3 entries" "" \
+  "$run filter 97:120,98:121,99:122 binary.bin out.bin" "tr abc xyz <binary.bin >out2.bin" "<= 0.6"
+compare "unformat, default values" "" \
+  "$run unformat text.txt out.txt" "mawk '$join_awk' text.txt >out2.txt" "<= 0.5"
+compare "spaces to tabs, n 8, m 999" "" \
+  "$run tabs 8 999 text.txt out.txt" "unexpand -a text.txt >out2.txt" "<= 0.3"
+compare "typed search and replace, 12 pairs" "" \
+  "$run replace pairs12.txt text.txt out.txt" "sed -f pairs12.sed text.txt >out2.txt" "<= 0.1"
+compare "list search and replace, 100 entries" "" \
+  "$run list search100.lst text.txt out.txt" "sed -f search100.sed text.txt >out2.txt" "<= 0.05"
+compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \
+  "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 1.5"
+compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
+  "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "report"
+compare "unformat dialogue, scripted terminal" "" \
+  "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
+
+echo
+echo "nproc: $(nproc)   file: $size bytes   runs: $runs"
+printf '%-40s %8s %8s %7s %8s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "peak MiB"
+printf '%s\n' "${rows[@]}"

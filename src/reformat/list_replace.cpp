@@ -1,0 +1,299 @@
+#include "reformat/list_replace.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "menus/file_dialogs.hpp"
+#include "platform/errors.hpp"
+#include "platform/host_files.hpp"
+#include "reformat/dialogue_lines.hpp"
+#include "screen/number_forms.hpp"
+#include "screen/progress_row.hpp"
+#include "screen/prompts.hpp"
+#include "screen/text.hpp"
+
+namespace lineforge::reformat {
+
+// --- the core ------------------------------------------------------------------
+
+std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode) {
+  if (line.size() >= 4 && screen::UpperAscii(line.substr(0, 4)) == "REM ") return std::nullopt;
+  std::string_view search = line.substr(0, kSearchColumns);
+  const auto last = search.find_last_not_of(' ');
+  search = last == std::string_view::npos ? std::string_view() : search.substr(0, last + 1);
+  if (endMarkerCode != 0 && search.size() >= 2 && static_cast<unsigned char>(search.back()) == endMarkerCode) {
+    search.remove_suffix(1);
+  }
+  const std::string_view replacement = line.size() > kSearchColumns ? line.substr(kSearchColumns) : std::string_view();
+  return ListEntry{std::string(search), std::string(replacement)};
+}
+
+SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase) : entries_(std::move(entries)) {
+  if (entries_.size() >= kNone) throw TrappedError{error::kOutOfMemory};
+  for (std::size_t c = 0; c < fold_.size(); ++c) {
+    const auto character = static_cast<char>(c);
+    fold_[c] = static_cast<unsigned char>(matchCase ? character : screen::UpperAscii(character));
+  }
+  if (!matchCase) {
+    for (auto& entry : entries_) entry.searchText = screen::UpperAscii(entry.searchText);
+  }
+  BuildTree();
+}
+
+SearchList SearchList::Read(screen::TextReader& list, const ListReplaceOptions& options) {
+  std::vector<ListEntry> entries;
+  std::string line;
+  while (!list.AtEnd()) {
+    list.ReadLine(line);
+    if (auto entry = ParseListLine(line, options.endMarkerCode)) entries.push_back(std::move(*entry));
+  }
+  return SearchList(std::move(entries), options.matchCase);
+}
+
+void SearchList::BuildTree() {
+  // Grown with a list of children per node, then laid out with the children
+  // of each node side by side, sorted by character. A child is always made
+  // after its parent, so its number is higher.
+  struct GrowingNode {
+    std::uint32_t entry = kNone;
+    std::vector<std::pair<unsigned char, std::uint32_t>> children;
+  };
+  std::vector<GrowingNode> growing(1);  // 0: the root
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    std::uint32_t node = 0;
+    for (const char c : entries_[i].searchText) {
+      const auto character = static_cast<unsigned char>(c);
+      const auto& children = growing[node].children;
+      const auto found = std::find_if(children.begin(), children.end(),
+                                      [&](const auto& child) { return child.first == character; });
+      if (found != children.end()) {
+        node = found->second;
+        continue;
+      }
+      const auto child = static_cast<std::uint32_t>(growing.size());
+      growing.emplace_back();
+      growing[node].children.emplace_back(character, child);
+      node = child;
+    }
+    // An empty search string ends at the root, where no look-up ends: it never matches.
+    if (node != 0 && growing[node].entry == kNone) growing[node].entry = i;
+  }
+
+  nodes_.assign(growing.size(), Node{});
+  for (std::size_t n = 0; n < growing.size(); ++n) {
+    auto& children = growing[n].children;
+    std::sort(children.begin(), children.end());
+    nodes_[n].entry = growing[n].entry;
+    nodes_[n].firstChild = static_cast<std::uint32_t>(childNode_.size());
+    nodes_[n].childCount = static_cast<std::uint32_t>(children.size());
+    for (const auto& [character, child] : children) {
+      childCharacter_.push_back(character);
+      childNode_.push_back(child);
+    }
+  }
+  for (std::size_t n = nodes_.size(); n-- > 0;) {
+    Node& node = nodes_[n];
+    node.lowestBelow = node.entry;
+    for (std::uint32_t k = 0; k < node.childCount; ++k) {
+      node.lowestBelow = std::min(node.lowestBelow, nodes_[childNode_[node.firstChild + k]].lowestBelow);
+    }
+  }
+  top_.fill(kNone);
+  for (const auto& [character, child] : growing[0].children) top_[character] = child;
+}
+
+std::uint32_t SearchList::Child(const Node& node, unsigned char character) const {
+  const unsigned char* first = childCharacter_.data() + node.firstChild;
+  const unsigned char* last = first + node.childCount;
+  const unsigned char* found = node.childCount <= 8 ? std::find(first, last, character)
+                                                    : std::lower_bound(first, last, character);
+  if (found == last || *found != character) return kNone;
+  return childNode_[node.firstChild + static_cast<std::uint32_t>(found - first)];
+}
+
+const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
+  std::uint32_t best = kNone;
+  std::uint32_t node = top_[Fold(line[at])];
+  for (std::size_t next = at + 1; node != kNone; ++next) {
+    const Node& here = nodes_[node];
+    // Nothing further down came earlier in the list than the best so far.
+    if (here.lowestBelow >= best) break;
+    best = std::min(best, here.entry);
+    if (next == line.size()) break;
+    node = Child(here, Fold(line[next]));
+  }
+  return best == kNone ? nullptr : &entries_[best];
+}
+
+void SearchList::ReplaceLine(std::string_view line, std::string& out) const {
+  out.clear();
+  std::size_t copied = 0;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const ListEntry* entry = FirstMatch(line, at);
+    if (entry == nullptr) {
+      ++at;
+      continue;
+    }
+    out.append(line, copied, at - copied);
+    out.append(entry->replaceText);
+    at += entry->searchText.size();
+    copied = at;
+  }
+  out.append(line, copied, std::string_view::npos);
+}
+
+std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
+                             const LineProgress& progress) {
+  std::string line;
+  std::string result;
+  std::int32_t lines = 0;
+  while (!in.AtEnd()) {
+    in.ReadLine(line);
+    CountLine(lines);
+    if (progress) progress(lines);
+    list.ReplaceLine(line, result);
+    out.WriteLine(result);
+  }
+  return lines;
+}
+
+// --- the dialogue ----------------------------------------------------------------
+
+namespace {
+
+using screen::Blanks;
+using screen::TextScreen;
+
+constexpr std::string_view kDefaultList = "SEARCH.LST";
+
+void CancelProcedure(menus::Session& session) {
+  auto& screen = session.screen;
+  const auto& p = session.palette;
+  screen.SetColors(p.white, p.black);
+  screen.WriteLine();
+  screen.MoveCursor(23, 2, false);
+  screen.WriteText(Blanks(78));
+  LineAt(screen, 31, "Procedure cancelled");
+  screen::PressAnyKey(screen);
+}
+
+void AskListFile(TextScreen& screen, ListReplaceOptions& options) {
+  screen.MoveCursor(7, 7);
+  screen.WriteLine("The string at start of line in SEARCH FILE will serve as SEARCH STRING.");
+  if (AskAt(screen, 8, "Do you want to enter FILE NAME of the search file", screen::kDefaultNo) != screen::kAnswerYes) {
+    return;
+  }
+  screen.MoveCursor(std::nullopt, 8);
+  const std::string typed = screen.InputField("ENTER PATH\\FILE NAME of SEARCH LIST >", false, true);
+  screen.WriteLine("<");
+  options.listFile = typed.empty() ? std::string(kDefaultList) : screen::UpperAscii(typed);
+}
+
+// The directory search for the list and the user's consent to its format;
+// false when the procedure has been cancelled.
+bool ConfirmListFile(menus::Session& session, const ListReplaceOptions& options) {
+  auto& screen = session.screen;
+  const auto& p = session.palette;
+  screen.WriteLine();
+  screen.SetColors(p.bright + p.brown, p.black);
+  screen.WriteText(Blanks(80));
+  if (platform::FindFiles(options.listFile).empty()) {
+    LineAt(screen, 30, "SEARCH FILE NOT FOUND !");
+    screen.WriteLine();
+    CancelProcedure(session);
+    return false;
+  }
+  LineAt(screen, 11, "FILE <" + options.listFile + ">  found !");
+  screen.WriteText(Blanks(80));
+  LineAt(screen, 5, "Use string up to position 40 as search string. If equal to text string,");
+  screen.WriteText(Blanks(80));
+  if (AskAt(screen, 5, "use string starting position 41 for replacement", screen::kDefaultYes) == screen::kAnswerNo) {
+    CancelProcedure(session);
+    return false;
+  }
+  return true;
+}
+
+void ExplainList(TextScreen& screen) {
+  screen.WriteLine();
+  LineAt(screen, 5, "If multiple search strings are in accordance, then, only");
+  LineAt(screen, 9, "the first one found will be used for the procedure (PRIORITY).");
+  LineAt(screen, 5, "REPLACED TEXT will no longer be checked.");
+  LineAt(screen, 5, "Lines starting with >REM < in SEARCH LIST are discarded.");
+  LineAt(screen, 5, "If NO REPLACEMENT STRING is available starting at position 41,");
+  LineAt(screen, 9, "then, the text found will be DELETED.");
+  LineAt(screen, 5, "If SEARCH STRINGS must include SPACES at the END of the string, then,");
+  LineAt(screen, 9, "the END of the search strings must be identified with a MARKER !");
+}
+
+void AskMarkerAndCase(TextScreen& screen, ListReplaceOptions& options) {
+  const int code = NumberAt(screen, 14, "If needed, ENTER ASCII-CODE of >MARKER<  : ");
+  options.endMarkerCode = code < 1 || code > 255 ? 0 : code;
+  screen.MoveCursor(std::nullopt, 11);
+  if (options.endMarkerCode != 0) {
+    screen.WriteText("The search string ends before the MARKER with CODE >" + screen::NumberForm(options.endMarkerCode) +
+                     "<");
+  } else {
+    screen.WriteText("SPACES at the end of search strings are dismissed.");
+  }
+  screen.WriteLine();
+  options.matchCase =
+      AskAt(screen, 5, "Distinguish UPPER and LOWER CASE CHARACTERS", screen::kDefaultNo) == screen::kAnswerYes;
+}
+
+void Process(menus::Session& session, const ListReplaceOptions& options, int row) {
+  auto& screen = session.screen;
+  const auto& state = session.state;
+  screen.MoveCursor(row, 1);
+  screen.WriteText(Blanks(80));
+  screen.MoveCursor(std::nullopt, 9);
+  screen.WriteText("File <" + state.originalFile + "> will be handled ... ");
+
+  screen::TextReader listFile(options.listFile);
+  const SearchList list = SearchList::Read(listFile, options);
+  listFile.Close();
+
+  screen::TextReader original(state.originalFile);
+  screen::TextWriter copy(state.newCopy);
+  screen::ProgressRow progress(screen, row, 9, "File <" + state.originalFile + ">    :    LINE #", "  ");
+  ReplaceFromList(original, copy, list, [&](std::int32_t line) { progress.Show(line); });
+  original.Close();
+  copy.Close();
+
+  screen.MoveCursor(row, 1);
+  screen.WriteText(Blanks(80));
+  screen.MoveCursor(std::nullopt, 9, false);
+  screen.WriteLine("FILE <" + state.originalFile + "> has been handled successfully.");
+  LineAt(screen, 9, "COPY <" + state.newCopy + ">  is ready for you !");
+  screen.MoveCursor(24, 1);
+  screen::PressAnyKey(screen);
+}
+
+}  // namespace
+
+void ListSearchAndReplace(menus::Session& session) {
+  auto& screen = session.screen;
+  const auto& p = session.palette;
+  screen.SetColors(p.black, p.white);
+  screen.ClearViewport();
+  screen.SetColors(p.bright + p.brown, p.black);
+  screen.WriteAt(4, 26, Blanks(30));
+  screen.MoveCursor(std::nullopt, 32);
+  screen.WriteLine("SEARCH and REPLACE");
+  screen::DrawFrame(screen, 3, 5, 28);
+
+  screen.SetColors(p.black, p.white);
+  ListReplaceOptions options;
+  AskListFile(screen, options);
+  if (!ConfirmListFile(session, options)) return;
+  screen.SetColors(p.black, p.white);
+  ExplainList(screen);
+  AskMarkerAndCase(screen, options);
+
+  const auto confirmation = menus::ChooseOriginalAndCopy(session);
+  if (!confirmation || confirmation->answer != screen::kAnswerYes) return;
+  Process(session, options, confirmation->questionRow);
+}
+
+}  // namespace lineforge::reformat

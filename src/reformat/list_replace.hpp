@@ -1,0 +1,94 @@
+#pragma once
+// Search and replace driven by a search list: a text file whose lines hold a
+// search string in columns 1 to 40 and its replacement from column 41 on.
+// At each position of a line the first entry (in list order) that matches
+// wins; its replacement goes to the copy and the matched text is skipped.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menus/session.hpp"
+#include "reformat/line_progress.hpp"
+#include "screen/text_files.hpp"
+
+namespace lineforge::reformat {
+
+struct ListReplaceOptions {
+  std::string listFile = "SEARCH.LST";
+  int endMarkerCode = 0;   // the code that ends search strings; 0 = none
+  bool matchCase = false;  // otherwise both sides compared in upper case (a to z only)
+};
+
+inline constexpr std::size_t kSearchColumns = 40;
+
+struct ListEntry {
+  std::string searchText;   // empty: the entry never matches
+  std::string replaceText;  // empty deletes the text found
+};
+
+// One line of a search list; nothing for a comment (its first four
+// characters are "REM " in any case). The search string is columns 1 to 40
+// without trailing blanks and, with a marker set and at least two characters
+// left, without a final marker; the replacement is the rest, as written.
+std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode);
+
+// A search list held in memory and indexed for the look-up at every
+// position: the search strings (in their compared form) form a tree of
+// their characters, whose first level is the index by first character.
+// At a position the text is followed down the tree, never further than the
+// longest search string, and of the entries that stand there the one with
+// the lowest list number wins: exactly the entry that reading the list in
+// order finds first, however long the list.
+class SearchList {
+ public:
+  SearchList(std::vector<ListEntry> entries, bool matchCase);
+  // Reads the whole list once.
+  static SearchList Read(screen::TextReader& list, const ListReplaceOptions& options);
+
+  // The entries in list order, search strings in their compared form
+  // (upper case when case is not distinguished).
+  const std::vector<ListEntry>& entries() const { return entries_; }
+
+  // The first entry in list order whose search string stands in `line` at
+  // index `at`; nullptr when none does.
+  const ListEntry* FirstMatch(std::string_view line, std::size_t at) const;
+
+  // `out` is replaced by the line with every match replaced.
+  void ReplaceLine(std::string_view line, std::string& out) const;
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  struct Node {
+    std::uint32_t entry = kNone;         // the first entry whose search string ends here
+    std::uint32_t lowestBelow = kNone;   // the first entry ending here or further down
+    std::uint32_t firstChild = 0;        // children in childCharacter_/childNode_, by character
+    std::uint32_t childCount = 0;
+  };
+
+  unsigned char Fold(char c) const { return fold_[static_cast<unsigned char>(c)]; }
+  void BuildTree();
+  std::uint32_t Child(const Node& node, unsigned char character) const;
+
+  std::vector<ListEntry> entries_;
+  std::array<unsigned char, 256> fold_{};
+  std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
+  std::vector<Node> nodes_;
+  std::vector<unsigned char> childCharacter_;
+  std::vector<std::uint32_t> childNode_;
+};
+
+// Every line of `in` through the list into `out`, each with CR LF. Gives
+// the number of lines.
+std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
+                             const LineProgress& progress = {});
+
+// The list method's dialogue (method 1 of search and replace).
+void ListSearchAndReplace(menus::Session& session);
+
+}  // namespace lineforge::reformat

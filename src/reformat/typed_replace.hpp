@@ -1,0 +1,81 @@
+#pragma once
+// Search and replace with up to 12 typed pairs of strings: the core.
+//
+// Hits are found position by position from the left; at each position the
+// pairs are tried in the order they were entered. Replaced text is consumed:
+// it is never searched again and no later hit may overlap it. The rest of
+// the line is copied exactly as it stands.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reformat/line_progress.hpp"
+#include "screen/text_files.hpp"
+
+namespace lineforge::reformat {
+
+inline constexpr std::size_t kMaxReplacePairs = 12;
+
+struct ReplacePair {
+  std::string searchText;   // 1 to 255 characters; an empty one never matches
+  std::string replaceText;  // empty deletes the text found
+};
+
+struct ReplaceOptions {
+  bool globalSearch = true;  // a hit may begin anywhere in a line
+  int firstPosition = 1;     // otherwise: where a hit may begin, from 1
+  int lastPosition = 9999;
+  bool nextLineAfterHit = false;  // after the first hit of a line the rest is not searched
+  bool matchCase = false;         // otherwise compared in upper case (a to z only)
+  bool verify = true;             // each hit is put to the user (the dialogue's business)
+};
+
+struct ReplaceHit {
+  std::string_view line;  // the line as read
+  std::size_t position;   // where the hit begins, from 1
+  std::size_t pair;       // which pair, from 0
+};
+
+// Decides a hit: true replaces it; false leaves the text and lets the next
+// pair be tried at the same position. Without one every hit is replaced.
+using HitDecision = std::function<bool(const ReplaceHit&)>;
+
+class TypedReplacer {
+ public:
+  // At most kMaxReplacePairs pairs (error 5 otherwise).
+  TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOptions& options);
+
+  // The pairs as they are compared: search strings in upper case when case
+  // is not distinguished.
+  const std::vector<ReplacePair>& pairs() const { return pairs_; }
+  const ReplaceOptions& options() const { return options_; }
+
+  // `out` is replaced by the line with its accepted hits replaced.
+  void ReplaceLine(std::string_view line, std::string& out, const HitDecision& decide = {}) const;
+
+ private:
+  bool Matches(std::string_view line, std::size_t at, const std::string& search) const;
+
+  std::vector<ReplacePair> pairs_;
+  ReplaceOptions options_;
+  // For each character (in upper case without case), the pairs whose search
+  // string begins with it, in their order: a position is compared only with
+  // the pairs that can match there, and most positions with none.
+  struct Candidates {
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, kMaxReplacePairs> pairs{};
+  };
+  std::array<Candidates, 256> candidates_{};
+};
+
+// Every line of `in` through the replacer into `out`, each with CR LF.
+// Gives the number of lines.
+std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
+                          const LineProgress& progress = {}, const HitDecision& decide = {});
+
+}  // namespace lineforge::reformat

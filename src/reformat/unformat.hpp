@@ -1,0 +1,45 @@
+#pragma once
+// Unformat: joins the lines of a text file into running text. Short lines
+// (paragraph breaks) keep a line end; blanks, hyphens, tab signs, the
+// paragraph sign and other control codes are handled by options.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "menus/session.hpp"
+#include "reformat/line_progress.hpp"
+#include "screen/text_files.hpp"
+
+namespace lineforge::reformat {
+
+struct UnformatOptions {
+  char paragraphSign = 'E';   // code 20: 'E' eliminate, 'R' replace by CR LF, 'U' leave
+  int maxLeadingBlanks = 1000;  // 0 none, 1 to 999 at most that many, 1000 all
+  bool trimLeadingFirst = true;
+  bool trimTrailing = true;
+  bool removeHyphens = true;
+  bool addSpace = true;
+  char tabHandling = 'R';  // 'U' leave tab signs, 'R' replace them by tabBlanks blanks
+  int tabBlanks = 1;       // 0 to 80
+  bool removeLowCodes = true;
+};
+
+inline constexpr int kAllLeadingBlanks = 1000;
+
+// What one line of the ORIGINAL file becomes in the copy: its running text,
+// followed by CR LF when that text is two characters or fewer (a paragraph
+// break) and does not end in LF. `piece` is replaced; its storage is reused.
+void UnformatLine(std::string_view line, const UnformatOptions& options, std::string& piece);
+
+// The whole file: every line through UnformatLine, then CR, LF and code 26.
+// Gives the number of lines read.
+std::int32_t UnformatText(screen::TextReader& in, screen::TextWriter& out, const UnformatOptions& options,
+                          const LineProgress& progress = {});
+
+// The dialogue of main-menu key 3. Entered with moduleState 50 (from search
+// and replace) it takes the default options without asking; it leaves
+// moduleState as it found it when the copy was written and 0 otherwise.
+void Unformat(menus::Session& session);
+
+}  // namespace lineforge::reformat

@@ -1,0 +1,284 @@
+#include "reformat/list_replace.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reformat_fixture.hpp"
+#include "screen/text.hpp"
+
+namespace lineforge::reformat {
+namespace {
+
+using testing::Colours;
+
+// A list line: the search string padded to 40 columns, then the replacement.
+std::string Entry(std::string_view search, std::string_view replacement) {
+  return screen::PadRight(search, kSearchColumns) + std::string(replacement);
+}
+
+struct ParseCase {
+  const char* what;
+  std::string line;
+  int marker;
+  std::optional<ListEntry> expected;
+};
+
+TEST(ParseListLine, ColumnsCommentsAndMarker) {
+  const std::vector<ParseCase> cases = {
+      {"search and replacement", Entry("cat", "dog"), 0, ListEntry{"cat", "dog"}},
+      {"the replacement exactly as written", Entry("cat", " a dog  "), 0, ListEntry{"cat", " a dog  "}},
+      {"a short line has no replacement", "cat  ", 0, ListEntry{"cat", ""}},
+      {"the search string is cut at column 40", std::string(45, 'x'), 0,
+       ListEntry{std::string(40, 'x'), "xxxxx"}},
+      {"REM and a blank in any case is a comment", "rEm " + Entry("x", "y"), 0, std::nullopt},
+      {"REM alone is a comment", "REM ", 0, std::nullopt},
+      {"REM without the blank is an entry", "REMARK", 0, ListEntry{"REMARK", ""}},
+      {"a blank before REM makes an entry", " REM x", 0, ListEntry{" REM x", ""}},
+      {"an empty line has an empty search string", "", 0, ListEntry{"", ""}},
+      {"40 blank columns and a replacement", Entry("", "Q"), 0, ListEntry{"", "Q"}},
+      {"the marker keeps the blanks before it", Entry("to #", "X"), 35, ListEntry{"to ", "X"}},
+      {"the marker alone is searched itself", Entry("#", "N"), 35, ListEntry{"#", "N"}},
+      {"only one final marker goes", "a##", 35, ListEntry{"a#", ""}},
+      {"a last character that is no marker stays", "cat", 35, ListEntry{"cat", ""}},
+      {"without a marker code the sign stays", "to #", 0, ListEntry{"to #", ""}},
+  };
+  for (const auto& c : cases) {
+    const auto entry = ParseListLine(c.line, c.marker);
+    ASSERT_EQ(entry.has_value(), c.expected.has_value()) << c.what;
+    if (!entry) continue;
+    EXPECT_EQ(entry->searchText, c.expected->searchText) << c.what;
+    EXPECT_EQ(entry->replaceText, c.expected->replaceText) << c.what;
+  }
+}
+
+struct ListCase {
+  const char* what;
+  std::vector<std::string> list;  // lines of the list file
+  ListReplaceOptions options;
+  std::string text;
+  std::string expected;
+};
+
+ListReplaceOptions WithMarker(int code) {
+  ListReplaceOptions options;
+  options.endMarkerCode = code;
+  return options;
+}
+
+ListReplaceOptions WithCase() {
+  ListReplaceOptions options;
+  options.matchCase = true;
+  return options;
+}
+
+TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
+  const ListReplaceOptions plain;
+  const std::vector<ListCase> cases = {
+      {"the first matching entry wins", {Entry("cat", "dog"), Entry("category", "group")}, plain, "category",
+       "dogegory"},
+      {"the other way round", {Entry("category", "group"), Entry("cat", "dog")}, plain, "category", "group"},
+      {"an entry without replacement deletes", {"cat"}, plain, "concatenate", "conenate"},
+      {"replaced text is not searched again", {Entry("a", "aa")}, plain, "aaa", "aaaaaa"},
+      {"matched text is skipped", {Entry("aba", "X"), Entry("b", "Y")}, plain, "ababab", "XYaY"},
+      {"marker 35: a search string ending in a blank", {Entry("to #", "X")}, WithMarker(35), "to be or not to",
+       "Xbe or not to"},
+      {"marker 35: the number sign itself", {Entry("#", "N")}, WithMarker(35), "a#b", "aNb"},
+      {"comments in any case are ignored", {"REM " + Entry("x", "1"), "rem x", "Rem " + Entry("b", "2")}, plain,
+       "rem xb", "rem xb"},
+      {"a blank and REM is an entry", {Entry(" REM", "!")}, plain, "a REM b", "a! b"},
+      {"an empty line in the list is ignored", {"", Entry("cat", "dog"), ""}, plain, "category", "dogegory"},
+      {"40 blank columns and a replacement are ignored", {Entry("", "Q"), Entry("a", "b")}, plain, "xay", "xby"},
+      {"without case: both sides in upper case", {Entry("WORD", "w")}, plain, "word Word WORD", "w w w"},
+      {"without case: a lower-case entry matches too", {Entry("word", "w")}, plain, "WORD", "w"},
+      {"with case: only the exact text", {Entry("WORD", "w")}, WithCase(), "word Word WORD", "word Word w"},
+      {"letters above 127 are compared exactly", {Entry("\x8E", "A")}, plain, "\x84\x8E", "\x84" "A"},
+      {"an empty text line stays empty", {Entry("a", "b")}, plain, "x\r\n\r\ny", "x\r\n\r\ny"},
+      {"a one-character entry hides later entries of its letter", {Entry("a", "1"), Entry("ab", "2")}, plain, "ab",
+       "1b"},
+      {"a longer entry before it still wins", {Entry("ab", "2"), Entry("a", "1")}, plain, "ab a", "2 1"},
+      {"a match at the very end of the line", {Entry("yz", "!")}, plain, "xyz", "x!"},
+  };
+  for (const std::size_t bufferSize : test::kBufferSizes) {
+    testing::TempDir dir;
+    for (const auto& c : cases) {
+      std::string listText;
+      for (const auto& line : c.list) listText += line + "\r\n";
+      dir.Write("SEARCH.LST", listText);
+      screen::TextReader listReader("SEARCH.LST", bufferSize);
+      const SearchList list = SearchList::Read(listReader, c.options);
+      const std::string copy = test::RunOverFiles(dir, c.text, bufferSize, [&](auto& in, auto& out) {
+        ReplaceFromList(in, out, list);
+      });
+      EXPECT_EQ(copy, c.expected + "\r\n") << c.what << " (buffer " << bufferSize << ")";
+    }
+  }
+}
+
+// The look-up as the rules state it: every entry in list order, at every
+// position.
+const ListEntry* NaiveFirstMatch(const std::vector<ListEntry>& entries, std::string_view line, std::size_t at,
+                                 bool matchCase) {
+  const auto fold = [&](char c) { return matchCase ? c : screen::UpperAscii(c); };
+  for (const auto& entry : entries) {
+    const std::string& search = entry.searchText;
+    if (search.empty() || search.size() > line.size() - at) continue;
+    bool equal = true;
+    for (std::size_t i = 0; i < search.size() && equal; ++i) equal = fold(line[at + i]) == fold(search[i]);
+    if (equal) return &entry;
+  }
+  return nullptr;
+}
+
+std::string NaiveReplace(const std::vector<ListEntry>& entries, std::string_view line, bool matchCase) {
+  std::string out;
+  for (std::size_t at = 0; at < line.size();) {
+    if (const ListEntry* entry = NaiveFirstMatch(entries, line, at, matchCase)) {
+      out += entry->replaceText;
+      at += entry->searchText.size();
+    } else {
+      out += line[at++];
+    }
+  }
+  return out;
+}
+
+TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
+  std::mt19937 random(20261222);
+  const std::string alphabet = "abAB c";
+  const auto pick = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const bool matchCase = round % 2 == 1;
+    std::vector<ListEntry> entries;
+    const std::size_t entryCount = 1 + random() % 30;
+    for (std::size_t i = 0; i < entryCount; ++i) entries.push_back({pick(random() % 5), pick(random() % 3)});
+    const SearchList list(entries, matchCase);
+    for (int line = 0; line < 10; ++line) {
+      const std::string text = pick(random() % 40);
+      for (std::size_t at = 0; at < text.size(); ++at) {
+        const ListEntry* naive = NaiveFirstMatch(entries, text, at, matchCase);
+        const ListEntry* indexed = list.FirstMatch(text, at);
+        ASSERT_EQ(naive == nullptr, indexed == nullptr) << text << " at " << at;
+        if (naive == nullptr) continue;
+        // The same entry: list order is kept, so the indices agree.
+        EXPECT_EQ(indexed - list.entries().data(), naive - entries.data()) << text << " at " << at;
+      }
+      std::string out;
+      list.ReplaceLine(text, out);
+      EXPECT_EQ(out, NaiveReplace(entries, text, matchCase)) << text;
+    }
+  }
+}
+
+TEST(SearchList, TenThousandEntriesOnAVeryLongLine) {
+  std::vector<ListEntry> entries;
+  for (int i = 0; i < 10'000; ++i) entries.push_back({"w" + std::to_string(i) + "x", "<" + std::to_string(i) + ">"});
+  const SearchList list(entries, false);
+  std::string line;
+  std::string expected;
+  for (int i = 0; i < 200'000; ++i) {
+    const std::string number = std::to_string(i % 12'000);
+    line += "W" + number + "X ";
+    expected += (i % 12'000 < 10'000 ? "<" + number + ">" : "W" + number + "X") + " ";
+  }
+  std::string out;
+  list.ReplaceLine(line, out);
+  EXPECT_EQ(out, expected);
+}
+
+// --- the dialogue --------------------------------------------------------------
+
+class ListDialogue : public test::DialogueTest {
+ protected:
+  void SetUp() override {
+    dir.Write("TEXT.TXT", "a category\r\n\r\nthe cat sat\r\n");
+    dir.Write("SEARCH.LST", "REM the list\r\n" + Entry("cat", "dog") + "\r\n" + Entry("category", "group") + "\r\n" +
+                                Entry("sat ", "!") + "\r\n");
+  }
+  void Run() { ListSearchAndReplace(session); }
+  bool RunUntilWaiting() { return RunUntilScriptEnds([&] { Run(); }); }
+};
+
+TEST_F(ListDialogue, ThroughToTheCopy) {
+  terminal.Type("n" "y" "\r" "n" + test::FileChoiceKeys("text.txt", "copy") + "y" "k");
+  EXPECT_FALSE(RunUntilWaiting());
+  EXPECT_EQ(dir.Read("COPY.ASC"), "a dogegory\r\n\r\nthe dog !\r\n");
+  const int row = FindRow("FILE <TEXT.TXT> has been handled successfully.");
+  ASSERT_NE(row, 0);
+  EXPECT_EQ(Row(row), "        FILE <TEXT.TXT> has been handled successfully.");
+  EXPECT_EQ(Row(row + 1), "        COPY <COPY.ASC>  is ready for you !");
+  EXPECT_EQ(Text(24, 30, 23), "Continue with any key !");
+}
+
+TEST_F(ListDialogue, QuestionScreen) {
+  terminal.Type("n" "y" "35\r");
+  EXPECT_TRUE(RunUntilWaiting());
+  EXPECT_EQ(Text(4, 32, 18), "SEARCH and REPLACE");
+  EXPECT_EQ(ColoursOf(4, 30), (Colours{14, 0}));
+  EXPECT_EQ(Row(7), "      The string at start of line in SEARCH FILE will serve as SEARCH STRING.");
+  EXPECT_EQ(Text(8, 8, 49), "Do you want to enter FILE NAME of the search file");
+  EXPECT_EQ(Text(8, 66, 13), " (Yes/No) ? N");
+  EXPECT_EQ(Row(10), "          FILE <SEARCH.LST>  found !");
+  EXPECT_EQ(ColoursOf(10, 1), (Colours{14, 0}));
+  EXPECT_EQ(Row(11), "    Use string up to position 40 as search string. If equal to text string,");
+  EXPECT_EQ(Text(12, 5, 47), "use string starting position 41 for replacement");
+  EXPECT_EQ(Row(14), "    If multiple search strings are in accordance, then, only");
+  EXPECT_EQ(ColoursOf(14, 5), (Colours{0, 7}));
+  EXPECT_EQ(Row(21), "        the END of the search strings must be identified with a MARKER !");
+  EXPECT_EQ(Row(22), "             If needed, ENTER ASCII-CODE of >MARKER<  : 35");
+  EXPECT_EQ(Row(23), "          The search string ends before the MARKER with CODE > 35 <");
+  EXPECT_EQ(Text(24, 1, 47), "    Distinguish UPPER and LOWER CASE CHARACTERS");
+  EXPECT_EQ(Text(24, 66, 12), " (Yes/No) ? ");
+}
+
+TEST_F(ListDialogue, MarkerOutOfRangeMeansNone) {
+  terminal.Type("n" "y" "300\r");
+  EXPECT_TRUE(RunUntilWaiting());
+  EXPECT_EQ(Row(23), "          SPACES at the end of search strings are dismissed.");
+}
+
+TEST_F(ListDialogue, ATypedListNameAndCaseDistinguished) {
+  dir.Write("MY.LST", Entry("The", "A") + "\r\n");
+  dir.Write("TEXT.TXT", "The the THE\r\n");
+  terminal.Type("y" "my.lst\r" "y" "\r" "y" + test::FileChoiceKeys("text.txt", "copy") + "y" "k");
+  EXPECT_FALSE(RunUntilWaiting());
+  EXPECT_EQ(dir.Read("COPY.ASC"), "A the THE\r\n");
+}
+
+TEST_F(ListDialogue, AListThatIsNotFoundCancels) {
+  terminal.Type("y" "none.lst\r" "k");
+  EXPECT_FALSE(RunUntilWaiting());
+  EXPECT_EQ(Text(9, 8, 46), "ENTER PATH\\FILE NAME of SEARCH LIST >none.lst<");
+  EXPECT_TRUE(Shows("                             SEARCH FILE NOT FOUND !"));
+  EXPECT_EQ(Row(23), "                              Procedure cancelled");
+  EXPECT_EQ(Text(24, 30, 23), "Continue with any key !");
+  EXPECT_FALSE(dir.Exists("COPY.ASC"));
+}
+
+TEST_F(ListDialogue, NoToTheListFormatCancels) {
+  terminal.Type("n" "n" "k");
+  EXPECT_FALSE(RunUntilWaiting());
+  EXPECT_EQ(Row(23), "                              Procedure cancelled");
+  EXPECT_EQ(ColoursOf(23, 31), (Colours{7, 0}));
+}
+
+TEST_F(ListDialogue, AnyAnswerButYesAtTheConfirmationEndsAtOnce) {
+  terminal.Type("n" "y" "\r" "n" + test::FileChoiceKeys("text.txt", "copy") + "n");
+  EXPECT_FALSE(RunUntilWaiting());
+  EXPECT_FALSE(dir.Exists("COPY.ASC"));
+}
+
+TEST_F(ListDialogue, AMarkerAbove32767IsError6) {
+  terminal.Type("n" "y" "99999\r");
+  EXPECT_EQ(test::TrappedNumber([&] { Run(); }), error::kOverflow);
+}
+
+}  // namespace
+}  // namespace lineforge::reformat

@@ -1,0 +1,68 @@
+#pragma once
+// What the tests of this folder share: a core run over real files, and a
+// dialogue fixture that finds rows by their text.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.hpp"
+#include "screen/file_buffer.hpp"
+#include "screen/text_files.hpp"
+#include "support/session_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+namespace lineforge::reformat::test {
+
+// Buffer sizes that put the reader's buffer boundaries everywhere, and the
+// size used in earnest.
+inline const std::vector<std::size_t> kBufferSizes = {1, 3, 64, screen::kDefaultBufferSize};
+
+// Writes `input` to a file, runs `core(reader, writer)` over it and gives the
+// bytes written.
+template <typename Core>
+std::string RunOverFiles(const testing::TempDir& dir, std::string_view input, std::size_t bufferSize, Core&& core) {
+  dir.Write("IN.TXT", input);
+  {
+    screen::TextReader in("IN.TXT", bufferSize);
+    screen::TextWriter out("OUT.TXT");
+    core(in, out);
+    in.Close();
+    out.Close();
+  }
+  return dir.Read("OUT.TXT");
+}
+
+// The error number an action throws, 0 when it throws none.
+template <typename Action>
+int TrappedNumber(Action&& action) {
+  try {
+    action();
+  } catch (const TrappedError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+class DialogueTest : public testing::SessionTest {
+ protected:
+  // The first row holding `text`, 0 when none does.
+  int FindRow(std::string_view text) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (Row(row).find(text) != std::string::npos) return row;
+    }
+    return 0;
+  }
+  bool Shows(std::string_view text) const { return FindRow(text) != 0; }
+};
+
+// Keys for the usual file choice: no listing, the ORIGINAL file, the name
+// of the copy accepted.
+inline std::string FileChoiceKeys(std::string_view original, std::string_view copy) {
+  return "n" + std::string(original) + "\r" + std::string(copy) + "\r" + "y";
+}
+
+}  // namespace lineforge::reformat::test

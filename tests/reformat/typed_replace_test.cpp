@@ -1,0 +1,140 @@
+#include "reformat/typed_replace.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reformat_fixture.hpp"
+
+namespace lineforge::reformat {
+namespace {
+
+using Pairs = std::vector<ReplacePair>;
+
+ReplaceOptions Options(void (*change)(ReplaceOptions&)) {
+  ReplaceOptions options;
+  change(options);
+  return options;
+}
+
+std::string Replace(const Pairs& pairs, const ReplaceOptions& options, std::string_view line,
+                    const HitDecision& decide = {}) {
+  const TypedReplacer replacer(pairs, options);
+  std::string out = "left over";
+  replacer.ReplaceLine(line, out, decide);
+  return out;
+}
+
+struct LineCase {
+  const char* what;
+  Pairs pairs;
+  ReplaceOptions options;
+  std::string line;
+  std::string expected;
+};
+
+TEST(TypedReplacer, FindsHitsLeftToRightAndConsumesThem) {
+  const ReplaceOptions global;
+  const auto exact = Options([](ReplaceOptions& o) { o.matchCase = true; });
+  const auto range3to5 = Options([](ReplaceOptions& o) {
+    o.globalSearch = false;
+    o.firstPosition = 3;
+    o.lastPosition = 5;
+  });
+  const std::vector<LineCase> cases = {
+      {"each hit consumes its text", {{"ab", "X"}, {"b", "Y"}}, global, "abab", "XX"},
+      {"replacements are never scanned again", {{"a", "aa"}}, global, "aaa", "aaaaaa"},
+      {"an empty replacement deletes", {{"cat", ""}}, global, "concatenate", "conenate"},
+      {"pairs are tried in order at each position", {{"b", "1"}, {"ab", "2"}}, global, "xab", "x2"},
+      {"the earlier position wins over the earlier pair", {{"bc", "1"}, {"ab", "2"}}, global, "abc", "2c"},
+      {"no hit overlaps a replaced one", {{"aba", "X"}, {"ab", "Y"}}, global, "ababa", "Xba"},
+      {"without case: any case is found", {{"Word", "X"}}, global, "WORD word wOrD", "X X X"},
+      {"with case: only the exact text", {{"Word", "X"}}, exact, "WORD Word word", "WORD X word"},
+      {"letters above 127 are compared exactly", {{"\x8E", "A"}}, global, "\x84\x8E", "\x84" "A"},
+      {"a hit cut off by the line end is no hit", {{"abc", "X"}}, global, "xab", "xab"},
+      {"an empty line stays empty", {{"a", "b"}}, global, "", ""},
+      {"a code 168 of the text is kept", {{"a", "x"}}, global, "a\xA8" "b\xA8", "x\xA8" "b\xA8"},
+      {"a code 168 can be searched like any other", {{"\xA8", "?"}}, global, "a\xA8", "a?"},
+      {"code 168 next to a replaced hit", {{"ab", "\xA8\xA8"}}, global, "\xA8" "ab\xA8", "\xA8\xA8\xA8\xA8"},
+      {"a search for 168 finds the text's, never replaced text", {{"ab", "X"}, {"\xA8", "Y"}}, global, "ab\xA8",
+       "XY"},
+      {"an empty search string never matches", {{"", "X"}, {"b", "Y"}}, global, "abc", "aYc"},
+      {"a hit may begin only in the range", {{"abc", "Z"}}, range3to5, "xxxxxabc", "xxxxxabc"},
+      {"a hit beginning in the range may reach beyond it", {{"abcdefg", "Z"}}, range3to5, "xxxxabcdefgh", "xxxxZh"},
+      {"the first position counts", {{"a", "Z"}}, range3to5, "aaaaaaa", "aaZZZaa"},
+      {"a range beyond the line", {{"a", "Z"}}, range3to5, "aa", "aa"},
+      {"binary bytes are text", {{"\x01\x02", "\r\n"}}, global, std::string("\x00\x01\x02\xFF", 4),
+       std::string("\x00\r\n\xFF", 4)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Replace(c.pairs, c.options, c.line), c.expected) << c.what;
+}
+
+TEST(TypedReplacer, HitsAreReportedInOrderAndARefusalTriesTheNextPair) {
+  const Pairs pairs = {{"ab", "X"}, {"a", "Y"}, {"b", "Z"}};
+  std::vector<std::pair<std::size_t, std::size_t>> hits;  // position, pair
+  const auto refuseFirstPair = [&](const ReplaceHit& hit) {
+    hits.emplace_back(hit.position, hit.pair);
+    EXPECT_EQ(hit.line, "cabab");
+    return hit.pair != 0;
+  };
+  EXPECT_EQ(Replace(pairs, {}, "cabab", refuseFirstPair), "cYZYZ");
+  EXPECT_EQ(hits, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 0}, {2, 1}, {3, 2}, {4, 0}, {4, 1}, {5, 2}}));
+}
+
+TEST(TypedReplacer, NextLineAfterHitTakesOnlyTheFirstHit) {
+  const auto next = Options([](ReplaceOptions& o) { o.nextLineAfterHit = true; });
+  const Pairs pairs = {{"a", "1"}, {"a", "2"}};
+  EXPECT_EQ(Replace(pairs, next, "xa a a"), "x1 a a");
+  int asked = 0;
+  const auto refuse = [&](const ReplaceHit&) {
+    ++asked;
+    return false;
+  };
+  // A refused first hit ends the search of the line too: not even the
+  // second pair is tried at the same position.
+  EXPECT_EQ(Replace(pairs, next, "xa a a", refuse), "xa a a");
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(TypedReplacer, SearchStringsAreComparedInUpperCaseWithoutCase) {
+  const TypedReplacer replacer({{"Word", "w"}}, {});
+  EXPECT_EQ(replacer.pairs()[0].searchText, "WORD");
+  EXPECT_EQ(replacer.pairs()[0].replaceText, "w");
+}
+
+TEST(TypedReplacer, TwelvePairsAtMost) {
+  const Pairs thirteen(13, ReplacePair{"a", "b"});
+  EXPECT_EQ(test::TrappedNumber([&] { TypedReplacer(thirteen, {}); }), error::kBadArgument);
+}
+
+TEST(ReplaceTyped, EveryLineGetsALineEndWhereverTheBufferEnds) {
+  const TypedReplacer replacer({{"ab", "X"}, {"b", "Y"}}, {});
+  for (const std::size_t bufferSize : test::kBufferSizes) {
+    testing::TempDir dir;
+    std::vector<std::int32_t> shown;
+    const std::string copy =
+        test::RunOverFiles(dir, "abab\r\n\r\nxbx\r\nlast ab\x1A" "ab", bufferSize, [&](auto& in, auto& out) {
+          EXPECT_EQ(ReplaceTyped(in, out, replacer, [&](std::int32_t line) { shown.push_back(line); }), 4);
+        });
+    EXPECT_EQ(copy, "XX\r\n\r\nxYx\r\nlast X\r\n") << bufferSize;
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{1, 2, 3, 4}));
+  }
+}
+
+TEST(ReplaceTyped, AVeryLongLine) {
+  testing::TempDir dir;
+  std::string line;
+  std::string expected;
+  for (int i = 0; i < 500'000; ++i) {
+    line += "abcd efgh ";
+    expected += "xyzd efgh ";
+  }
+  const TypedReplacer replacer({{"ABC", "xyz"}}, {});
+  const std::string copy = test::RunOverFiles(dir, line, screen::kDefaultBufferSize,
+                                              [&](auto& in, auto& out) { ReplaceTyped(in, out, replacer); });
+  EXPECT_EQ(copy, expected + "\r\n");
+}
+
+}  // namespace
+}  // namespace lineforge::reformat

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,12 +64,6 @@ std::size_t CountReturns(const char* bytes, std::size_t size) {
 }
 
 bool IsByteValue(std::int16_t value) { return value >= 0 && value <= 255; }
-
-// The counter stops at its largest value rather than wrapping to negative
-// line numbers.
-std::int32_t NextLineNumber(std::int32_t line) {
-  return line == std::numeric_limits<std::int32_t>::max() ? line : line + 1;
-}
 
 }  // namespace
 
@@ -146,7 +139,7 @@ std::size_t CodeTable::Apply(char* bytes, std::size_t size) const {
 }
 
 void FilterCodes(screen::ByteReader& original, screen::ByteWriter& copy, const CodeFilterOptions& options,
-                 const LineProgress& progress, std::size_t chunkSize) {
+                 const screen::LineProgress& progress, std::size_t chunkSize) {
   const CodeTable table(options);
   chunkSize = std::max<std::size_t>(chunkSize, 1);
   const std::unique_ptr<char[]> chunk(new char[chunkSize]);
@@ -160,7 +153,7 @@ void FilterCodes(screen::ByteReader& original, screen::ByteWriter& copy, const C
     const std::size_t kept = table.Apply(chunk.get(), got);
     copy.Write(std::string_view(chunk.get(), kept));
     for (std::size_t i = 0; i < returns; ++i) {
-      line = NextLineNumber(line);
+      screen::CountLine(line);
       if (progress) progress(line);
     }
   }
@@ -331,8 +324,8 @@ void CopyFile(menus::Session& session, const CodeFilterOptions& options, int sta
   screen.MoveCursor(statusRow, 9, false);
   screen.WriteText("File <" + originalName + "> will be handled ...");
   // Buffers of one chunk: every read and write goes straight to the chunk.
-  screen::ByteReader original(originalName, kFilterChunkSize);
-  screen::ByteWriter copy(copyName, kFilterChunkSize);
+  screen::ByteReader original(originalName);
+  screen::ByteWriter copy(copyName);
   screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
   FilterCodes(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
 

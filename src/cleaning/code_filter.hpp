@@ -10,6 +10,7 @@
 
 #include "menus/session.hpp"
 #include "screen/byte_files.hpp"
+#include "screen/line_loop.hpp"
 
 namespace lineforge::cleaning {
 
@@ -47,18 +48,15 @@ class CodeTable {
   int removedCount_ = 0;
 };
 
-using LineProgress = std::function<void(std::int32_t line)>;
 
-// Bytes read, translated and written at a time. Measured: a quarter of the
-// files' default buffer copies faster, as the chunk and the kernel's copy
-// of it stay in the second-level cache.
-inline constexpr std::size_t kFilterChunkSize = 64 * 1024;
+// Bytes read, translated and written at a time: one file buffer.
+inline constexpr std::size_t kFilterChunkSize = screen::kDefaultBufferSize;
 
 // The whole ORIGINAL file through the table into the copy, `chunkSize` bytes
 // at a time. The line number starts at 1 and grows at every byte 13 of the
 // original (whatever the table makes of it); `progress` hears each new value.
 void FilterCodes(screen::ByteReader& original, screen::ByteWriter& copy, const CodeFilterOptions& options,
-                 const LineProgress& progress, std::size_t chunkSize = kFilterChunkSize);
+                 const screen::LineProgress& progress, std::size_t chunkSize = kFilterChunkSize);
 
 // Item 3 of the second menu: the table of entries, the files, the copy and
 // its summary.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "menus/file_dialogs.hpp"
@@ -21,9 +20,6 @@ namespace {
 constexpr char kBlank = ' ';
 constexpr char kTab = '\t';
 constexpr std::string_view kEndSign = "\x1A";
-// Measured: a quarter of the files' default buffer is faster here, as the
-// buffers and the kernel's copies stay in the second-level cache.
-constexpr std::size_t kFileBufferSize = 64 * 1024;
 
 // A single blank always stays (no group of n >= 2 fits in it, and m >= 1
 // keeps it), so only runs of two or more change a line. They are found eight
@@ -110,12 +106,6 @@ std::size_t EndOfBlanks(std::string_view line, std::size_t from) {
   return at;
 }
 
-// The counter stops at its largest value rather than wrapping to negative
-// line numbers on a file of more than two thousand million lines.
-std::int32_t NextLineNumber(std::int32_t line) {
-  return line == std::numeric_limits<std::int32_t>::max() ? line : line + 1;
-}
-
 }  // namespace
 
 std::int16_t CorrectedBlanksToTab(std::int16_t typed) {
@@ -169,17 +159,10 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
 }
 
 std::int32_t ConvertSpacesToTabs(screen::TextReader& original, screen::TextWriter& copy,
-                                 const SpacesToTabsOptions& options, const LineProgress& progress) {
-  std::string line;
+                                 const SpacesToTabsOptions& options, const screen::LineProgress& progress) {
   std::string converted;
-  std::int32_t lines = 0;
-  while (!original.AtEnd()) {
-    original.ReadLine(line);
-    lines = NextLineNumber(lines);
-    if (progress) progress(lines);
-    copy.WriteLine(ConvertLine(line, options, converted));
-  }
-  return lines;
+  return screen::ForEachLine(original, progress,
+                             [&](const std::string& line) { copy.WriteLine(ConvertLine(line, options, converted)); });
 }
 
 // ---- The dialogue -----------------------------------------------------------
@@ -295,8 +278,8 @@ void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statu
 
   screen.MoveCursor(statusRow, 9);
   screen.WriteText("File <" + originalName + "> will be handled ... ");
-  screen::TextReader original(originalName, kFileBufferSize);
-  screen::TextWriter copy(copyName, screen::TextWriter::Mode::kWrite, kFileBufferSize);
+  screen::TextReader original(originalName);
+  screen::TextWriter copy(copyName);
   screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
   ConvertSpacesToTabs(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
 

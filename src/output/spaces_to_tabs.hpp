@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "menus/session.hpp"
+#include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
 namespace lineforge::output {
@@ -32,13 +33,12 @@ std::int16_t CorrectedMaxRemainingBlanks(std::int16_t typed);
 // reused, so a file's lines allocate only while the longest one grows.
 std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& options, std::string& scratch);
 
-using LineProgress = std::function<void(std::int32_t line)>;
 
 // Every line of `original` converted and written with CR LF to `copy`;
 // `progress` hears the number of each line before it is converted. Gives
 // the number of lines. Writes no end sign.
 std::int32_t ConvertSpacesToTabs(screen::TextReader& original, screen::TextWriter& copy,
-                                 const SpacesToTabsOptions& options, const LineProgress& progress);
+                                 const SpacesToTabsOptions& options, const screen::LineProgress& progress);
 
 // The module of the utilities menu: the questions, the files, the
 // conversion and its summary.

@@ -144,18 +144,12 @@ void SearchList::ReplaceLine(std::string_view line, std::string& out) const {
 }
 
 std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
-                             const LineProgress& progress) {
-  std::string line;
+                             const screen::LineProgress& progress) {
   std::string result;
-  std::int32_t lines = 0;
-  while (!in.AtEnd()) {
-    in.ReadLine(line);
-    CountLine(lines);
-    if (progress) progress(lines);
+  return screen::ForEachLine(in, progress, [&](const std::string& line) {
     list.ReplaceLine(line, result);
     out.WriteLine(result);
-  }
-  return lines;
+  });
 }
 
 // --- the dialogue ----------------------------------------------------------------

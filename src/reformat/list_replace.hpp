@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "menus/session.hpp"
-#include "reformat/line_progress.hpp"
+#include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
 namespace lineforge::reformat {
@@ -86,7 +86,7 @@ class SearchList {
 // Every line of `in` through the list into `out`, each with CR LF. Gives
 // the number of lines.
 std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
-                             const LineProgress& progress = {});
+                             const screen::LineProgress& progress = {});
 
 // The list method's dialogue (method 1 of search and replace).
 void ListSearchAndReplace(menus::Session& session);

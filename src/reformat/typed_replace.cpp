@@ -70,18 +70,12 @@ void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const H
 }
 
 std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
-                          const LineProgress& progress, const HitDecision& decide) {
-  std::string line;
+                          const screen::LineProgress& progress, const HitDecision& decide) {
   std::string result;
-  std::int32_t lines = 0;
-  while (!in.AtEnd()) {
-    in.ReadLine(line);
-    CountLine(lines);
-    if (progress) progress(lines);
+  return screen::ForEachLine(in, progress, [&](const std::string& line) {
     replacer.ReplaceLine(line, result, decide);
     out.WriteLine(result);
-  }
-  return lines;
+  });
 }
 
 }  // namespace lineforge::reformat

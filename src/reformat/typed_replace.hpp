@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reformat/line_progress.hpp"
+#include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
 namespace lineforge::reformat {
@@ -76,6 +76,6 @@ class TypedReplacer {
 // Every line of `in` through the replacer into `out`, each with CR LF.
 // Gives the number of lines.
 std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
-                          const LineProgress& progress = {}, const HitDecision& decide = {});
+                          const screen::LineProgress& progress = {}, const HitDecision& decide = {});
 
 }  // namespace lineforge::reformat

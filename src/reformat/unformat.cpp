@@ -93,17 +93,12 @@ void UnformatLine(std::string_view line, const UnformatOptions& options, std::st
 }
 
 std::int32_t UnformatText(screen::TextReader& in, screen::TextWriter& out, const UnformatOptions& options,
-                          const LineProgress& progress) {
-  std::string line;
+                          const screen::LineProgress& progress) {
   std::string piece;
-  std::int32_t lines = 0;
-  while (!in.AtEnd()) {
-    in.ReadLine(line);
-    CountLine(lines);
-    if (progress) progress(lines);
+  const std::int32_t lines = screen::ForEachLine(in, progress, [&](const std::string& line) {
     UnformatLine(line, options, piece);
     out.Write(piece);
-  }
+  });
   out.Write("\r\n\x1a");
   return lines;
 }

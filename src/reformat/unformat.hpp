@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "menus/session.hpp"
-#include "reformat/line_progress.hpp"
+#include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
 namespace lineforge::reformat {
@@ -35,7 +35,7 @@ void UnformatLine(std::string_view line, const UnformatOptions& options, std::st
 // The whole file: every line through UnformatLine, then CR, LF and code 26.
 // Gives the number of lines read.
 std::int32_t UnformatText(screen::TextReader& in, screen::TextWriter& out, const UnformatOptions& options,
-                          const LineProgress& progress = {});
+                          const screen::LineProgress& progress = {});
 
 // The dialogue of main-menu key 3. Entered with moduleState 50 (from search
 // and replace) it takes the default options without asking; it leaves

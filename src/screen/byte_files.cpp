@@ -73,8 +73,8 @@ void ByteReader::Close() {
 
 // ---- ByteWriter ---------------------------------------------------------
 
-ByteWriter::ByteWriter(std::string_view dosName, std::size_t bufferSize)
-    : file_(dosName, platform::FileHandle::Mode::kWrite),
+ByteWriter::ByteWriter(std::string_view dosName, Mode mode, std::size_t bufferSize)
+    : file_(dosName, mode == Mode::kAppend ? platform::FileHandle::Mode::kAppend : platform::FileHandle::Mode::kWrite),
       buffer_(new char[UsableSize(bufferSize)]),
       capacity_(UsableSize(bufferSize)) {}
 

@@ -52,8 +52,13 @@ class ByteReader {
 
 class ByteWriter {
  public:
-  // Created, or emptied when it exists.
-  explicit ByteWriter(std::string_view dosName, std::size_t bufferSize = kDefaultBufferSize);
+  enum class Mode {
+    kWrite,   // created, or emptied when it exists
+    kAppend,  // created, or written after its last byte
+  };
+
+  explicit ByteWriter(std::string_view dosName, Mode mode = Mode::kWrite,
+                      std::size_t bufferSize = kDefaultBufferSize);
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
   // Writes what is buffered, ignoring errors: it only runs on its own while

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/file_handle.hpp"
+#include "screen/byte_files.hpp"
 #include "screen/file_buffer.hpp"
 
 namespace lineforge::screen {
@@ -55,35 +56,27 @@ class TextReader {
   bool endSignSeen_ = false;  // a code 26 was met: nothing after it is read
 };
 
+// Lines are the writer's bytes with CR LF after each.
 class TextWriter {
  public:
-  enum class Mode {
-    kWrite,   // created, or emptied when it exists
-    kAppend,  // created, or written after its last byte
-  };
+  using Mode = ByteWriter::Mode;
 
   explicit TextWriter(std::string_view dosName, Mode mode = Mode::kWrite,
-                      std::size_t bufferSize = kDefaultBufferSize);
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-  // Writes what is buffered, ignoring errors: it only runs on its own while
-  // an error or Esc unwinds, and what was written so far must reach the disk.
-  ~TextWriter();
+                      std::size_t bufferSize = kDefaultBufferSize)
+      : bytes_(dosName, mode, bufferSize) {}
 
   // The text as it stands, directly followed by the next write.
-  void Write(std::string_view text);
+  void Write(std::string_view text) { bytes_.Write(text); }
   // The text, then CR LF.
-  void WriteLine(std::string_view text);
+  void WriteLine(std::string_view text) {
+    bytes_.Write(text);
+    bytes_.Write("\r\n");
+  }
   // Writes what is buffered and closes the file; adds nothing.
-  void Close();
+  void Close() { bytes_.Close(); }
 
  private:
-  void Flush();
-
-  platform::FileHandle file_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
-  std::size_t used_ = 0;
+  ByteWriter bytes_;
 };
 
 }  // namespace lineforge::screen

@@ -1,6 +1,5 @@
 #include "words/text_file_sorter.hpp"
 
-#include <limits>
 #include <string>
 
 #include "menus/file_dialogs.hpp"
@@ -23,19 +22,11 @@ std::string_view CleanedLine(std::string_view line) {
 }
 
 std::int32_t CopyCleanedLines(screen::TextReader& original, screen::TextWriter& copy,
-                              const std::function<void(std::int32_t line)>& progress) {
-  std::int32_t linesRead = 0;
-  std::string line;
-  while (!original.AtEnd()) {
-    original.ReadLine(line);
-    // The count is a 32-bit number; a file of more lines is an overflow.
-    if (linesRead == std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
-    ++linesRead;
-    if (progress) progress(linesRead);
+                              const screen::LineProgress& progress) {
+  return screen::ForEachLine(original, progress, [&](const std::string& line) {
     const std::string_view cleaned = CleanedLine(line);
     if (!cleaned.empty()) copy.WriteLine(cleaned);
-  }
-  return linesRead;
+  });
 }
 
 // ---- The dialogue -------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "menus/session.hpp"
+#include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
 namespace lineforge::words {
@@ -20,7 +21,7 @@ std::string_view CleanedLine(std::string_view line);
 // with CR LF. Gives the number of lines read, the dropped ones included;
 // `progress` hears that number for every line.
 std::int32_t CopyCleanedLines(screen::TextReader& original, screen::TextWriter& copy,
-                              const std::function<void(std::int32_t line)>& progress = {});
+                              const screen::LineProgress& progress = {});
 
 // The utilities menu's sort-lines item.
 void TextFileSorter(menus::Session& session);

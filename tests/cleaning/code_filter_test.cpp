@@ -103,7 +103,7 @@ TEST(FilterCodes, WholeFileThroughEveryChunkAndBufferSize) {
   for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{17}, kFilterChunkSize}) {
     SCOPED_TRACE("size " + std::to_string(size));
     screen::ByteReader reader("in.bin", size);
-    screen::ByteWriter writer("out.bin", size);
+    screen::ByteWriter writer("out.bin", screen::ByteWriter::Mode::kWrite, size);
     std::vector<std::int32_t> lines;
     FilterCodes(reader, writer, options, [&](std::int32_t line) { lines.push_back(line); }, size);
     writer.Close();

@@ -37,7 +37,7 @@ TEST(ByteFiles, EveryByteRoundTripsWhereverTheBufferEnds) {
   testing::TempDir dir;
   for (const std::size_t size : kBufferSizes) {
     SCOPED_TRACE("buffer " + std::to_string(size));
-    ByteWriter writer("out.bin", size);
+    ByteWriter writer("out.bin", ByteWriter::Mode::kWrite, size);
     for (std::size_t i = 0; i < 300; ++i) writer.Put(static_cast<std::uint8_t>(bytes[i]));
     writer.Write(std::string_view(bytes).substr(300, 5000));  // larger than the small buffers
     writer.Write(std::string_view(bytes).substr(5300, 2));
@@ -111,7 +111,7 @@ TEST(ByteWriter, WhatWasPutReachesTheDiskWhenAnErrorUnwinds) {
 }
 
 TEST(ByteWriter, DiskFullAndUseAfterCloseAreReported) {
-  ByteWriter full("/dev/full", 4);
+  ByteWriter full("/dev/full", ByteWriter::Mode::kWrite, 4);
   full.Write("abc");
   EXPECT_EQ(ErrorOf([&] {
               for (int i = 0; i < 10; ++i) full.Put('x');

@@ -1,0 +1,40 @@
+#pragma once
+// What the line cores share: the progress callback a dialogue turns into its
+// "Line #" row, the 32-bit line counter, and the loop over a file's lines.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "platform/errors.hpp"
+#include "screen/text_files.hpp"
+
+namespace lineforge::screen {
+
+// Called with the number of the line being worked on (from 1).
+using LineProgress = std::function<void(std::int32_t line)>;
+
+// Counts one more line. The counter is a 32-bit integer; a file with more
+// lines overflows it, which is error 6 like any other overflow.
+inline std::int32_t CountLine(std::int32_t& counter) {
+  if (counter == std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
+  return ++counter;
+}
+
+// Every line of the file, read into one reused string, counted, reported to
+// `progress` and handed to `handle`. Gives the number of lines.
+template <typename Handle>
+std::int32_t ForEachLine(TextReader& in, const LineProgress& progress, Handle&& handle) {
+  std::string line;
+  std::int32_t lines = 0;
+  while (!in.AtEnd()) {
+    in.ReadLine(line);
+    CountLine(lines);
+    if (progress) progress(lines);
+    handle(line);
+  }
+  return lines;
+}
+
+}  // namespace lineforge::screen

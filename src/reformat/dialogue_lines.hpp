@@ -1,7 +1,6 @@
 #pragma once
-// The positioned writes and questions the dialogues of this folder are made
-// of: a text or a question that starts at a given column of the cursor's
-// row, and the title block their screens open with.
+// The title block the dialogues of this folder open with, and the
+// column-positioned writes and questions they are made of.
 
 #include <cstdint>
 #include <optional>
@@ -14,32 +13,10 @@
 
 namespace lineforge::reformat {
 
-// The text from `column` of the cursor's row, and a line end.
-inline void LineAt(screen::TextScreen& screen, int column, std::string_view text) {
-  screen.MoveCursor(std::nullopt, column);
-  screen.WriteLine(text);
-}
-
-// A yes/no question from `column`, answered on the same row.
-inline int AskAt(screen::TextScreen& screen, int column, std::string_view question, int mode) {
-  screen.MoveCursor(std::nullopt, column);
-  screen.WriteText(question);
-  return screen::AskYesNo(screen, mode);
-}
-
-// One key, in upper case, after a prompt from `column`.
-inline char KeyAt(screen::TextScreen& screen, int column, std::string_view prompt) {
-  screen.MoveCursor(std::nullopt, column);
-  screen.WriteText(prompt);
-  return screen::UpperAscii(static_cast<char>(screen.ReadOneKey()));
-}
-
-// A number question from `column`: the typed digits as a 16-bit value.
-inline std::int16_t NumberAt(screen::TextScreen& screen, int column, std::string_view question) {
-  screen.MoveCursor(std::nullopt, column);
-  screen.WriteText(question);
-  return screen::ReadNumber(screen);
-}
+using screen::AskAt;
+using screen::KeyAt;
+using screen::LineAt;
+using screen::NumberAt;
 
 // Rows 3 to 5 as a band in the current colours, the title on row 4, and a
 // frame around it.

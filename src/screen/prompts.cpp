@@ -86,6 +86,29 @@ std::int16_t ReadNumber(TextScreen& screen, std::string_view prompt) {
   return TypedValue(ReadDigits(screen, prompt));
 }
 
+void LineAt(TextScreen& screen, int column, std::string_view text) {
+  screen.MoveCursor(std::nullopt, column);
+  screen.WriteLine(text);
+}
+
+int AskAt(TextScreen& screen, int column, std::string_view question, int mode) {
+  screen.MoveCursor(std::nullopt, column);
+  screen.WriteText(question);
+  return AskYesNo(screen, mode);
+}
+
+char KeyAt(TextScreen& screen, int column, std::string_view prompt) {
+  screen.MoveCursor(std::nullopt, column);
+  screen.WriteText(prompt);
+  return UpperAscii(static_cast<char>(screen.ReadOneKey()));
+}
+
+std::int16_t NumberAt(TextScreen& screen, int column, std::string_view question) {
+  screen.MoveCursor(std::nullopt, column);
+  screen.WriteText(question);
+  return ReadNumber(screen);
+}
+
 void ToneUp(TextScreen& screen, bool soundOn) {
   if (!soundOn) return;
   for (int hertz = 600; hertz <= 1000; hertz += 90) screen.Tone(hertz, hertz / 7000.0);

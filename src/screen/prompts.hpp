@@ -44,6 +44,17 @@ std::string ReadDigits(TextScreen& screen, std::string_view prompt = {});
 // ReadDigits turned into the 16-bit value the program stores (error 6 above 32767).
 std::int16_t ReadNumber(TextScreen& screen, std::string_view prompt = {});
 
+// Writes and questions that start at a column of the cursor's row, the
+// pieces most dialogues are made of.
+// The text from `column`, and a line end.
+void LineAt(TextScreen& screen, int column, std::string_view text);
+// A yes/no question from `column`, answered on the same row (AskYesNo).
+int AskAt(TextScreen& screen, int column, std::string_view question, int mode);
+// A prompt from `column` and one key, in upper case (a to z).
+char KeyAt(TextScreen& screen, int column, std::string_view prompt);
+// A number question from `column`: the typed digits as a 16-bit value.
+std::int16_t NumberAt(TextScreen& screen, int column, std::string_view question);
+
 // The rising chirp of an accepted step and the falling one of a refusal;
 // silent and immediate while the sound is off.
 void ToneUp(TextScreen& screen, bool soundOn);

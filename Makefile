@@ -32,3 +32,11 @@ install: build
 
 clean:
 	rm -rf build
+
+# Our cores beside the standard tools on 200 MB files (BENCH_BYTES, BENCH_RUNS
+# override), and the Google Benchmark programs.
+bench:
+	cmake --preset release $(PRESET_FLAGS) -DLINEFORGE_BENCH=ON
+	cmake --build --preset release
+	./build/release/bench/core_benchmarks
+	bash bench/compare.sh build/release

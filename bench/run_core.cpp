@@ -7,6 +7,15 @@
 //   lineforge_run tabs N M IN OUT                       spaces to tabs
 //   lineforge_run sort 0|1 FILE                         line sorter, in place
 //   lineforge_run cleaned IN OUT                        the sort-lines copy step
+//   lineforge_run unformat IN OUT                       unformat, default values
+//   lineforge_run unformat-dialogue IN OUT              the same through the whole
+//                                                       dialogue on a scripted terminal
+//   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
+//                                                       holds "search<TAB>replacement" lines
+//   lineforge_run list LIST IN OUT                      search and replace with a list file
+//   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed and
+//                                                       search100.lst/.sed for TEXT
+// Search and replace compare exactly (case distinguished), without asking.
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +23,21 @@
 #include <string_view>
 #include <vector>
 
+#include <fstream>
+
 #include "cleaning/code_filter.hpp"
+#include "menus/session.hpp"
+#include "platform/printer_device.hpp"
+#include "reformat/list_replace.hpp"
+#include "reformat/typed_replace.hpp"
+#include "reformat/unformat.hpp"
+#include "screen/printer_channel.hpp"
+#include "support/scripted_terminal.hpp"
+#include "text_generator.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
 #include "screen/byte_files.hpp"
+#include "screen/text.hpp"
 #include "screen/text_files.hpp"
 #include "words/line_sorter.hpp"
 #include "words/text_file_sorter.hpp"
@@ -29,7 +49,8 @@ using namespace lineforge;
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
-               "cleaned IN OUT\n");
+               "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
+               "list LIST IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -70,8 +91,7 @@ int RunTabs(const std::vector<std::string_view>& args) {
 
 int RunSort(const std::vector<std::string_view>& args) {
   if (args.size() != 2 || (args[0] != "0" && args[0] != "1")) Usage();
-  const auto result = words::LineSorter(args[1], args[0] == "1" ? 1 : 0);
-  std::fprintf(stderr, "%d passes\n", result.passes);
+  words::LineSorter(args[1], args[0] == "1" ? 1 : 0);
   return 0;
 }
 
@@ -81,6 +101,91 @@ int RunCleaned(const std::vector<std::string_view>& args) {
   screen::TextWriter out(args[1]);
   words::CopyCleanedLines(in, out);
   out.Close();
+  return 0;
+}
+
+int RunUnformat(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  screen::TextReader in(args[0]);
+  screen::TextWriter out(args[1]);
+  reformat::UnformatText(in, out, reformat::UnformatOptions{});
+  out.Close();
+  return 0;
+}
+
+// The unformat module as a user runs it, with its default values, on a
+// scripted terminal: the screen's cost per line (the progress row) included.
+int RunUnformatDialogue(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  testing::ScriptedTerminal terminal;
+  terminal.Type("V" "n").Type(args[0]).Type("\r").Type(args[1]).Type("\r" "y" "y" "k");
+  screen::TextScreen screen(terminal);
+  platform::PrinterDevice printerDevice("/dev/null");
+  screen::PrinterChannel printer(printerDevice);
+  menus::Session session{screen, printer};
+  reformat::Unformat(session);
+  if (!terminal.ScriptEmpty() || session.state.newCopy.empty()) {
+    std::fprintf(stderr, "lineforge_run: the dialogue did not run through\n");
+    return 1;
+  }
+  return 0;
+}
+
+int RunReplace(const std::vector<std::string_view>& args) {
+  if (args.size() != 3) Usage();
+  std::vector<reformat::ReplacePair> pairs;
+  screen::TextReader pairFile(args[0]);
+  while (!pairFile.AtEnd()) {
+    const std::string line = pairFile.ReadLine();
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    pairs.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  reformat::ReplaceOptions options;
+  options.matchCase = true;
+  options.verify = false;
+  const reformat::TypedReplacer replacer(pairs, options);
+  screen::TextReader in(args[1]);
+  screen::TextWriter out(args[2]);
+  reformat::ReplaceTyped(in, out, replacer);
+  out.Close();
+  return 0;
+}
+
+int RunList(const std::vector<std::string_view>& args) {
+  if (args.size() != 3) Usage();
+  reformat::ListReplaceOptions options;
+  options.matchCase = true;
+  screen::TextReader listFile(args[0]);
+  const auto list = reformat::SearchList::Read(listFile, options);
+  screen::TextReader in(args[1]);
+  screen::TextWriter out(args[2]);
+  reformat::ReplaceFromList(in, out, list);
+  out.Close();
+  return 0;
+}
+
+// The search strings for the comparisons: frequent words of the generated
+// text, each replaced by its upper-case form, for us and for sed.
+int MakeLists(const std::vector<std::string_view>& args) {
+  if (args.size() != 1) Usage();
+  const auto words = bench::FrequentWords(100);
+  const auto upper = [](std::string word) {
+    for (char& c : word) c = screen::UpperAscii(c);
+    return word;
+  };
+  std::ofstream pairs("pairs12.txt", std::ios::binary);
+  std::ofstream pairsSed("pairs12.sed", std::ios::binary);
+  for (std::size_t i = 0; i < 12; ++i) {
+    pairs << words[i] << '\t' << upper(words[i]) << "\r\n";
+    pairsSed << "s/" << words[i] << '/' << upper(words[i]) << "/g\n";
+  }
+  std::ofstream list("search100.lst", std::ios::binary);
+  std::ofstream listSed("search100.sed", std::ios::binary);
+  for (const std::string& word : words) {
+    list << screen::PadRight(word, reformat::kSearchColumns) << upper(word) << "\r\n";
+    listSed << "s/" << word << '/' << upper(word) << "/g\n";
+  }
   return 0;
 }
 
@@ -95,6 +200,11 @@ int main(int argc, char** argv) {
     if (core == "tabs") return RunTabs(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
+    if (core == "unformat") return RunUnformat(args);
+    if (core == "unformat-dialogue") return RunUnformatDialogue(args);
+    if (core == "replace") return RunReplace(args);
+    if (core == "list") return RunList(args);
+    if (core == "make-lists") return MakeLists(args);
   } catch (const TrappedError& e) {
     std::fprintf(stderr, "lineforge_run: error %d\n", e.number);
     return 1;

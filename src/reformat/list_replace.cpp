@@ -28,14 +28,12 @@ std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode)
   return ListEntry{std::string(search), std::string(replacement)};
 }
 
-SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase) : entries_(std::move(entries)) {
+SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
+    : entries_(std::move(entries)), starts_(!matchCase) {
   if (entries_.size() >= kNone) throw TrappedError{error::kOutOfMemory};
-  for (std::size_t c = 0; c < fold_.size(); ++c) {
-    const auto character = static_cast<char>(c);
-    fold_[c] = static_cast<unsigned char>(matchCase ? character : screen::UpperAscii(character));
-  }
-  if (!matchCase) {
-    for (auto& entry : entries_) entry.searchText = screen::UpperAscii(entry.searchText);
+  for (auto& entry : entries_) {
+    if (!matchCase) entry.searchText = screen::UpperAscii(entry.searchText);
+    starts_.Add(entry.searchText);
   }
   BuildTree();
 }
@@ -129,7 +127,9 @@ void SearchList::ReplaceLine(std::string_view line, std::string& out) const {
   out.clear();
   std::size_t copied = 0;
   std::size_t at = 0;
-  while (at < line.size()) {
+  for (;;) {
+    at = starts_.Next(line, at, line.size());
+    if (at >= line.size()) break;
     const ListEntry* entry = FirstMatch(line, at);
     if (entry == nullptr) {
       ++at;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "menus/session.hpp"
+#include "reformat/start_filter.hpp"
 #include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
@@ -71,12 +72,12 @@ class SearchList {
     std::uint32_t childCount = 0;
   };
 
-  unsigned char Fold(char c) const { return fold_[static_cast<unsigned char>(c)]; }
+  unsigned char Fold(char c) const { return starts_.Fold(c); }
   void BuildTree();
   std::uint32_t Child(const Node& node, unsigned char character) const;
 
   std::vector<ListEntry> entries_;
-  std::array<unsigned char, 256> fold_{};
+  StartFilter starts_;
   std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
   std::vector<Node> nodes_;
   std::vector<unsigned char> childCharacter_;

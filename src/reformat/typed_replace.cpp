@@ -1,6 +1,8 @@
 #include "reformat/typed_replace.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/errors.hpp"
@@ -8,23 +10,64 @@
 
 namespace lineforge::reformat {
 
+namespace {
+
+std::uint64_t LoadWord(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The eight bytes with a to z turned to A to Z, all at once: a byte below
+// 128 that is at least 'a' and at most 'z' loses 32.
+std::uint64_t UpperWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const std::uint64_t low7 = word & ~kHighs;
+  const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
+  const std::uint64_t aboveZ = low7 + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t lower = atLeastA & ~aboveZ & ~word & kHighs;
+  return word - (lower >> 2);
+}
+
+}  // namespace
+
 TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOptions& options)
-    : pairs_(std::move(pairs)), options_(options) {
+    : pairs_(std::move(pairs)), options_(options), starts_(!options.matchCase) {
   if (pairs_.size() > kMaxReplacePairs) throw TrappedError{error::kBadArgument};
   for (std::size_t k = 0; k < pairs_.size(); ++k) {
     auto& search = pairs_[k].searchText;
     if (!options_.matchCase) search = screen::UpperAscii(search);
     if (search.empty()) continue;
-    auto& candidates = candidates_[static_cast<unsigned char>(search.front())];
+    Prefix& prefix = prefixes_[k];
+    for (std::size_t i = 0; i < std::min<std::size_t>(search.size(), 8); ++i) {
+      // Byte i of the word is the i-th character in memory, whatever the byte order.
+      std::uint64_t byteMask = 0;
+      std::memset(reinterpret_cast<char*>(&byteMask) + i, 0xFF, 1);
+      std::uint64_t byte = 0;
+      std::memcpy(reinterpret_cast<char*>(&byte) + i, &search[i], 1);
+      prefix.mask |= byteMask;
+      prefix.bytes |= byte;
+    }
+    const auto first = static_cast<unsigned char>(search[0]);
+    auto& candidates = candidates_[first];
     candidates.pairs[candidates.count++] = static_cast<std::uint8_t>(k);
+    starts_.Add(search);
   }
 }
 
-bool TypedReplacer::Matches(std::string_view line, std::size_t at, const std::string& search) const {
+bool TypedReplacer::Matches(std::string_view line, std::size_t at, std::size_t pair) const {
+  const std::string& search = pairs_[pair].searchText;
   if (search.empty() || line.size() - at < search.size()) return false;
-  if (options_.matchCase) return line.compare(at, search.size(), search) == 0;
-  for (std::size_t i = 0; i < search.size(); ++i) {
-    if (screen::UpperAscii(line[at + i]) != search[i]) return false;
+  std::size_t compared = 0;
+  if (line.size() - at >= 8) {
+    std::uint64_t word = LoadWord(line.data() + at);
+    if (!options_.matchCase) word = UpperWord(word);
+    if ((word & prefixes_[pair].mask) != prefixes_[pair].bytes) return false;
+    compared = std::min<std::size_t>(search.size(), 8);
+  }
+  for (std::size_t i = compared; i < search.size(); ++i) {
+    if (Fold(line[at + i]) != static_cast<unsigned char>(search[i])) return false;
   }
   return true;
 }
@@ -44,13 +87,14 @@ void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const H
   std::size_t copied = 0;
   std::size_t at = begin;
   bool stop = false;
-  while (at < end && !stop) {
-    const char first = options_.matchCase ? line[at] : screen::UpperAscii(line[at]);
-    const Candidates& candidates = candidates_[static_cast<unsigned char>(first)];
+  while (!stop) {
+    at = starts_.Next(line, at, end);
+    if (at >= end) break;
+    const Candidates& candidates = candidates_[Fold(line[at])];
     const ReplacePair* replaced = nullptr;
     for (std::uint8_t i = 0; i < candidates.count && !stop; ++i) {
       const std::size_t k = candidates.pairs[i];
-      if (!Matches(line, at, pairs_[k].searchText)) continue;
+      if (!Matches(line, at, k)) continue;
       stop = options_.nextLineAfterHit;
       if (!decide || decide(ReplaceHit{line, at + 1, k})) {
         replaced = &pairs_[k];
@@ -61,7 +105,7 @@ void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const H
       ++at;
       continue;
     }
-    out.append(line, copied, at - copied);
+    out.append(line.data() + copied, at - copied);
     out.append(replaced->replaceText);
     at += replaced->searchText.size();
     copied = at;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reformat/start_filter.hpp"
 #include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
@@ -59,7 +60,8 @@ class TypedReplacer {
   void ReplaceLine(std::string_view line, std::string& out, const HitDecision& decide = {}) const;
 
  private:
-  bool Matches(std::string_view line, std::size_t at, const std::string& search) const;
+  bool Matches(std::string_view line, std::size_t at, std::size_t pair) const;
+  unsigned char Fold(char c) const { return starts_.Fold(c); }
 
   std::vector<ReplacePair> pairs_;
   ReplaceOptions options_;
@@ -71,6 +73,14 @@ class TypedReplacer {
     std::array<std::uint8_t, kMaxReplacePairs> pairs{};
   };
   std::array<Candidates, 256> candidates_{};
+  StartFilter starts_;
+  // The first eight characters of each search string as one word, for a
+  // comparison of eight characters at once.
+  struct Prefix {
+    std::uint64_t bytes = 0;
+    std::uint64_t mask = 0;
+  };
+  std::array<Prefix, kMaxReplacePairs> prefixes_{};
 };
 
 // Every line of `in` through the replacer into `out`, each with CR LF.

@@ -1,0 +1,66 @@
+#include "reformat/start_filter.hpp"
+
+#include <algorithm>
+
+#include "screen/text.hpp"
+
+namespace lineforge::reformat {
+
+namespace {
+
+// kFold: characters are turned to upper case first (a look-up per character
+// the exact case can skip).
+template <bool kFold>
+std::size_t ScanPairs(const unsigned char* bytes, std::size_t at, std::size_t withFollower,
+                      const std::array<unsigned char, 256>& fold, const std::array<std::uint64_t, 1024>& starts) {
+  const auto folded = [&](std::size_t i) -> std::size_t { return kFold ? fold[bytes[i]] : bytes[i]; };
+  // Each character is looked at once, as the second of one pair and then as
+  // the first of the next.
+  std::size_t first = folded(at);
+  for (; at < withFollower; ++at) {
+    const std::size_t second = folded(at + 1);
+    const std::size_t bit = first * 256U + second;
+    if ((starts[bit / 64] >> (bit % 64) & 1) != 0) return at;
+    first = second;
+  }
+  return at;
+}
+
+}  // namespace
+
+StartFilter::StartFilter(bool foldCase) : foldCase_(foldCase) {
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<char>(code);
+    fold_[static_cast<std::size_t>(code)] = static_cast<unsigned char>(foldCase ? screen::UpperAscii(c) : c);
+  }
+}
+
+void StartFilter::Add(std::string_view search) {
+  if (search.empty()) return;
+  const auto first = static_cast<unsigned char>(search[0]);
+  if (search.size() == 1) {
+    // Whatever follows it: every pair beginning with it.
+    singleCharacter_[first] = true;
+    std::fill_n(pairStarts_.begin() + first * 4, 4, ~std::uint64_t{0});
+    return;
+  }
+  const std::size_t bit = first * 256U + static_cast<unsigned char>(search[1]);
+  pairStarts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+std::size_t StartFilter::Next(std::string_view line, std::size_t at, std::size_t end) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  const std::size_t withFollower = line.empty() ? 0 : std::min(end, line.size() - 1);
+  if (at < withFollower) {
+    at = foldCase_ ? ScanPairs<true>(bytes, at, withFollower, fold_, pairStarts_)
+                   : ScanPairs<false>(bytes, at, withFollower, fold_, pairStarts_);
+    if (at < withFollower) return at;
+  }
+  // The line's last character can only be a one-character hit.
+  for (; at < end; ++at) {
+    if (singleCharacter_[fold_[bytes[at]]]) return at;
+  }
+  return end;
+}
+
+}  // namespace lineforge::reformat

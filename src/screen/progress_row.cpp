@@ -18,7 +18,8 @@ ProgressRow::ProgressRow(TextScreen& screen, int row, int column, std::string be
       blanking_(blanking),
       text_(std::move(before)) {}
 
-void ProgressRow::Show(std::int32_t number) {
+// A carry into the digits before the last, or a full rewrite.
+void ProgressRow::ShowOtherwise(std::int32_t number) {
   std::size_t firstChanged = 0;
   if (inPlacePossible_ && number == shown_ + 1 && screen_.ChangeCount() == changeCountAfterShow_ &&
       IncrementDigits(firstChanged)) {
@@ -39,6 +40,7 @@ void ProgressRow::ShowInFull(std::int32_t number) {
   text_.resize(beforeLength_);
   AppendNumberText(text_, number);
   digitsEnd_ = text_.size();
+  lastDigitColumn_ = column_ + static_cast<int>(digitsEnd_) - 1;
   text_.push_back(' ');
   text_.append(after_);
   screen_.WriteText(text_);

@@ -26,9 +26,20 @@ class ProgressRow {
               Blanking blanking = Blanking::kNone);
 
   // Shows the number (cursor hidden).
-  void Show(std::int32_t number);
+  void Show(std::int32_t number) {
+    // Nine lines in ten only the last digit changes: one cell.
+    if (number == shown_ + 1 && inPlacePossible_ && screen_.ChangeCount() == changeCountAfterShow_ &&
+        text_[digitsEnd_ - 1] != '9') {
+      ++text_[digitsEnd_ - 1];
+      shown_ = number;
+      screen_.ReplaceCharacterInPlace(row_, lastDigitColumn_, text_[digitsEnd_ - 1]);
+      return;
+    }
+    ShowOtherwise(number);
+  }
 
  private:
+  void ShowOtherwise(std::int32_t number);
   void ShowInFull(std::int32_t number);
   // Adds one to the digits in the text; false when that needs one digit more.
   bool IncrementDigits(std::size_t& firstChanged);
@@ -41,6 +52,7 @@ class ProgressRow {
   Blanking blanking_;
   std::string text_;  // before, the number in number form, after
   std::size_t digitsEnd_ = 0;
+  int lastDigitColumn_ = 0;
   std::int32_t shown_ = 0;
   bool inPlacePossible_ = false;
   std::uint64_t changeCountAfterShow_ = 0;

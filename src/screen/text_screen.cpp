@@ -18,9 +18,6 @@ using platform::kScreenColumns;
 using platform::kScreenRows;
 
 constexpr double kTickMicroseconds = 1'000'000.0 / 18.2;
-// A write is cheap; looking at the terminal is not. Every so many writes the
-// frame is offered to the terminal and Esc is looked for.
-constexpr int kWritesPerCheckpoint = 16;
 // A poll waits this long for a key, so a loop that polls does not spin.
 constexpr auto kPollWait = std::chrono::milliseconds(5);
 // Pauses are slept in slices so Esc cuts them short.
@@ -232,11 +229,6 @@ void TextScreen::FillRow(int row, int first, int last) {
 void TextScreen::SyncCursorToFrame() {
   frame_.cursorRow = CursorRow();
   frame_.cursorColumn = CursorColumn();
-}
-
-void TextScreen::AfterWrite() {
-  if (blockingRead_) return;
-  if (++writesSinceCheckpoint_ >= kWritesPerCheckpoint) Checkpoint();
 }
 
 void TextScreen::Checkpoint() {

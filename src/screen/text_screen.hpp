@@ -97,6 +97,12 @@ class TextScreen {
   // colours, without moving the cursor and without counting as a change;
   // like any write it is a checkpoint for Esc.
   void OverwriteInPlace(int row, int column, std::string_view text);
+  // One character of a cell whose colours stay, for the commonest update of
+  // all: the last digit of a line number. The position must be on the screen.
+  void ReplaceCharacterInPlace(int row, int column, char character) {
+    frame_.At(row, column).character = static_cast<std::uint8_t>(character);
+    AfterWrite();
+  }
 
   // For long work that writes nothing to the screen: offers the frame to the
   // terminal and throws EscapeToMainMenu when Esc was pressed. Cheap enough
@@ -110,7 +116,13 @@ class TextScreen {
   void AdvanceRow();
   void ScrollViewportUp();
   void FillRow(int row, int first, int last);
-  void AfterWrite();
+  // A write is cheap; looking at the terminal is not. Every so many writes
+  // the frame is offered to the terminal and Esc is looked for.
+  static constexpr int kWritesPerCheckpoint = 16;
+  void AfterWrite() {
+    if (blockingRead_) return;
+    if (++writesSinceCheckpoint_ >= kWritesPerCheckpoint) Checkpoint();
+  }
   void SyncCursorToFrame();
 
   platform::Key NextKey();  // blocking; an Esc is remembered, not returned

@@ -97,10 +97,17 @@ void SearchList::BuildTree() {
     }
   }
   top_.fill(kNone);
-  for (const auto& [character, child] : growing[0].children) top_[character] = child;
+  pairs_.assign(256 * 256, kNone);
+  for (const auto& [first, child] : growing[0].children) {
+    top_[first] = child;
+    for (const auto& [second, grandchild] : growing[child].children) pairs_[first * 256U + second] = grandchild;
+  }
 }
 
 std::uint32_t SearchList::Child(const Node& node, unsigned char character) const {
+  if (node.childCount == 1) {  // most nodes of a tree of words: a chain
+    return childCharacter_[node.firstChild] == character ? childNode_[node.firstChild] : kNone;
+  }
   const unsigned char* first = childCharacter_.data() + node.firstChild;
   const unsigned char* last = first + node.childCount;
   const unsigned char* found = node.childCount <= 8 ? std::find(first, last, character)
@@ -110,9 +117,13 @@ std::uint32_t SearchList::Child(const Node& node, unsigned char character) const
 }
 
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
-  std::uint32_t best = kNone;
-  std::uint32_t node = top_[Fold(line[at])];
-  for (std::size_t next = at + 1; node != kNone; ++next) {
+  const unsigned char first = Fold(line[at]);
+  const std::uint32_t top = top_[first];
+  if (top == kNone) return nullptr;
+  // The first two levels by table; the walk down the tree from the third.
+  std::uint32_t best = nodes_[top].entry;
+  std::uint32_t node = at + 1 < line.size() ? pairs_[first * 256U + Fold(line[at + 1])] : kNone;
+  for (std::size_t next = at + 2; node != kNone; ++next) {
     const Node& here = nodes_[node];
     // Nothing further down came earlier in the list than the best so far.
     if (here.lowestBelow >= best) break;

@@ -79,6 +79,7 @@ class SearchList {
   std::vector<ListEntry> entries_;
   StartFilter starts_;
   std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
+  std::vector<std::uint32_t> pairs_;      // the second level: node by first * 256 + second
   std::vector<Node> nodes_;
   std::vector<unsigned char> childCharacter_;
   std::vector<std::uint32_t> childNode_;

@@ -5,7 +5,7 @@
 #   compare.sh BUILD-DIR
 #
 # Generates 200 MB of English-like text and of random bytes in a temporary
-# directory, runs each of ours and its counterpart alternately (hyperfine,
+# directory (in memory when /dev/shm has room), runs each of ours and its counterpart alternately (hyperfine,
 # installed with apt-get when missing; otherwise repeated runs and the
 # median), prints a table of medians with the ratio ours / theirs and our
 # peak resident memory, and deletes the files.
@@ -22,7 +22,13 @@ if ! command -v hyperfine >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq hyperfine >/dev/null 2>&1 </dev/null || true
 fi
 
-work=$(mktemp -d)
+# In memory where there is room (tmpfs), so that both sides are timed on
+# their work and not on the disk's write-back; BENCH_DIR overrides.
+base=${BENCH_DIR:-}
+if [ -z "$base" ] && [ -d /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -gt $((size * 6 / 1024)) ]; then
+  base=/dev/shm
+fi
+work=$(mktemp -d ${base:+-p "$base"})
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 echo "generating $size bytes of text and of random bytes in $work"

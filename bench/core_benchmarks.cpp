@@ -9,11 +9,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cleaning/code_filter.hpp"
 #include "menus/session.hpp"
 #include "output/spaces_to_tabs.hpp"
+#include "platform/printer_device.hpp"
+#include "reformat/list_replace.hpp"
+#include "reformat/typed_replace.hpp"
+#include "reformat/unformat.hpp"
+#include "screen/printer_channel.hpp"
 #include "screen/byte_files.hpp"
+#include "screen/text.hpp"
 #include "screen/text_files.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/temp_dir.hpp"
@@ -74,6 +81,75 @@ void LineSorter(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kSortInput)));
 }
 BENCHMARK(LineSorter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void Unformat(benchmark::State& state) {
+  for (auto _ : state) {
+    screen::TextReader in(kText);
+    screen::TextWriter out(kCopy);
+    reformat::UnformatText(in, out, reformat::UnformatOptions{});
+    out.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kText)));
+}
+BENCHMARK(Unformat)->Unit(benchmark::kMillisecond);
+
+// The same through the whole dialogue on a scripted terminal: the screen's
+// cost per line (the progress row rewritten for every line) is the
+// difference to the benchmark above.
+void UnformatDialogue(benchmark::State& state) {
+  platform::PrinterDevice printerDevice("/dev/null");
+  screen::PrinterChannel printer(printerDevice);
+  for (auto _ : state) {
+    testing::ScriptedTerminal terminal;
+    terminal.Type("V" "n").Type(kText).Type("\r" "COPY\r" "y" "y" "k");
+    screen::TextScreen screen(terminal);
+    menus::Session session{screen, printer};
+    reformat::Unformat(session);
+    if (!terminal.ScriptEmpty()) state.SkipWithError("the dialogue did not run through");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kText)));
+}
+BENCHMARK(UnformatDialogue)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> FrequentWords(std::size_t count) { return bench::FrequentWords(count); }
+
+std::string Upper(std::string word) {
+  for (char& c : word) c = screen::UpperAscii(c);
+  return word;
+}
+
+// Twelve frequent words, each replaced by its upper-case form.
+void TypedReplace(benchmark::State& state) {
+  std::vector<reformat::ReplacePair> pairs;
+  for (const auto& word : FrequentWords(12)) pairs.push_back({word, Upper(word)});
+  reformat::ReplaceOptions options;
+  options.matchCase = state.range(0) == 1;
+  options.verify = false;
+  const reformat::TypedReplacer replacer(pairs, options);
+  for (auto _ : state) {
+    screen::TextReader in(kText);
+    screen::TextWriter out(kCopy);
+    reformat::ReplaceTyped(in, out, replacer);
+    out.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kText)));
+}
+BENCHMARK(TypedReplace)->ArgName("matchCase")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A list of the 100 (or the 4000) most frequent words.
+void ListReplace(benchmark::State& state) {
+  std::vector<reformat::ListEntry> entries;
+  for (const auto& word : FrequentWords(static_cast<std::size_t>(state.range(0)))) entries.push_back({word, Upper(word)});
+  const reformat::SearchList list(entries, true);
+  for (auto _ : state) {
+    screen::TextReader in(kText);
+    screen::TextWriter out(kCopy);
+    reformat::ReplaceFromList(in, out, list);
+    out.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kText)));
+}
+BENCHMARK(ListReplace)->ArgName("entries")->Arg(100)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // One page of a 10 GB sparse file, drawn at page 10 000 000.
 void HexDumpPage(benchmark::State& state) {

@@ -136,6 +136,7 @@ const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) c
 
 void SearchList::ReplaceLine(std::string_view line, std::string& out) const {
   out.clear();
+  out.reserve(line.size());  // room at once: no doubling past a long line's size
   std::size_t copied = 0;
   std::size_t at = 0;
   for (;;) {

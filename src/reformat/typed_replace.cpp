@@ -74,6 +74,7 @@ bool TypedReplacer::Matches(std::string_view line, std::size_t at, std::size_t p
 
 void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const HitDecision& decide) const {
   out.clear();
+  out.reserve(line.size());  // room at once: no doubling past a long line's size
   // Indices where a hit may begin: [begin, end).
   std::size_t begin = 0;
   std::size_t end = line.size();

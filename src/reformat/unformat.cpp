@@ -103,6 +103,7 @@ void UnformatLine(std::string_view line, const UnformatOptions& options, std::st
   if (options.trimLeadingFirst) line = TrimLeadingBlanks(line);
 
   piece.clear();
+  piece.reserve(line.size() + 2);  // room at once: no doubling past a long line's size
   AppendCharacters(line, options, piece);
   if (options.trimTrailing) piece.resize(TrimTrailingBlanks(piece).size());
   RemoveLeadingBlanks(piece, options.maxLeadingBlanks);

@@ -79,8 +79,26 @@ bool TextReader::HasByte() {
   if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
   position_ = 0;
   filled_ = file_.Read(buffer_.get(), capacity_);
+  bytesRead_ += filled_;
   fileExhausted_ = filled_ == 0;
   return !fileExhausted_;
+}
+
+std::size_t TextReader::BytesLeftInLine(bool afterLineFeed) {
+  // The buffer is used up at this point: it serves for the look ahead.
+  std::size_t left = 0;
+  for (std::uint64_t offset = bytesRead_;;) {
+    const std::size_t got = file_.ReadAt(offset, buffer_.get(), capacity_);
+    if (got == 0) return left;
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = buffer_[i];
+      if (c == kEndSign || (c == kReturn && !afterLineFeed)) return left;
+      if (c == kNul) continue;
+      afterLineFeed = c == kLineFeed;
+      ++left;
+    }
+    offset += got;
+  }
 }
 
 bool TextReader::SkipZeros() {
@@ -107,6 +125,7 @@ void TextReader::ReadLine(std::string& line) {
   if (AtEnd()) throw TrappedError{error::kInputPastEnd};
   // True while the last byte kept was an LF: a CR then belongs to the line.
   bool afterLineFeed = false;
+  bool sized = false;
   while (HasByte()) {
     const char* const begin = buffer_.get() + position_;
     const char* const stop = FindStop(begin, buffer_.get() + filled_);
@@ -115,7 +134,13 @@ void TextReader::ReadLine(std::string& line) {
       afterLineFeed = false;
     }
     position_ = static_cast<std::size_t>(stop - buffer_.get());
-    if (position_ == filled_) continue;
+    if (position_ == filled_) {
+      if (!sized && line.size() >= capacity_) {
+        sized = true;
+        line.reserve(line.size() + BytesLeftInLine(afterLineFeed));
+      }
+      continue;
+    }
     switch (*stop) {
       case kNul:
         ++position_;

@@ -12,6 +12,7 @@
 // TrappedError.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,12 +47,17 @@ class TextReader {
   bool SkipZeros();
   // After a CR that ended a line: consumes a following LF, if one comes.
   void ConsumeLineFeedAfterReturn();
+  // For a line longer than the buffer: how many more bytes it will take,
+  // found by reading ahead, so the line can be given its room at once
+  // instead of doubling it (which may leave it nearly twice too large).
+  std::size_t BytesLeftInLine(bool afterLineFeed);
 
   platform::FileHandle file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
+  std::uint64_t bytesRead_ = 0;  // the file position after the buffered bytes
   bool fileExhausted_ = false;
   bool endSignSeen_ = false;  // a code 26 was met: nothing after it is read
 };

@@ -110,6 +110,21 @@ TEST(TextReader, ReadsALineOfSeveralMegabytesWhole) {
   }
 }
 
+// Memory for a long line is the line, not up to twice the line: the reader
+// looks ahead for the line's end and gives the string its room at once.
+TEST(TextReader, GivesALongLineItsRoomAtOnce) {
+  testing::TempDir dir;
+  // An LF then CR inside the line does not end it; the look ahead agrees.
+  const std::string line = std::string(1'500'000, 'a') + "\n\r" + std::string(1'500'000, 'b');
+  dir.Write("long.txt", line + "\r\nnext\r\n");
+  TextReader reader("long.txt", 65536);
+  std::string read;
+  reader.ReadLine(read);
+  EXPECT_TRUE(read == line);
+  EXPECT_LT(read.capacity(), line.size() + line.size() / 16);
+  EXPECT_EQ(reader.ReadLine(), "next");
+}
+
 TEST(TextReader, ReusesTheCallersString) {
   testing::TempDir dir;
   dir.Write("in.txt", "short\r\nlines\r\nonly\r\n");

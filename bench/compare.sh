@@ -18,8 +18,14 @@ size=${BENCH_BYTES:-$((200 * 1000 * 1000))}
 runs=${BENCH_RUNS:-5}
 export LC_ALL=C
 
-if ! command -v hyperfine >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq hyperfine >/dev/null 2>&1 </dev/null || true
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  missing=()
+  command -v hyperfine >/dev/null || missing+=(hyperfine)
+  command -v mawk >/dev/null || missing+=(mawk)
+  [ -x /usr/bin/time ] || missing+=(time)
+  if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null 2>&1 </dev/null || true
+  fi
 fi
 
 # In memory where there is room (tmpfs), so that both sides are timed on
@@ -51,15 +57,19 @@ median_of() {
       start=$(date +%s.%N)
       bash -c "$command"
       end=$(date +%s.%N)
-      ((i > 0)) && times+=("$(echo "$end - $start" | bc -l)")
+      ((i > 0)) && times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
     done
     printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p"
   fi
 }
 
-# Peak resident memory of a command, in MiB.
+# Peak resident memory of a command, in MiB (GNU time; "n/a" without it).
 peak_mib() {
   local prepare=$1 command=$2
+  if [ ! -x /usr/bin/time ]; then
+    echo "n/a"
+    return
+  fi
   [ -n "$prepare" ] && bash -c "$prepare"
   /usr/bin/time -f '%M' -o rss.txt bash -c "exec $command" >/dev/null
   echo "$(($(tail -n 1 rss.txt) / 1024))"
@@ -74,7 +84,7 @@ compare() {
   a=$(median_of "$prepare" "$ours")
   b=$(median_of "$prepare" "$theirs")
   mem=$(peak_mib "$prepare" "$ours")
-  rows+=("$(printf '%-40s %8.3f %8.3f %7.2f %8s %9s' "$name" "$a" "$b" "$(echo "$a / $b" | bc -l)" "$goal" "$mem")")
+  rows+=("$(printf '%-40s %8.3f %8.3f %7.2f %8s %9s' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" "$goal" "$mem")")
 }
 
 join_awk='{sub(/\r$/,"")} /^$/{if(p)printf "\r\n"; printf "\r\n"; p=0; next} {if(p && !h) printf " "; if(sub(/-$/,"")) h=1; else h=0; printf "%s", $0; p=1} END{if(p)printf "\r\n"}'

@@ -5,10 +5,10 @@
 #   compare.sh BUILD-DIR
 #
 # Generates 200 MB of English-like text and of random bytes in a temporary
-# directory (in memory when /dev/shm has room), runs each of ours and its counterpart alternately (hyperfine,
-# installed with apt-get when missing; otherwise repeated runs and the
-# median), prints a table of medians with the ratio ours / theirs and our
-# peak resident memory, and deletes the files.
+# directory (in memory when /dev/shm has room), runs each of ours and its
+# counterpart alternately (timed by hyperfine, installed with apt-get when
+# missing; otherwise by the shell), prints a table of the medians with the
+# ratio ours / theirs and our peak resident memory, and deletes the files.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -42,26 +42,23 @@ echo "generating $size bytes of text and of random bytes in $work"
 "$textgen" binary "$size" binary.bin
 "$run" make-lists text.txt
 
-# median SECONDS of a command, run $runs times (after one warm-up run).
-median_of() {
+# SECONDS one run of a command takes (after PREPARE, which is not timed).
+time_once() {
   local prepare=$1 command=$2
   if command -v hyperfine >/dev/null; then
-    hyperfine --warmup 1 --runs "$runs" --style none --export-json timing.json \
-      ${prepare:+--prepare "$prepare"} "$command" >/dev/null
-    grep -o '"median": *[0-9.e+-]*' timing.json | head -n 1 | sed 's/.*: *//'
+    hyperfine --runs 1 --style none --export-json timing.json ${prepare:+--prepare "$prepare"} "$command" >/dev/null
+    grep -o '"mean": *[0-9.e+-]*' timing.json | head -n 1 | sed 's/.*: *//'
   else
-    local times=()
-    for ((i = 0; i <= runs; i++)); do
-      [ -n "$prepare" ] && bash -c "$prepare"
-      local start end
-      start=$(date +%s.%N)
-      bash -c "$command"
-      end=$(date +%s.%N)
-      ((i > 0)) && times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
-    done
-    printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p"
+    [ -n "$prepare" ] && bash -c "$prepare"
+    local start end
+    start=$(date +%s.%N)
+    bash -c "$command" >/dev/null
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
   fi
 }
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Peak resident memory of a command, in MiB (GNU time; "n/a" without it).
 peak_mib() {
@@ -76,15 +73,24 @@ peak_mib() {
 }
 
 rows=()
-# compare NAME PREPARE OURS THEIRS GOAL
+# compare NAME PREPARE OURS THEIRS GOAL: one warm-up run of each, then $runs
+# runs of ours and theirs alternately, so that a drift of the machine falls
+# on both alike; the medians, their ratio and our peak memory.
 compare() {
   local name=$1 prepare=$2 ours=$3 theirs=$4 goal=$5
   echo "timing: $name" >&2
-  local a b mem
-  a=$(median_of "$prepare" "$ours")
-  b=$(median_of "$prepare" "$theirs")
+  time_once "$prepare" "$ours" >/dev/null
+  time_once "$prepare" "$theirs" >/dev/null
+  local a=() b=()
+  for ((i = 0; i < runs; i++)); do
+    a+=("$(time_once "$prepare" "$ours")")
+    b+=("$(time_once "$prepare" "$theirs")")
+  done
+  local ma mb mem
+  ma=$(median "${a[@]}")
+  mb=$(median "${b[@]}")
   mem=$(peak_mib "$prepare" "$ours")
-  rows+=("$(printf '%-40s %8.3f %8.3f %7.2f %8s %9s' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" "$goal" "$mem")")
+  rows+=("$(printf '%-40s %8.3f %8.3f %7.2f %8s %9s' "$name" "$ma" "$mb" "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print a / b }')" "$goal" "$mem")")
 }
 
 join_awk='{sub(/\r$/,"")} /^$/{if(p)printf "\r\n"; printf "\r\n"; p=0; next} {if(p && !h) printf " "; if(sub(/-$/,"")) h=1; else h=0; printf "%s", $0; p=1} END{if(p)printf "\r\n"}'

@@ -111,8 +111,6 @@ void UnformatDialogue(benchmark::State& state) {
 }
 BENCHMARK(UnformatDialogue)->Unit(benchmark::kMillisecond);
 
-std::vector<std::string> FrequentWords(std::size_t count) { return bench::FrequentWords(count); }
-
 std::string Upper(std::string word) {
   for (char& c : word) c = screen::UpperAscii(c);
   return word;
@@ -121,7 +119,7 @@ std::string Upper(std::string word) {
 // Twelve frequent words, each replaced by its upper-case form.
 void TypedReplace(benchmark::State& state) {
   std::vector<reformat::ReplacePair> pairs;
-  for (const auto& word : FrequentWords(12)) pairs.push_back({word, Upper(word)});
+  for (const auto& word : bench::FrequentWords(12)) pairs.push_back({word, Upper(word)});
   reformat::ReplaceOptions options;
   options.matchCase = state.range(0) == 1;
   options.verify = false;
@@ -139,7 +137,7 @@ BENCHMARK(TypedReplace)->ArgName("matchCase")->Arg(1)->Arg(0)->Unit(benchmark::k
 // A list of the 100 (or the 4000) most frequent words.
 void ListReplace(benchmark::State& state) {
   std::vector<reformat::ListEntry> entries;
-  for (const auto& word : FrequentWords(static_cast<std::size_t>(state.range(0)))) entries.push_back({word, Upper(word)});
+  for (const auto& word : bench::FrequentWords(static_cast<std::size_t>(state.range(0)))) entries.push_back({word, Upper(word)});
   const reformat::SearchList list(entries, true);
   for (auto _ : state) {
     screen::TextReader in(kText);

@@ -188,15 +188,6 @@ Colours HeaderColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, 
 Colours CodeColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.magenta, {p.brightWhite, p.magenta}); }
 Colours ReplaceColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.red, {p.brightWhite, p.red}); }
 
-// Writes blanks over a whole row in the current colours; the cursor stays
-// where it was.
-void BlankRow(screen::TextScreen& screen, int row) {
-  const int cursorRow = screen.CursorRow();
-  const int cursorColumn = screen.CursorColumn();
-  screen.WriteAt(row, 1, screen::Blanks(80));
-  screen.MoveCursor(cursorRow, cursorColumn);
-}
-
 void DrawScreen(menus::Session& session) {
   auto& screen = session.screen;
   const auto& p = session.palette;
@@ -267,7 +258,7 @@ EntriesEnd ReadEntries(menus::Session& session, CodeFilterOptions& options) {
     if (code.value > kHighestCode) {
       Use(screen, Paper(p));
       options.entryCount = i - 1;
-      BlankRow(screen, code.row);
+      screen::BlankRow(screen, code.row);
       screen.WriteLine();
       if (i > 1) return EntriesEnd::kConfirm;
       screen.MoveCursor(std::nullopt, 28, false);
@@ -285,8 +276,8 @@ EntriesEnd ReadEntries(menus::Session& session, CodeFilterOptions& options) {
     if (replacement.value > kHighestCode) {
       Use(screen, Paper(p));
       options.entryCount = i - 1;
-      BlankRow(screen, code.row);
-      BlankRow(screen, replacement.row);
+      screen::BlankRow(screen, code.row);
+      screen::BlankRow(screen, replacement.row);
       screen.MoveCursor(code.row, 1);
       return EntriesEnd::kConfirm;
     }
@@ -329,7 +320,7 @@ void CopyFile(menus::Session& session, const CodeFilterOptions& options, int sta
   screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
   FilterCodes(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
 
-  BlankRow(screen, statusRow);
+  screen::BlankRow(screen, statusRow);
   screen.MoveCursor(statusRow, 9);
   screen.WriteLine("The COPY <" + copyName + "> has been created !");
   screen.WriteLine();
@@ -356,7 +347,7 @@ void CodeFilter(menus::Session& session) {
     }
     const auto confirmation = menus::ChooseOriginalAndCopy(session);
     if (!confirmation) return;
-    BlankRow(screen, confirmation->questionRow);
+    screen::BlankRow(screen, confirmation->questionRow);
     if (confirmation->answer == kAnswerYes) {
       CopyFile(session, options, confirmation->questionRow);
     } else {

@@ -173,15 +173,6 @@ using screen::kAnswerNo;
 using screen::kAnswerQuit;
 using screen::kAnswerYes;
 
-// Writes blanks over a whole row in the current colours; the cursor stays
-// where it was.
-void BlankRow(screen::TextScreen& screen, int row) {
-  const int cursorRow = screen.CursorRow();
-  const int cursorColumn = screen.CursorColumn();
-  screen.WriteAt(row, 1, screen::Blanks(80));
-  screen.MoveCursor(cursorRow, cursorColumn);
-}
-
 void DrawIntroduction(menus::Session& session) {
   auto& screen = session.screen;
   const auto& p = session.palette;
@@ -265,7 +256,7 @@ void FinishWithKey(screen::TextScreen& screen) {
 void CancelEnding(screen::TextScreen& screen) {
   screen.WriteLine();
   const int row = screen.CursorRow();
-  BlankRow(screen, row);
+  screen::BlankRow(screen, row);
   screen.MoveCursor(row, 31);
   screen.WriteLine("Module CANCELLED !");
   FinishWithKey(screen);
@@ -283,7 +274,7 @@ void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statu
   screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
   ConvertSpacesToTabs(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
 
-  BlankRow(screen, statusRow);
+  screen::BlankRow(screen, statusRow);
   screen.MoveCursor(statusRow, 9, true);
   screen.WriteLine("File <" + originalName + "> has been handled successfully.");
   screen.MoveCursor(std::nullopt, 9);
@@ -312,7 +303,7 @@ void SpacesToTabs(menus::Session& session) {
   }
   const auto confirmation = menus::ChooseOriginalAndCopy(session);
   if (!confirmation) return;
-  BlankRow(session.screen, confirmation->questionRow);
+  screen::BlankRow(session.screen, confirmation->questionRow);
   if (confirmation->answer != kAnswerYes) {
     CancelEnding(session.screen);
     return;

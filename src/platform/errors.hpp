@@ -3,8 +3,6 @@
 // It carries the program's error number; the error trap turns the number into
 // its message. No module catches it.
 
-#include <stdexcept>
-
 namespace lineforge {
 
 struct TrappedError {

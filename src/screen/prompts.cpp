@@ -61,7 +61,6 @@ int AskYesNo(TextScreen& screen, int mode) {
   screen.WriteText(" (Yes/No) ? ");
   const char key = UpperAscii(static_cast<char>(screen.ReadOneKey()));
   int answer = 0;
-  char shown = 'N';
   if (mode == kYesNoQuit) {
     answer = key == 'Q' ? kAnswerQuit : key == 'N' ? kAnswerNo : kAnswerYes;
   } else if (mode == kDefaultYes) {
@@ -69,7 +68,7 @@ int AskYesNo(TextScreen& screen, int mode) {
   } else {
     answer = key == 'Y' ? kAnswerYes : kAnswerNo;
   }
-  shown = answer == kAnswerQuit ? 'Q' : answer == kAnswerYes ? 'Y' : 'N';
+  const char shown = answer == kAnswerQuit ? 'Q' : answer == kAnswerYes ? 'Y' : 'N';
   screen.WriteLine(std::string(1, shown));
   return answer;
 }
@@ -84,6 +83,13 @@ std::string ReadDigits(TextScreen& screen, std::string_view prompt) {
 
 std::int16_t ReadNumber(TextScreen& screen, std::string_view prompt) {
   return TypedValue(ReadDigits(screen, prompt));
+}
+
+void BlankRow(TextScreen& screen, int row) {
+  const int cursorRow = screen.CursorRow();
+  const int cursorColumn = screen.CursorColumn();
+  screen.WriteAt(row, 1, Blanks(80));
+  screen.MoveCursor(cursorRow, cursorColumn);
 }
 
 void LineAt(TextScreen& screen, int column, std::string_view text) {

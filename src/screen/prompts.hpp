@@ -44,6 +44,9 @@ std::string ReadDigits(TextScreen& screen, std::string_view prompt = {});
 // ReadDigits turned into the 16-bit value the program stores (error 6 above 32767).
 std::int16_t ReadNumber(TextScreen& screen, std::string_view prompt = {});
 
+// 80 blanks over a row in the current colours; the cursor stays where it was.
+void BlankRow(TextScreen& screen, int row);
+
 // Writes and questions that start at a column of the cursor's row, the
 // pieces most dialogues are made of.
 // The text from `column`, and a line end.

@@ -51,17 +51,12 @@ void ShowOpeningScreen(menus::Session& session) {
   screen.MoveCursor(15, 1);
 }
 
-void BlankRow(screen::TextScreen& screen, int row) {
-  screen.MoveCursor(row, 1);
-  screen.WriteText(screen::Blanks(80));
-}
-
 // Writes the cleaned NEW COPY with the line number on the message row;
 // gives the number of lines read.
 std::int32_t MakeCleanedCopy(menus::Session& session, int messageRow) {
   auto& screen = session.screen;
   const std::string& original = session.state.originalFile;
-  BlankRow(screen, messageRow);
+  screen::BlankRow(screen, messageRow);
   screen.MoveCursor(messageRow, 9, true);
   screen.WriteText("File >" + original + "< will be handled ... ");
 
@@ -77,7 +72,7 @@ std::int32_t MakeCleanedCopy(menus::Session& session, int messageRow) {
 
 void ReportCopy(menus::Session& session, int messageRow, std::int32_t linesRead) {
   auto& screen = session.screen;
-  BlankRow(screen, messageRow);
+  screen::BlankRow(screen, messageRow);
   screen.MoveCursor(messageRow, 9);
   screen.WriteText("File <" + session.state.originalFile + "> contains a total of");
   screen.WriteNumber(linesRead);

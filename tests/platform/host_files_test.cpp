@@ -10,22 +10,14 @@
 #include "platform/cp437.hpp"
 #include "platform/errors.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The error number a call throws, or 0 when it returns.
-template <typename Call>
-int ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const TrappedError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 // A host directory as the user would type it: drive, backslashes, upper case.
 std::string DosFormOf(const fs::path& hostPath) {

@@ -8,20 +8,14 @@
 
 #include "platform/errors.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::screen {
 namespace {
 
 const std::vector<std::size_t> kBufferSizes = {1, 3, 7, 64 * 1024, kDefaultBufferSize};
 
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const TrappedError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 // Every byte value several times over, code 0, 13 and 26 included.
 std::string AllByteValues(std::size_t rounds) {

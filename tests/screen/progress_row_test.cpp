@@ -18,7 +18,6 @@ class ProgressRowTest : public ::testing::Test {
   TextScreen screen{terminal};
 };
 
-
 TEST_F(ProgressRowTest, RewritesTheNumber) {
   screen.WriteAt(7, 1, std::string(80, '#'));
   ProgressRow progress(screen, 7, 9, "Working on file <A.TXT> : Line #", "  ");
@@ -31,8 +30,6 @@ TEST_F(ProgressRowTest, RewritesTheNumber) {
   blanking.Show(3);
   EXPECT_EQ(Row(screen, 7), " Handle File <A.TXT> : Line # 3");
 }
-
-
 
 // Whatever way the row is updated, the screen must be what a full rewrite
 // of the text gives: checked on a second screen that always rewrites.
@@ -58,7 +55,6 @@ TEST_F(ProgressRowTest, InPlaceMatchesAFullRewrite) {
   check(9);
   for (std::int32_t n = 9999; n <= 10001; ++n) check(n);  // the text moves at the carry
 }
-
 
 }  // namespace
 }  // namespace lineforge::screen

@@ -6,18 +6,12 @@
 
 #include "platform/errors.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::screen {
 namespace {
 
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const TrappedError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 TEST(RecordFile, RecordsArePaddedOrCutAndFoundByNumber) {
   testing::TempDir dir;

@@ -8,6 +8,7 @@
 
 #include "platform/errors.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::screen {
 namespace {
@@ -18,14 +19,7 @@ using namespace std::string_literals;  // "\0" inside a literal needs the s suff
 // down to one byte at a time, and the size used in earnest.
 const std::vector<std::size_t> kBufferSizes = {1, 2, 3, 7, 64 * 1024, kDefaultBufferSize};
 
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const TrappedError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 std::vector<std::string> ReadAllLines(std::string_view name, std::size_t bufferSize) {
   TextReader reader(name, bufferSize);

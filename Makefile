@@ -1,6 +1,7 @@
 # The two commands of the README, and a few more.
 PREFIX ?= /usr/local
-PRESET_FLAGS = --log-level=WARNING
+# The presets build with Ninja; without it, with make.
+PRESET_FLAGS = --log-level=WARNING $(if $(shell command -v ninja),,-G "Unix Makefiles")
 
 .PHONY: all run test build debug asan asan-test install bench clean
 
@@ -36,6 +37,8 @@ clean:
 # Our cores beside the standard tools on 200 MB files (BENCH_BYTES, BENCH_RUNS
 # override), and the Google Benchmark programs.
 bench:
+	@[ -f /usr/include/benchmark/benchmark.h ] || [ "$$(id -u)" != 0 ] || \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libbenchmark-dev </dev/null
 	cmake --preset release $(PRESET_FLAGS) -DLINEFORGE_BENCH=ON
 	cmake --build --preset release
 	./build/release/bench/core_benchmarks

@@ -171,30 +171,22 @@ constexpr int kFirstScrolledEntry = 8;
 constexpr int kScrollRows = 9;
 constexpr std::int16_t kHighestCode = 255;
 
-struct Colours {
-  int foreground;
-  int background;
-};
-
-void Use(screen::TextScreen& screen, Colours colours) { screen.SetColors(colours.foreground, colours.background); }
-
-// In black-and-white mode (the role named is 7) bright white on black.
-Colours OrBrightWhiteOnBlack(const menus::Palette& p, int role, Colours colours) {
-  return role == 7 ? Colours{p.brightWhite, p.black} : colours;
-}
+using menus::Colours;
+using menus::OrBrightWhiteOnBlack;
+using menus::UseColours;
 
 Colours Paper(const menus::Palette& p) { return {p.black, p.white}; }
-Colours HeaderColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.red, {p.bright + p.red, p.black}); }
-Colours CodeColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.magenta, {p.brightWhite, p.magenta}); }
-Colours ReplaceColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.red, {p.brightWhite, p.red}); }
+Colours HeaderColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.red == 7, {p.bright + p.red, p.black}); }
+Colours CodeColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.magenta == 7, {p.brightWhite, p.magenta}); }
+Colours ReplaceColours(const menus::Palette& p) { return OrBrightWhiteOnBlack(p, p.red == 7, {p.brightWhite, p.red}); }
 
 void DrawScreen(menus::Session& session) {
   auto& screen = session.screen;
   const auto& p = session.palette;
-  Use(screen, Paper(p));
+  UseColours(screen, Paper(p));
   screen.SetViewport(1, 25);
   screen.ClearViewport();
-  Use(screen, HeaderColours(p));
+  UseColours(screen, HeaderColours(p));
   for (int row = 1; row <= 7; ++row) screen.WriteAt(row, 1, screen::Blanks(80));
   screen.WriteAt(2, 38, "FILTER");
   screen.WriteAt(4, 14, "<FILTER> will replace up to 12 different ASCII - CODES");
@@ -211,7 +203,7 @@ void DrawScreen(menus::Session& session) {
 void ScrollForLaterEntries(menus::Session& session) {
   auto& screen = session.screen;
   const int row = screen.CursorRow();
-  Use(screen, Paper(session.palette));
+  UseColours(screen, Paper(session.palette));
   screen.MoveCursor(25, 80);
   for (int i = 0; i < kScrollRows; ++i) screen.WriteLine();
   screen.MoveCursor(std::max(row - kScrollRows, 1), 1);
@@ -229,9 +221,9 @@ ReadCode ReadCodeAt(menus::Session& session, int column, int lastColumn, Colours
   screen.MoveCursor(std::nullopt, column);
   const std::int16_t value = screen::ReadNumber(screen);
   const int row = screen.CursorRow() - 1;  // the field ended with a line end
-  Use(screen, Paper(session.palette));
+  UseColours(screen, Paper(session.palette));
   screen.WriteAt(row, column, screen::Blanks(lastColumn - column + 1));
-  Use(screen, colours);
+  UseColours(screen, colours);
   screen.MoveCursor(row, column);
   screen.WriteNumber(value);
   screen.WriteLine();
@@ -248,7 +240,7 @@ EntriesEnd ReadEntries(menus::Session& session, CodeFilterOptions& options) {
     options.entryCount = i;
     const auto entry = static_cast<std::size_t>(i - 1);
 
-    Use(screen, CodeColours(p));
+    UseColours(screen, CodeColours(p));
     screen.MoveCursor(std::nullopt, 5);
     screen.WriteText(screen::NumberText(i) + (i < 10 ? ".  " : ". "));
     screen.MoveCursor(std::nullopt, 10);
@@ -256,7 +248,7 @@ EntriesEnd ReadEntries(menus::Session& session, CodeFilterOptions& options) {
     const ReadCode code = ReadCodeAt(session, 42, 76, CodeColours(p));
     options.fromCodes[entry] = code.value;
     if (code.value > kHighestCode) {
-      Use(screen, Paper(p));
+      UseColours(screen, Paper(p));
       options.entryCount = i - 1;
       screen::BlankRow(screen, code.row);
       screen.WriteLine();
@@ -268,13 +260,13 @@ EntriesEnd ReadEntries(menus::Session& session, CodeFilterOptions& options) {
       return EntriesEnd::kCancelled;
     }
 
-    Use(screen, ReplaceColours(p));
+    UseColours(screen, ReplaceColours(p));
     screen.MoveCursor(std::nullopt, 17);
     screen.WriteText(" REPLACE with (0-255) : ");
     const ReadCode replacement = ReadCodeAt(session, 48, 78, ReplaceColours(p));
     options.toCodes[entry] = replacement.value;
     if (replacement.value > kHighestCode) {
-      Use(screen, Paper(p));
+      UseColours(screen, Paper(p));
       options.entryCount = i - 1;
       screen::BlankRow(screen, code.row);
       screen::BlankRow(screen, replacement.row);
@@ -291,7 +283,7 @@ int ConfirmEntries(menus::Session& session) {
   screen.SetColors(p.bright + p.brown, p.black);
   screen.MoveCursor(std::nullopt, 24, true);
   screen.WriteText(" Input CORRECT  [<Q> to Quit] ");
-  Use(screen, Paper(p));
+  UseColours(screen, Paper(p));
   return screen::AskYesNo(screen, screen::kYesNoQuit);
 }
 

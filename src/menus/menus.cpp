@@ -44,11 +44,7 @@ void DrawMainMenu(Session& session) {
   screen.WriteAt(3, 10, "█"_cp437);
   screen.WriteAt(3, 66, "█"_cp437);
 
-  if (p.cyan == 0) {
-    screen.SetColors(p.brightWhite, p.black);
-  } else {
-    screen.SetColors(p.bright + p.brown, p.red);
-  }
+  UseColours(screen, OrBrightWhiteOnBlack(p, p.cyan == 0, {p.bright + p.brown, p.red}));
   screen.WriteAt(3, 11, "              MAIN MENU <LINEFORGE> MANAGER            ");
 
   screen.SetColors(p.brightWhite, p.blue);
@@ -66,11 +62,7 @@ void DrawMainMenu(Session& session) {
     screen.WriteLine(line.text);
   }
 
-  if (p.magenta == 7) {
-    screen.SetColors(p.brightWhite, p.black);
-  } else {
-    screen.SetColors(p.brightWhite, p.magenta);
-  }
+  UseColours(screen, OrBrightWhiteOnBlack(p, p.magenta == 7, {p.brightWhite, p.magenta}));
   screen.WriteAt(15, 10, " MENU II of <LINEFORGE> File Manager with more options   ");
   screen.WriteAt(17, 10, " UTILITIES (Color, Sound, ASCII-CODES, SPACE, TAB) ..... ");
   screen.WriteAt(19, 10, " QUIT <LINEFORGE> Text File Manager .................... ");
@@ -101,11 +93,7 @@ void DrawSecondMenu(Session& session) {
   screen.WriteAt(3, 10, "█"_cp437);
   screen.WriteAt(3, 67, "█"_cp437);
 
-  if (p.red == 7) {
-    screen.SetColors(p.brightWhite, p.black);
-  } else {
-    screen.SetColors(p.brightWhite, p.red);
-  }
+  UseColours(screen, OrBrightWhiteOnBlack(p, p.red == 7, {p.brightWhite, p.red}));
   screen.WriteAt(3, 11, " >>>>>>>>>>   MENU II of ASCII-File-MANAGER   <<<<<<<<< ");
 
   screen.SetColors(p.brightWhite, p.blue);
@@ -115,11 +103,7 @@ void DrawSecondMenu(Session& session) {
   screen.WriteAt(12, 10, "  REPLACE or ELIMINATE all ASCII-CODES lower than 32      ");
   screen.WriteAt(14, 10, "  OUTPUT HEX-DUMP of any file to SCREEN with markings     ");
 
-  if (p.magenta == 7) {
-    screen.SetColors(p.brightWhite, p.black);
-  } else {
-    screen.SetColors(p.brightWhite, p.magenta);
-  }
+  UseColours(screen, OrBrightWhiteOnBlack(p, p.magenta == 7, {p.brightWhite, p.magenta}));
   screen.WriteAt(17, 10, " UTILITIES (Color, Sound, ASCII-CODES, SPACE, TAB) ...... ");
   screen.WriteAt(19, 10, " RETURN to MAIN MENU and QUIT ........................... ");
 
@@ -305,11 +289,7 @@ void ShowFarewell(Session& session) {
   screen.WriteLine();
   screen.WriteLine();
   ToneDown(session);
-  if (p.green == 0) {
-    screen.SetColors(p.brightWhite, p.black);
-  } else {
-    screen.SetColors(p.bright + p.green, p.black);
-  }
+  UseColours(screen, OrBrightWhiteOnBlack(p, p.green == 0, {p.bright + p.green, p.black}));
   screen.MoveCursor(std::nullopt, 16);
   screen.WriteLine("The author wishes you much success in your work");
   screen.MoveCursor(std::nullopt, 9);

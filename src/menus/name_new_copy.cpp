@@ -45,11 +45,7 @@ void DrawAttemptScreen(Session& session, const Attempts& attempts) {
   const auto& state = session.state;
   screen.SetColors(p.brightWhite, p.cyan);
   screen::DrawFrame(screen, 1, 24, 80);
-  if (p.magenta == 7) {
-    screen.SetColors(p.brightWhite, p.black);
-  } else {
-    screen.SetColors(p.brightWhite, p.magenta);
-  }
+  UseColours(screen, OrBrightWhiteOnBlack(p, p.magenta == 7, {p.brightWhite, p.magenta}));
   screen.WriteAt(3, 20, " Choose a file NAME for the OUTPUT FILE ");
   screen.SetColors(p.brightWhite, p.cyan);
   screen.WriteAt(5, 1, screen::Repeat("═"_cp437, 80));

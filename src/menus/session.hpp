@@ -38,6 +38,23 @@ struct Palette {
   static constexpr Palette BlackAndWhite() { return {0, 0, 0, 0, 7, 7, 7, 7, 8, 16, 15}; }
 };
 
+// A foreground and a background, by palette role.
+struct Colours {
+  int foreground;
+  int background;
+};
+
+// The colours a screen names, or bright white on black where the
+// black-and-white palette would make them unreadable: `unreadable` is the
+// test the screen states, such as `red` being 7.
+constexpr Colours OrBrightWhiteOnBlack(const Palette& p, bool unreadable, Colours colours) {
+  return unreadable ? Colours{p.brightWhite, p.black} : colours;
+}
+
+inline void UseColours(screen::TextScreen& screen, Colours colours) {
+  screen.SetColors(colours.foreground, colours.background);
+}
+
 struct Session {
   screen::TextScreen& screen;
   screen::PrinterChannel& printer;

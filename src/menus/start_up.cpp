@@ -68,11 +68,7 @@ void Banner(Session& session) {
   for (int row = 2; row <= 18; ++row) screen.WriteAt(row, 2, screen::Repeat("▒"_cp437, 78));
 
   for (int cycle = 1; cycle <= 5; ++cycle) {
-    if (p.red == 7) {
-      screen.SetColors(p.brightWhite, p.black);
-    } else {
-      screen.SetColors(p.bright + p.cyan, p.red);
-    }
+    UseColours(screen, OrBrightWhiteOnBlack(p, p.red == 7, {p.bright + p.cyan, p.red}));
     screen.MoveCursor(21, 2, false);
     screen.WriteText(" <LINEFORGE> offers all the possibilities to manipulate your ASCII-Text-Files.");
     ScatterNames(session);

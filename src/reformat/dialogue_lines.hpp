@@ -2,9 +2,6 @@
 // The title block the dialogues of this folder open with, and the
 // column-positioned writes and questions they are made of.
 
-#include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "screen/prompts.hpp"

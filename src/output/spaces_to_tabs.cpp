@@ -7,6 +7,7 @@
 
 #include "menus/file_dialogs.hpp"
 #include "platform/cp437.hpp"
+#include "screen/byte_words.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
 #include "screen/text.hpp"
@@ -25,16 +26,8 @@ constexpr std::string_view kEndSign = "\x1A";
 // keeps it), so only runs of two or more change a line. They are found eight
 // bytes at a time; the bytes in between are copied in one piece.
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-constexpr std::uint64_t kEightBlanks = kOnes * static_cast<unsigned char>(kBlank);
-
 // The high bit of every byte of the word that is a blank, of no other byte.
-constexpr std::uint64_t BlankBytes(std::uint64_t word) {
-  const std::uint64_t zeroWhereBlank = word ^ kEightBlanks;
-  return ~(((zeroWhereBlank & kLow7) + kLow7) | zeroWhereBlank | kLow7);
-}
+constexpr std::uint64_t BlankBytes(std::uint64_t word) { return screen::BytesEqualTo(word, kBlank); }
 
 // Marks byte i (memory order, 0 to 6) when bytes i and i + 1 are both blanks.
 constexpr std::uint64_t BlankPairs(std::uint64_t blanks) {
@@ -42,23 +35,10 @@ constexpr std::uint64_t BlankPairs(std::uint64_t blanks) {
   return blanks & (blanks << 8);
 }
 
-int FirstMarked(std::uint64_t mask) {
-  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) / 8;
-  return std::countl_zero(mask) / 8;
-}
-
-// The marks of a mask without those of its first `skipped` bytes.
-std::uint64_t WithoutFirstBytes(std::uint64_t mask, std::size_t skipped) {
-  const auto bits = static_cast<unsigned>(skipped * 8);
-  if constexpr (std::endian::native == std::endian::little) return mask >> bits << bits;
-  return mask << bits >> bits;
-}
-
-std::uint64_t WordAt(const char* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
+using screen::FirstMarked;
+using screen::kHigh;
+using screen::WithoutFirstBytes;
+using screen::WordAt;
 
 // Both searches go eight bytes at a time; the last bytes of a line are taken
 // as the line's last eight, without the marks of the bytes already seen.
@@ -71,14 +51,14 @@ std::size_t FindBlankRun(std::string_view line, std::size_t from) {
   std::size_t at = from;
   while (size - at >= 8) {
     const std::uint64_t pairs = BlankPairs(BlankBytes(WordAt(begin + at)));
-    if (pairs != 0) return at + static_cast<std::size_t>(FirstMarked(pairs));
+    if (pairs != 0) return at + FirstMarked(pairs);
     at += 7;  // a pair across the word's last byte is the next word's first
   }
   if (size - at < 2) return size;
   if (size >= 8) {
     const std::size_t last = size - 8;
     const std::uint64_t pairs = WithoutFirstBytes(BlankPairs(BlankBytes(WordAt(begin + last))), at - last);
-    return pairs != 0 ? last + static_cast<std::size_t>(FirstMarked(pairs)) : size;
+    return pairs != 0 ? last + FirstMarked(pairs) : size;
   }
   for (; size - at >= 2; ++at) {
     if (begin[at] == kBlank && begin[at + 1] == kBlank) return at;
@@ -93,14 +73,14 @@ std::size_t EndOfBlanks(std::string_view line, std::size_t from) {
   std::size_t at = from;
   while (size - at >= 8) {
     const std::uint64_t others = ~BlankBytes(WordAt(begin + at)) & kHigh;
-    if (others != 0) return at + static_cast<std::size_t>(FirstMarked(others));
+    if (others != 0) return at + FirstMarked(others);
     at += 8;
   }
   if (at == size) return size;
   if (size >= 8) {
     const std::size_t last = size - 8;
     const std::uint64_t others = WithoutFirstBytes(~BlankBytes(WordAt(begin + last)) & kHigh, at - last);
-    return others != 0 ? last + static_cast<std::size_t>(FirstMarked(others)) : size;
+    return others != 0 ? last + FirstMarked(others) : size;
   }
   while (at < size && begin[at] == kBlank) ++at;
   return at;

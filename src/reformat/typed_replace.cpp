@@ -6,31 +6,13 @@
 #include <utility>
 
 #include "platform/errors.hpp"
+#include "screen/byte_words.hpp"
 #include "screen/text.hpp"
 
 namespace lineforge::reformat {
 
-namespace {
-
-std::uint64_t LoadWord(const char* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The eight bytes with a to z turned to A to Z, all at once: a byte below
-// 128 that is at least 'a' and at most 'z' loses 32.
-std::uint64_t UpperWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-  const std::uint64_t low7 = word & ~kHighs;
-  const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
-  const std::uint64_t aboveZ = low7 + kOnes * (0x80 - 'z' - 1);
-  const std::uint64_t lower = atLeastA & ~aboveZ & ~word & kHighs;
-  return word - (lower >> 2);
-}
-
-}  // namespace
+using screen::UpperWord;
+using screen::WordAt;
 
 TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOptions& options)
     : pairs_(std::move(pairs)), options_(options), starts_(!options.matchCase) {
@@ -61,7 +43,7 @@ bool TypedReplacer::Matches(std::string_view line, std::size_t at, std::size_t p
   if (search.empty() || line.size() - at < search.size()) return false;
   std::size_t compared = 0;
   if (line.size() - at >= 8) {
-    std::uint64_t word = LoadWord(line.data() + at);
+    std::uint64_t word = WordAt(line.data() + at);
     if (!options_.matchCase) word = UpperWord(word);
     if ((word & prefixes_[pair].mask) != prefixes_[pair].bytes) return false;
     compared = std::min<std::size_t>(search.size(), 8);

@@ -1,11 +1,10 @@
 #include "screen/text_files.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/errors.hpp"
+#include "screen/byte_words.hpp"
 
 namespace lineforge::screen {
 
@@ -23,36 +22,19 @@ constexpr char kEndSign = 26;
 // the word is a control code at all (rare in text), and only then are the
 // four codes located exactly.
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-
-constexpr std::uint64_t Repeated(char c) { return kOnes * static_cast<unsigned char>(c); }
-
 // May report a word without control codes as having one (never the other way
 // round); it only decides whether the exact test runs.
 constexpr bool MayHoldControl(std::uint64_t word) { return ((word - Repeated(32)) & ~word & kHigh) != 0; }
 
-// The high bit of every byte that is zero, and of no other byte.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); }
-
 constexpr std::uint64_t StopBytes(std::uint64_t word) {
-  return ZeroBytes(word) | ZeroBytes(word ^ Repeated(kLineFeed)) | ZeroBytes(word ^ Repeated(kReturn)) |
-         ZeroBytes(word ^ Repeated(kEndSign));
-}
-
-// The index in memory order of the first byte marked in a StopBytes mask.
-int FirstMarked(std::uint64_t mask) {
-  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) / 8;
-  return std::countl_zero(mask) / 8;
+  return ZeroBytes(word) | BytesEqualTo(word, kLineFeed) | BytesEqualTo(word, kReturn) | BytesEqualTo(word, kEndSign);
 }
 
 constexpr bool IsStop(char c) { return c == kNul || c == kLineFeed || c == kReturn || c == kEndSign; }
 
 const char* FindStop(const char* from, const char* end) {
   while (end - from >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t word = WordAt(from);
     if (MayHoldControl(word)) {
       const std::uint64_t mask = StopBytes(word);
       if (mask != 0) return from + FirstMarked(mask);

@@ -138,20 +138,14 @@ void SearchList::ReplaceLine(std::string_view line, std::string& out) const {
   out.clear();
   out.reserve(line.size());  // room at once: no doubling past a long line's size
   std::size_t copied = 0;
-  std::size_t at = 0;
-  for (;;) {
-    at = starts_.Next(line, at, line.size());
-    if (at >= line.size()) break;
+  starts_.ForEachStart(line, 0, line.size(), [&](std::size_t at) {
     const ListEntry* entry = FirstMatch(line, at);
-    if (entry == nullptr) {
-      ++at;
-      continue;
-    }
+    if (entry == nullptr) return at + 1;
     out.append(line, copied, at - copied);
     out.append(entry->replaceText);
-    at += entry->searchText.size();
-    copied = at;
-  }
+    copied = at + entry->searchText.size();
+    return copied;
+  });
   out.append(line, copied, std::string_view::npos);
 }
 

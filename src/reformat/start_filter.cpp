@@ -1,12 +1,15 @@
 #include "reformat/start_filter.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "screen/text.hpp"
 
 namespace lineforge::reformat {
 
 namespace {
+
+using namespace start_filter_detail;
 
 // kFold: characters are turned to upper case first (a look-up per character
 // the exact case can skip).
@@ -42,18 +45,58 @@ void StartFilter::Add(std::string_view search) {
     // Whatever follows it: every pair beginning with it.
     singleCharacter_[first] = true;
     std::fill_n(pairStarts_.begin() + first * 4, 4, ~std::uint64_t{0});
+  } else {
+    const std::size_t bit = first * 256U + static_cast<unsigned char>(search[1]);
+    pairStarts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  AddBlockStart(search.substr(0, kStartLength));
+}
+
+void StartFilter::AddBlockStart(std::string_view start) {
+  if (!byBlocks_) return;
+  BlockStart characters{};
+  for (std::size_t i = 0; i < start.size(); ++i) characters[i] = RepeatedInBlock(static_cast<unsigned char>(start[i]));
+  auto& ofLength = blockStarts_[start.size() - 1];
+  std::size_t& count = countOfLength_[start.size() - 1];
+  const auto known = [&](const BlockStart& other) {
+    for (std::size_t i = 0; i < start.size(); ++i) {
+      if (other[i][0] != characters[i][0]) return false;
+    }
+    return true;
+  };
+  if (std::any_of(ofLength.begin(), ofLength.begin() + static_cast<std::ptrdiff_t>(count), known)) return;
+  if (blockStartCount_ == kMaxBlockStarts) {
+    byBlocks_ = false;
     return;
   }
-  const std::size_t bit = first * 256U + static_cast<unsigned char>(search[1]);
-  pairStarts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  ofLength[count++] = characters;
+  ++blockStartCount_;
+}
+
+template <bool kFold>
+std::size_t StartFilter::NextByBlocks(const unsigned char* bytes, std::size_t at, std::size_t blocksEnd,
+                                      std::size_t withFollower) const {
+  for (; at < blocksEnd && blocksEnd - at >= kBlockSize; at += kBlockSize) {
+    const std::uint32_t starts = BlockStarts<kFold>(bytes + at);
+    if (starts != 0) return at + static_cast<std::size_t>(std::countr_zero(starts));
+  }
+  // The line's last characters are left to the table.
+  return ScanPairs<kFold>(bytes, at, withFollower, fold_, pairStarts_);
 }
 
 std::size_t StartFilter::Next(std::string_view line, std::size_t at, std::size_t end) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  // Positions before this one have a following character in the line.
   const std::size_t withFollower = line.empty() ? 0 : std::min(end, line.size() - 1);
   if (at < withFollower) {
-    at = foldCase_ ? ScanPairs<true>(bytes, at, withFollower, fold_, pairStarts_)
-                   : ScanPairs<false>(bytes, at, withFollower, fold_, pairStarts_);
+    if (byBlocks_) {
+      const std::size_t blocksEnd = BlocksEnd(line, end);
+      at = foldCase_ ? NextByBlocks<true>(bytes, at, blocksEnd, withFollower)
+                     : NextByBlocks<false>(bytes, at, blocksEnd, withFollower);
+    } else {
+      at = foldCase_ ? ScanPairs<true>(bytes, at, withFollower, fold_, pairStarts_)
+                     : ScanPairs<false>(bytes, at, withFollower, fold_, pairStarts_);
+    }
     if (at < withFollower) return at;
   }
   // The line's last character can only be a one-character hit.

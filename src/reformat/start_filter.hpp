@@ -1,11 +1,16 @@
 #pragma once
-// Where a search string may begin in a line, judged by two characters: the
-// search methods pass over most positions of a text with one table look-up
-// each and only try their strings where this says a hit is possible.
+// Where a search string may begin in a line: the search methods pass over
+// most positions of a text cheaply and only try their strings where this
+// says a hit is possible. Positions are judged by two characters with one
+// table look-up each; while there are few search strings, sixteen positions
+// at a time are compared with their first three characters instead.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace lineforge::reformat {
@@ -23,13 +28,146 @@ class StartFilter {
   // begin; `end` when there is none.
   std::size_t Next(std::string_view line, std::size_t at, std::size_t end) const;
 
+  // Hands every position from `at` (before `end`) where an added string may
+  // begin to `visit`, in order. `visit` gives the position to go on from,
+  // after the one it was given; `end` or more stops.
+  template <typename Visit>
+  void ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const;
+
   unsigned char Fold(char c) const { return fold_[static_cast<unsigned char>(c)]; }
 
+  // Sixteen characters side by side, compared in one step (the compiler's
+  // vector type: SSE2 or NEON registers, plain code elsewhere).
+  using Block = signed char __attribute__((vector_size(16)));
+  static constexpr std::size_t kBlockSize = sizeof(Block);
+
  private:
+  // Up to this many starts are compared a block at a time; beyond it the
+  // table look-up per position is cheaper.
+  static constexpr std::size_t kMaxBlockStarts = 16;
+  // A start in a block is a search string's first three characters (all of
+  // a shorter one), so that most positions it lets through are hits.
+  static constexpr std::size_t kStartLength = 3;
+  using BlockStart = std::array<Block, kStartLength>;
+
+  void AddBlockStart(std::string_view start);
+  // Bit i: a string may begin at bytes[i] (0 to 15). Reads two bytes past
+  // the block.
+  template <bool kFold>
+  std::uint32_t BlockStarts(const unsigned char* bytes) const;
+  // Blocks cover the positions before this one.
+  static std::size_t BlocksEnd(std::string_view line, std::size_t end) {
+    return line.size() < kStartLength ? 0 : std::min(end, line.size() - (kStartLength - 1));
+  }
+  template <bool kFold>
+  std::size_t NextByBlocks(const unsigned char* bytes, std::size_t at, std::size_t blocksEnd,
+                           std::size_t withFollower) const;
+
   bool foldCase_;
   std::array<unsigned char, 256> fold_{};
   std::array<bool, 256> singleCharacter_{};       // a one-character string is this
   std::array<std::uint64_t, 1024> pairStarts_{};  // bit first * 256 + second: a hit may begin
+
+  // The starts for blocks by their length (1 to 3), each character repeated
+  // across a block.
+  bool byBlocks_ = true;
+  std::size_t blockStartCount_ = 0;
+  std::array<std::size_t, kStartLength> countOfLength_{};
+  std::array<std::array<BlockStart, kMaxBlockStarts>, kStartLength> blockStarts_{};
 };
+
+namespace start_filter_detail {
+
+using Block = StartFilter::Block;
+
+inline Block LoadBlock(const unsigned char* bytes) {
+  Block block;
+  std::memcpy(&block, bytes, sizeof block);
+  return block;
+}
+
+inline Block RepeatedInBlock(unsigned char c) {
+  Block block{};
+  for (std::size_t i = 0; i < StartFilter::kBlockSize; ++i) block[i] = static_cast<signed char>(c);
+  return block;
+}
+
+// a to z as A to Z; codes from 128 are negative here and stay as they are.
+inline Block UpperBlock(Block block) {
+  const Block lower = (block >= RepeatedInBlock('a')) & (block <= RepeatedInBlock('z'));
+  return block - (lower & RepeatedInBlock(32));
+}
+
+// One bit per byte of a block whose bytes are all 0 or all 1 bits: bit i
+// for byte i in memory order.
+inline std::uint32_t BlockBits(Block marks) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Byte i's low bit, multiplied into bit 56 + i, for each half.
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+    constexpr std::uint64_t kGather = 0x0102040810204080ULL;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &marks, sizeof halves);
+    const auto low = static_cast<std::uint32_t>(((halves[0] & kLowBits) * kGather) >> 56);
+    const auto high = static_cast<std::uint32_t>(((halves[1] & kLowBits) * kGather) >> 56);
+    return low | high << 8;
+  }
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < StartFilter::kBlockSize; ++i) bits |= static_cast<std::uint32_t>(marks[i] & 1) << i;
+  return bits;
+}
+
+}  // namespace start_filter_detail
+
+template <bool kFold>
+std::uint32_t StartFilter::BlockStarts(const unsigned char* bytes) const {
+  using namespace start_filter_detail;
+  Block firsts = LoadBlock(bytes);
+  Block seconds = LoadBlock(bytes + 1);
+  Block thirds = LoadBlock(bytes + 2);
+  if constexpr (kFold) {
+    firsts = UpperBlock(firsts);
+    seconds = UpperBlock(seconds);
+    thirds = UpperBlock(thirds);
+  }
+  Block hits{};
+  for (std::size_t i = 0; i < countOfLength_[2]; ++i) {
+    const BlockStart& start = blockStarts_[2][i];
+    hits |= (firsts == start[0]) & (seconds == start[1]) & (thirds == start[2]);
+  }
+  for (std::size_t i = 0; i < countOfLength_[1]; ++i) {
+    const BlockStart& start = blockStarts_[1][i];
+    hits |= (firsts == start[0]) & (seconds == start[1]);
+  }
+  for (std::size_t i = 0; i < countOfLength_[0]; ++i) hits |= firsts == blockStarts_[0][i][0];
+  return BlockBits(hits);
+}
+
+template <typename Visit>
+void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  if (byBlocks_) {
+    // The positions of a block are gone through by its bits, so a hit costs
+    // no new comparison of the block.
+    const std::size_t blocksEnd = BlocksEnd(line, end);
+    while (at < blocksEnd && blocksEnd - at >= kBlockSize) {
+      const std::size_t blockStart = at;
+      std::uint32_t starts = foldCase_ ? BlockStarts<true>(bytes + at) : BlockStarts<false>(bytes + at);
+      at = blockStart + kBlockSize;
+      while (starts != 0) {
+        const std::size_t next = visit(blockStart + static_cast<std::size_t>(std::countr_zero(starts)));
+        if (next >= blockStart + kBlockSize) {
+          at = next;
+          break;
+        }
+        starts &= ~std::uint32_t{0} << (next - blockStart);
+      }
+    }
+  }
+  while (at < end) {
+    at = Next(line, at, end);
+    if (at >= end) return;
+    at = visit(at);
+  }
+}
 
 }  // namespace lineforge::reformat

@@ -68,31 +68,24 @@ void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const H
   // Text before `copied` is in `out` already; a replaced hit moves it past
   // the hit, so the hit's text is neither copied nor searched again.
   std::size_t copied = 0;
-  std::size_t at = begin;
-  bool stop = false;
-  while (!stop) {
-    at = starts_.Next(line, at, end);
-    if (at >= end) break;
+  constexpr std::size_t kStop = std::string_view::npos;
+  starts_.ForEachStart(line, begin, end, [&](std::size_t at) {
     const Candidates& candidates = candidates_[Fold(line[at])];
-    const ReplacePair* replaced = nullptr;
-    for (std::uint8_t i = 0; i < candidates.count && !stop; ++i) {
+    for (std::uint8_t i = 0; i < candidates.count; ++i) {
       const std::size_t k = candidates.pairs[i];
       if (!Matches(line, at, k)) continue;
-      stop = options_.nextLineAfterHit;
-      if (!decide || decide(ReplaceHit{line, at + 1, k})) {
-        replaced = &pairs_[k];
-        break;
+      const bool accepted = !decide || decide(ReplaceHit{line, at + 1, k});
+      if (accepted) {
+        const ReplacePair& replaced = pairs_[k];
+        out.append(line.data() + copied, at - copied);
+        out.append(replaced.replaceText);
+        copied = at + replaced.searchText.size();
       }
+      if (options_.nextLineAfterHit) return kStop;
+      if (accepted) return copied;
     }
-    if (replaced == nullptr) {
-      ++at;
-      continue;
-    }
-    out.append(line.data() + copied, at - copied);
-    out.append(replaced->replaceText);
-    at += replaced->searchText.size();
-    copied = at;
-  }
+    return at + 1;
+  });
   out.append(line, copied, std::string_view::npos);
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "reformat_fixture.hpp"
+#include "screen/text.hpp"
 
 namespace lineforge::reformat {
 namespace {
@@ -106,6 +109,73 @@ TEST(TypedReplacer, SearchStringsAreComparedInUpperCaseWithoutCase) {
 TEST(TypedReplacer, TwelvePairsAtMost) {
   const Pairs thirteen(13, ReplacePair{"a", "b"});
   EXPECT_EQ(test::TrappedNumber([&] { TypedReplacer(thirteen, {}); }), error::kBadArgument);
+}
+
+// The rules as they read: at each position in the range, the pairs in
+// their order; a replaced hit is skipped.
+std::string NaiveReplace(const Pairs& pairs, const ReplaceOptions& options, std::string_view line) {
+  const auto fold = [&](char c) { return options.matchCase ? c : screen::UpperAscii(c); };
+  const auto matches = [&](const std::string& search, std::size_t at) {
+    if (search.empty() || search.size() > line.size() - at) return false;
+    for (std::size_t i = 0; i < search.size(); ++i) {
+      if (fold(line[at + i]) != fold(search[i])) return false;
+    }
+    return true;
+  };
+  const std::size_t first = options.globalSearch ? 0 : static_cast<std::size_t>(options.firstPosition - 1);
+  const std::size_t last = options.globalSearch ? line.size() : static_cast<std::size_t>(options.lastPosition);
+  std::string out(line.substr(0, std::min(first, line.size())));
+  std::size_t at = first;
+  while (at < line.size()) {
+    const ReplacePair* hit = nullptr;
+    if (at < last) {
+      for (const auto& pair : pairs) {
+        if (matches(pair.searchText, at)) {
+          hit = &pair;
+          break;
+        }
+      }
+    }
+    if (hit == nullptr) {
+      out += line[at++];
+      continue;
+    }
+    out += hit->replaceText;
+    at += hit->searchText.size();
+    if (options.nextLineAfterHit) {
+      out += line.substr(at);
+      break;
+    }
+  }
+  return out;
+}
+
+TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
+  std::mt19937 random(20261222);
+  const std::string alphabet = "abAB c\x84\x8E";
+  const auto pick = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int round = 0; round < 400; ++round) {
+    ReplaceOptions options;
+    options.matchCase = round % 2 == 1;
+    options.globalSearch = round % 3 != 0;
+    options.firstPosition = 1 + static_cast<int>(random() % 40);
+    options.lastPosition = options.firstPosition + static_cast<int>(random() % 60);
+    options.nextLineAfterHit = round % 5 == 0;
+    Pairs pairs;
+    const std::size_t pairCount = 1 + random() % kMaxReplacePairs;
+    for (std::size_t i = 0; i < pairCount; ++i) pairs.push_back({pick(random() % 6), pick(random() % 3)});
+    const TypedReplacer replacer(pairs, options);
+    for (int line = 0; line < 10; ++line) {
+      const std::string text = pick(random() % 100);
+      std::string out;
+      replacer.ReplaceLine(text, out);
+      ASSERT_EQ(out, NaiveReplace(pairs, options, text)) << text << " round " << round;
+    }
+  }
 }
 
 TEST(ReplaceTyped, EveryLineGetsALineEndWhereverTheBufferEnds) {

@@ -29,6 +29,28 @@ std::size_t ScanPairs(const unsigned char* bytes, std::size_t at, std::size_t wi
   return at;
 }
 
+// Three characters as 15 bits: the last one's 8, the middle one shifted
+// by 5 and the first by 10, cut to 15 bits. Moving on by one character is
+// one shift and one exclusive or, and the first character drops out.
+constexpr std::size_t kTripleBits = 15;
+constexpr std::size_t kTripleMask = (std::size_t{1} << kTripleBits) - 1;
+constexpr std::size_t NextTripleKey(std::size_t key, std::size_t next) { return ((key << 5) ^ next) & kTripleMask; }
+constexpr std::size_t TripleKey(std::size_t first, std::size_t second, std::size_t third) {
+  return NextTripleKey(NextTripleKey(first, second), third);
+}
+
+template <bool kFold>
+std::size_t ScanTriples(const unsigned char* bytes, std::size_t at, std::size_t withTwoFollowers,
+                        const std::array<unsigned char, 256>& fold, const std::array<std::uint64_t, 512>& starts) {
+  const auto folded = [&](std::size_t i) -> std::size_t { return kFold ? fold[bytes[i]] : bytes[i]; };
+  std::size_t key = NextTripleKey(folded(at), folded(at + 1));
+  for (; at < withTwoFollowers; ++at) {
+    key = NextTripleKey(key, folded(at + 2));
+    if ((starts[key / 64] >> (key % 64) & 1) != 0) return at;
+  }
+  return at;
+}
+
 }  // namespace
 
 StartFilter::StartFilter(bool foldCase) : foldCase_(foldCase) {
@@ -45,9 +67,16 @@ void StartFilter::Add(std::string_view search) {
     // Whatever follows it: every pair beginning with it.
     singleCharacter_[first] = true;
     std::fill_n(pairStarts_.begin() + first * 4, 4, ~std::uint64_t{0});
+    byTriples_ = false;  // it would take an eighth of all keys
   } else {
-    const std::size_t bit = first * 256U + static_cast<unsigned char>(search[1]);
+    const auto second = static_cast<unsigned char>(search[1]);
+    const std::size_t bit = first * 256U + second;
     pairStarts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    for (std::size_t third = 0; third < 256; ++third) {
+      if (search.size() > 2 && third != static_cast<unsigned char>(search[2])) continue;
+      const std::size_t key = TripleKey(first, second, third);
+      tripleStarts_[key / 64] |= std::uint64_t{1} << (key % 64);
+    }
   }
   AddBlockStart(search.substr(0, kStartLength));
 }
@@ -80,7 +109,17 @@ std::size_t StartFilter::NextByBlocks(const unsigned char* bytes, std::size_t at
     const std::uint32_t starts = BlockStarts<kFold>(bytes + at);
     if (starts != 0) return at + static_cast<std::size_t>(std::countr_zero(starts));
   }
-  // The line's last characters are left to the table.
+  return NextByTable<kFold>(bytes, at, blocksEnd, withFollower);
+}
+
+template <bool kFold>
+std::size_t StartFilter::NextByTable(const unsigned char* bytes, std::size_t at, std::size_t withTwoFollowers,
+                                     std::size_t withFollower) const {
+  if (byTriples_ && at < withTwoFollowers) {
+    at = ScanTriples<kFold>(bytes, at, withTwoFollowers, fold_, tripleStarts_);
+    if (at < withTwoFollowers) return at;
+  }
+  // The line's last characters.
   return ScanPairs<kFold>(bytes, at, withFollower, fold_, pairStarts_);
 }
 
@@ -90,12 +129,13 @@ std::size_t StartFilter::Next(std::string_view line, std::size_t at, std::size_t
   const std::size_t withFollower = line.empty() ? 0 : std::min(end, line.size() - 1);
   if (at < withFollower) {
     if (byBlocks_) {
-      const std::size_t blocksEnd = BlocksEnd(line, end);
+      const std::size_t blocksEnd = WithTwoFollowers(line, end);
       at = foldCase_ ? NextByBlocks<true>(bytes, at, blocksEnd, withFollower)
                      : NextByBlocks<false>(bytes, at, blocksEnd, withFollower);
     } else {
-      at = foldCase_ ? ScanPairs<true>(bytes, at, withFollower, fold_, pairStarts_)
-                     : ScanPairs<false>(bytes, at, withFollower, fold_, pairStarts_);
+      const std::size_t withTwoFollowers = WithTwoFollowers(line, end);
+      at = foldCase_ ? NextByTable<true>(bytes, at, withTwoFollowers, withFollower)
+                     : NextByTable<false>(bytes, at, withTwoFollowers, withFollower);
     }
     if (at < withFollower) return at;
   }

@@ -1,9 +1,10 @@
 #pragma once
 // Where a search string may begin in a line: the search methods pass over
 // most positions of a text cheaply and only try their strings where this
-// says a hit is possible. Positions are judged by two characters with one
-// table look-up each; while there are few search strings, sixteen positions
-// at a time are compared with their first three characters instead.
+// says a hit is possible. Positions are judged by three characters (two
+// at a line's end) with one table look-up each; while there are few search
+// strings, sixteen positions at a time are compared with their first three
+// characters instead.
 
 #include <algorithm>
 #include <array>
@@ -55,10 +56,14 @@ class StartFilter {
   // the block.
   template <bool kFold>
   std::uint32_t BlockStarts(const unsigned char* bytes) const;
-  // Blocks cover the positions before this one.
-  static std::size_t BlocksEnd(std::string_view line, std::size_t end) {
+  // The positions before this one have two more characters after them in
+  // the line (as each block needs).
+  static std::size_t WithTwoFollowers(std::string_view line, std::size_t end) {
     return line.size() < kStartLength ? 0 : std::min(end, line.size() - (kStartLength - 1));
   }
+  template <bool kFold>
+  std::size_t NextByTable(const unsigned char* bytes, std::size_t at, std::size_t withTwoFollowers,
+                          std::size_t withFollower) const;
   template <bool kFold>
   std::size_t NextByBlocks(const unsigned char* bytes, std::size_t at, std::size_t blocksEnd,
                            std::size_t withFollower) const;
@@ -67,6 +72,11 @@ class StartFilter {
   std::array<unsigned char, 256> fold_{};
   std::array<bool, 256> singleCharacter_{};       // a one-character string is this
   std::array<std::uint64_t, 1024> pairStarts_{};  // bit first * 256 + second: a hit may begin
+  // Without one-character strings, three characters judge a position: bit
+  // TripleKey(first, second, third) is set for each string's first three
+  // (for all thirds after a two-character one).
+  bool byTriples_ = true;
+  std::array<std::uint64_t, 512> tripleStarts_{};
 
   // The starts for blocks by their length (1 to 3), each character repeated
   // across a block.
@@ -148,7 +158,7 @@ void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_
   if (byBlocks_) {
     // The positions of a block are gone through by its bits, so a hit costs
     // no new comparison of the block.
-    const std::size_t blocksEnd = BlocksEnd(line, end);
+    const std::size_t blocksEnd = WithTwoFollowers(line, end);
     while (at < blocksEnd && blocksEnd - at >= kBlockSize) {
       const std::size_t blockStart = at;
       std::uint32_t starts = foldCase_ ? BlockStarts<true>(bytes + at) : BlockStarts<false>(bytes + at);

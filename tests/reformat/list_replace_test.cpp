@@ -158,10 +158,15 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
     const bool matchCase = round % 2 == 1;
     std::vector<ListEntry> entries;
     const std::size_t entryCount = 1 + random() % 30;
-    for (std::size_t i = 0; i < entryCount; ++i) entries.push_back({pick(random() % 5), pick(random() % 3)});
+    // Every fourth list without one-character strings, which are looked
+    // for in another way.
+    const bool longerOnly = round % 4 == 3;
+    for (std::size_t i = 0; i < entryCount; ++i) {
+      entries.push_back({pick(longerOnly ? 2 + random() % 4 : random() % 5), pick(random() % 3)});
+    }
     const SearchList list(entries, matchCase);
     for (int line = 0; line < 10; ++line) {
-      const std::string text = pick(random() % 40);
+      const std::string text = pick(random() % 80);
       for (std::size_t at = 0; at < text.size(); ++at) {
         const ListEntry* naive = NaiveFirstMatch(entries, text, at, matchCase);
         const ListEntry* indexed = list.FirstMatch(text, at);

@@ -1,12 +1,14 @@
 #include "reformat/list_replace.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "menus/file_dialogs.hpp"
 #include "platform/errors.hpp"
 #include "platform/host_files.hpp"
 #include "reformat/dialogue_lines.hpp"
+#include "screen/byte_words.hpp"
 #include "screen/number_forms.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
@@ -29,13 +31,14 @@ std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode)
 }
 
 SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
-    : entries_(std::move(entries)), starts_(!matchCase) {
+    : entries_(std::move(entries)), starts_(!matchCase), matchCase_(matchCase) {
   if (entries_.size() >= kNone) throw TrappedError{error::kOutOfMemory};
   for (auto& entry : entries_) {
     if (!matchCase) entry.searchText = screen::UpperAscii(entry.searchText);
     starts_.Add(entry.searchText);
   }
   BuildTree();
+  BuildBuckets();
 }
 
 SearchList SearchList::Read(screen::TextReader& list, const ListReplaceOptions& options) {
@@ -116,10 +119,88 @@ std::uint32_t SearchList::Child(const Node& node, unsigned char character) const
   return childNode_[node.firstChild + static_cast<std::uint32_t>(found - first)];
 }
 
+void SearchList::BuildBuckets() {
+  using Triple = StartFilter::Triple;
+  std::vector<std::vector<std::uint32_t>> byKey(Triple::kKeys);
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    const std::string& search = entries_[i].searchText;
+    if (search.size() == 1) return;  // no buckets at all
+    hasTwoCharacters_ = hasTwoCharacters_ || search.size() == 2;
+    if (search.size() < 3) continue;
+    const auto character = [&](std::size_t k) { return static_cast<unsigned char>(search[k]); };
+    byKey[Triple::Key(character(0), character(1), character(2))].push_back(i);
+  }
+  byBuckets_ = true;
+  buckets_.assign(Triple::kKeys, Bucket{});
+  for (std::size_t key = 0; key < Triple::kKeys; ++key) {
+    const auto& entries = byKey[key];
+    Bucket& bucket = buckets_[key];
+    if (entries.size() > kMaxCandidates) {
+      bucket.walk = true;
+      continue;
+    }
+    bucket.first = static_cast<std::uint32_t>(candidates_.size());
+    bucket.count = static_cast<std::uint16_t>(entries.size());
+    for (const std::uint32_t entry : entries) {
+      const std::string& search = entries_[entry].searchText;
+      Candidate candidate{entry, static_cast<std::uint32_t>(search.size()), 0, 0};
+      const std::size_t inWord = std::min<std::size_t>(search.size(), 8);
+      std::memcpy(&candidate.prefix, search.data(), inWord);
+      std::memset(&candidate.prefixMask, 0xFF, inWord);
+      candidates_.push_back(candidate);
+    }
+  }
+}
+
+bool SearchList::Matches(const Candidate& candidate, std::string_view line, std::size_t at) const {
+  if (line.size() - at < candidate.length) return false;
+  const std::string& search = entries_[candidate.entry].searchText;
+  std::size_t compared = 0;
+  if (line.size() - at >= 8) {
+    std::uint64_t word = screen::WordAt(line.data() + at);
+    if (!matchCase_) word = screen::UpperWord(word);
+    if ((word & candidate.prefixMask) != candidate.prefix) return false;
+    compared = std::min<std::size_t>(candidate.length, 8);
+  }
+  for (std::size_t i = compared; i < candidate.length; ++i) {
+    if (Fold(line[at + i]) != static_cast<unsigned char>(search[i])) return false;
+  }
+  return true;
+}
+
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
+  std::uint32_t best = kNone;
+  if (byBuckets_ && line.size() - at >= 3) {
+    const Bucket& bucket =
+        buckets_[StartFilter::Triple::Key(Fold(line[at]), Fold(line[at + 1]), Fold(line[at + 2]))];
+    if (bucket.walk) {
+      best = WalkFrom(line, at);
+    } else {
+      if (hasTwoCharacters_) {
+        const std::uint32_t node = pairs_[Fold(line[at]) * 256U + Fold(line[at + 1])];
+        if (node != kNone) best = nodes_[node].entry;
+      }
+      // In list order: the first that matches is the one, unless a
+      // two-character entry came before it.
+      for (std::uint32_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
+        const Candidate& candidate = candidates_[i];
+        if (candidate.entry > best) break;
+        if (Matches(candidate, line, at)) {
+          best = candidate.entry;
+          break;
+        }
+      }
+    }
+  } else {
+    best = WalkFrom(line, at);
+  }
+  return best == kNone ? nullptr : &entries_[best];
+}
+
+std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const {
   const unsigned char first = Fold(line[at]);
   const std::uint32_t top = top_[first];
-  if (top == kNone) return nullptr;
+  if (top == kNone) return kNone;
   // The first two levels by table; the walk down the tree from the third.
   std::uint32_t best = nodes_[top].entry;
   std::uint32_t node = at + 1 < line.size() ? pairs_[first * 256U + Fold(line[at + 1])] : kNone;
@@ -131,7 +212,7 @@ const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) c
     if (next == line.size()) break;
     node = Child(here, Fold(line[next]));
   }
-  return best == kNone ? nullptr : &entries_[best];
+  return best;
 }
 
 void SearchList::ReplaceLine(std::string_view line, std::string& out) const {

@@ -72,9 +72,29 @@ class SearchList {
     std::uint32_t childCount = 0;
   };
 
+  // The entries of three or more characters by the key of their first
+  // three, in list order: at a position the few of its key are compared
+  // directly, which is quicker than the walk down the tree. A key with more
+  // of them is left to the walk.
+  struct Candidate {
+    std::uint32_t entry;
+    std::uint32_t length;
+    std::uint64_t prefix;      // the first (up to) eight characters as a word
+    std::uint64_t prefixMask;  // the bytes of the word they take
+  };
+  struct Bucket {
+    std::uint32_t first = 0;  // in candidates_
+    std::uint16_t count = 0;
+    bool walk = false;  // too many: walk the tree
+  };
+  static constexpr std::size_t kMaxCandidates = 8;
+
   unsigned char Fold(char c) const { return starts_.Fold(c); }
   void BuildTree();
+  void BuildBuckets();
   std::uint32_t Child(const Node& node, unsigned char character) const;
+  std::uint32_t WalkFrom(std::string_view line, std::size_t at) const;
+  bool Matches(const Candidate& candidate, std::string_view line, std::size_t at) const;
 
   std::vector<ListEntry> entries_;
   StartFilter starts_;
@@ -83,6 +103,11 @@ class SearchList {
   std::vector<Node> nodes_;
   std::vector<unsigned char> childCharacter_;
   std::vector<std::uint32_t> childNode_;
+  bool matchCase_;
+  bool byBuckets_ = false;      // no one-character entry: every hit has a key or is two characters
+  bool hasTwoCharacters_ = false;
+  std::vector<Bucket> buckets_;  // by StartFilter::Triple key
+  std::vector<Candidate> candidates_;
 };
 
 // Every line of `in` through the list into `out`, each with CR LF. Gives

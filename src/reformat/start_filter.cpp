@@ -29,23 +29,14 @@ std::size_t ScanPairs(const unsigned char* bytes, std::size_t at, std::size_t wi
   return at;
 }
 
-// Three characters as 15 bits: the last one's 8, the middle one shifted
-// by 5 and the first by 10, cut to 15 bits. Moving on by one character is
-// one shift and one exclusive or, and the first character drops out.
-constexpr std::size_t kTripleBits = 15;
-constexpr std::size_t kTripleMask = (std::size_t{1} << kTripleBits) - 1;
-constexpr std::size_t NextTripleKey(std::size_t key, std::size_t next) { return ((key << 5) ^ next) & kTripleMask; }
-constexpr std::size_t TripleKey(std::size_t first, std::size_t second, std::size_t third) {
-  return NextTripleKey(NextTripleKey(first, second), third);
-}
-
 template <bool kFold>
 std::size_t ScanTriples(const unsigned char* bytes, std::size_t at, std::size_t withTwoFollowers,
-                        const std::array<unsigned char, 256>& fold, const std::array<std::uint64_t, 512>& starts) {
+                        const std::array<unsigned char, 256>& fold, const std::array<std::uint64_t, StartFilter::Triple::kKeys / 64>& starts) {
+  using Triple = StartFilter::Triple;
   const auto folded = [&](std::size_t i) -> std::size_t { return kFold ? fold[bytes[i]] : bytes[i]; };
-  std::size_t key = NextTripleKey(folded(at), folded(at + 1));
+  std::size_t key = Triple::Next(folded(at), folded(at + 1));
   for (; at < withTwoFollowers; ++at) {
-    key = NextTripleKey(key, folded(at + 2));
+    key = Triple::Next(key, folded(at + 2));
     if ((starts[key / 64] >> (key % 64) & 1) != 0) return at;
   }
   return at;
@@ -74,7 +65,7 @@ void StartFilter::Add(std::string_view search) {
     pairStarts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     for (std::size_t third = 0; third < 256; ++third) {
       if (search.size() > 2 && third != static_cast<unsigned char>(search[2])) continue;
-      const std::size_t key = TripleKey(first, second, third);
+      const std::size_t key = Triple::Key(first, second, third);
       tripleStarts_[key / 64] |= std::uint64_t{1} << (key % 64);
     }
   }

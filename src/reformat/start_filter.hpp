@@ -37,6 +37,18 @@ class StartFilter {
 
   unsigned char Fold(char c) const { return fold_[static_cast<unsigned char>(c)]; }
 
+  // Three characters as 15 bits: the last one's 8, the middle one shifted
+  // by 5 and the first by 10, cut to 15 bits. Moving on by one character is
+  // one shift and one exclusive or, and the first character drops out.
+  struct Triple {
+    static constexpr std::size_t kBits = 15;
+    static constexpr std::size_t kKeys = std::size_t{1} << kBits;
+    static constexpr std::size_t Next(std::size_t key, std::size_t next) { return ((key << 5) ^ next) & (kKeys - 1); }
+    static constexpr std::size_t Key(std::size_t first, std::size_t second, std::size_t third) {
+      return Next(Next(first, second), third);
+    }
+  };
+
   // Sixteen characters side by side, compared in one step (the compiler's
   // vector type: SSE2 or NEON registers, plain code elsewhere).
   using Block = signed char __attribute__((vector_size(16)));
@@ -73,10 +85,10 @@ class StartFilter {
   std::array<bool, 256> singleCharacter_{};       // a one-character string is this
   std::array<std::uint64_t, 1024> pairStarts_{};  // bit first * 256 + second: a hit may begin
   // Without one-character strings, three characters judge a position: bit
-  // TripleKey(first, second, third) is set for each string's first three
+  // Triple::Key(first, second, third) is set for each string's first three
   // (for all thirds after a two-character one).
   bool byTriples_ = true;
-  std::array<std::uint64_t, 512> tripleStarts_{};
+  std::array<std::uint64_t, Triple::kKeys / 64> tripleStarts_{};
 
   // The starts for blocks by their length (1 to 3), each character repeated
   // across a block.
@@ -158,10 +170,20 @@ void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_
   if (byBlocks_) {
     // The positions of a block are gone through by its bits, so a hit costs
     // no new comparison of the block.
-    const std::size_t blocksEnd = WithTwoFollowers(line, end);
-    while (at < blocksEnd && blocksEnd - at >= kBlockSize) {
+    constexpr std::size_t kBlockReach = kBlockSize + kStartLength - 1;
+    while (at < end) {
       const std::size_t blockStart = at;
-      std::uint32_t starts = foldCase_ ? BlockStarts<true>(bytes + at) : BlockStarts<false>(bytes + at);
+      std::uint32_t starts = 0;
+      if (line.size() - at >= kBlockReach) {
+        starts = foldCase_ ? BlockStarts<true>(bytes + at) : BlockStarts<false>(bytes + at);
+      } else {
+        // The line's last characters, followed by zeros (a line holds no
+        // code 0, and what a zero lets through is only a candidate).
+        unsigned char last[kBlockReach] = {};
+        std::memcpy(last, bytes + at, line.size() - at);
+        starts = foldCase_ ? BlockStarts<true>(last) : BlockStarts<false>(last);
+      }
+      if (end - at < kBlockSize) starts &= (std::uint32_t{1} << (end - at)) - 1;
       at = blockStart + kBlockSize;
       while (starts != 0) {
         const std::size_t next = visit(blockStart + static_cast<std::size_t>(std::countr_zero(starts)));
@@ -172,6 +194,7 @@ void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_
         starts &= ~std::uint32_t{0} << (next - blockStart);
       }
     }
+    return;
   }
   while (at < end) {
     at = Next(line, at, end);

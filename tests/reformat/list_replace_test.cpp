@@ -148,16 +148,18 @@ std::string NaiveReplace(const std::vector<ListEntry>& entries, std::string_view
 
 TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
   std::mt19937 random(20261222);
-  const std::string alphabet = "abAB c";
+  // Now and then few characters, so that many entries share a beginning.
+  std::string alphabet;
   const auto pick = [&](std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) text += alphabet[random() % alphabet.size()];
     return text;
   };
   for (int round = 0; round < 200; ++round) {
-    const bool matchCase = round % 2 == 1;
+    const bool matchCase = round % 3 == 1;
+    alphabet = round % 8 == 7 ? "aAb" : "abAB c";
     std::vector<ListEntry> entries;
-    const std::size_t entryCount = 1 + random() % 30;
+    const std::size_t entryCount = 1 + random() % 40;
     // Every fourth list without one-character strings, which are looked
     // for in another way.
     const bool longerOnly = round % 4 == 3;

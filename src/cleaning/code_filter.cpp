@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "menus/file_dialogs.hpp"
+#include "platform/wide_vectors.hpp"
 #include "screen/number_forms.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
@@ -20,10 +21,11 @@ namespace {
 
 constexpr char kReturn = 13;
 
-// Sixteen bytes compared and blended at once (the compiler's vector types:
-// SSE2 on x86-64, NEON on ARM, plain code elsewhere). A block is copied as
-// it stands unless it holds a code of the table.
-constexpr std::size_t kBlockSize = 16;
+// Thirty-two bytes compared and blended at once (the compiler's vector
+// types: one AVX2 or two SSE2 registers on x86-64, NEON on ARM, plain code
+// elsewhere). A block is copied as it stands unless it holds a code of the
+// table.
+constexpr std::size_t kBlockSize = 32;
 using Block = signed char __attribute__((vector_size(kBlockSize)));
 
 Block Splat(std::uint8_t code) {
@@ -39,14 +41,16 @@ Block LoadBlock(const char* bytes) {
 }
 
 bool AnySet(Block block) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &block, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+  std::uint64_t words[kBlockSize / 8];
+  std::memcpy(words, &block, sizeof words);
+  std::uint64_t any = 0;
+  for (const std::uint64_t word : words) any |= word;
+  return any != 0;
 }
 
-// The bytes 13 among `size` bytes. Sixteen lanes count a block at a time;
+// The bytes 13 among `size` bytes. The lanes count a block at a time;
 // they are added up before any lane can pass 127.
-std::size_t CountReturns(const char* bytes, std::size_t size) {
+LINEFORGE_WIDE_VECTORS std::size_t CountReturns(const char* bytes, std::size_t size) {
   constexpr std::size_t kBlocksPerRound = 127;
   const Block returns = Splat(kReturn);
   const Block ones = Splat(1);
@@ -101,7 +105,7 @@ std::size_t CodeTable::ApplyByByte(char* bytes, std::size_t from, std::size_t to
   return kept;
 }
 
-std::size_t CodeTable::Apply(char* bytes, std::size_t size) const {
+LINEFORGE_WIDE_VECTORS std::size_t CodeTable::Apply(char* bytes, std::size_t size) const {
   if (replacedCount_ == 0 && removedCount_ == 0) return size;
 
   std::array<Block, kMaxCodePairs> replaced;

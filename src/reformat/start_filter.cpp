@@ -93,41 +93,19 @@ void StartFilter::AddBlockStart(std::string_view start) {
   ++blockStartCount_;
 }
 
-template <bool kFold>
-std::size_t StartFilter::NextByBlocks(const unsigned char* bytes, std::size_t at, std::size_t blocksEnd,
-                                      std::size_t withFollower) const {
-  for (; at < blocksEnd && blocksEnd - at >= kBlockSize; at += kBlockSize) {
-    const std::uint32_t starts = BlockStarts<kFold>(bytes + at);
-    if (starts != 0) return at + static_cast<std::size_t>(std::countr_zero(starts));
-  }
-  return NextByTable<kFold>(bytes, at, blocksEnd, withFollower);
-}
-
-template <bool kFold>
-std::size_t StartFilter::NextByTable(const unsigned char* bytes, std::size_t at, std::size_t withTwoFollowers,
-                                     std::size_t withFollower) const {
+std::size_t StartFilter::NextByTable(std::string_view line, std::size_t at, std::size_t end) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  const std::size_t withTwoFollowers = WithTwoFollowers(line, end);
   if (byTriples_ && at < withTwoFollowers) {
-    at = ScanTriples<kFold>(bytes, at, withTwoFollowers, fold_, tripleStarts_);
+    at = foldCase_ ? ScanTriples<true>(bytes, at, withTwoFollowers, fold_, tripleStarts_)
+                   : ScanTriples<false>(bytes, at, withTwoFollowers, fold_, tripleStarts_);
     if (at < withTwoFollowers) return at;
   }
-  // The line's last characters.
-  return ScanPairs<kFold>(bytes, at, withFollower, fold_, pairStarts_);
-}
-
-std::size_t StartFilter::Next(std::string_view line, std::size_t at, std::size_t end) const {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   // Positions before this one have a following character in the line.
   const std::size_t withFollower = line.empty() ? 0 : std::min(end, line.size() - 1);
   if (at < withFollower) {
-    if (byBlocks_) {
-      const std::size_t blocksEnd = WithTwoFollowers(line, end);
-      at = foldCase_ ? NextByBlocks<true>(bytes, at, blocksEnd, withFollower)
-                     : NextByBlocks<false>(bytes, at, blocksEnd, withFollower);
-    } else {
-      const std::size_t withTwoFollowers = WithTwoFollowers(line, end);
-      at = foldCase_ ? NextByTable<true>(bytes, at, withTwoFollowers, withFollower)
-                     : NextByTable<false>(bytes, at, withTwoFollowers, withFollower);
-    }
+    at = foldCase_ ? ScanPairs<true>(bytes, at, withFollower, fold_, pairStarts_)
+                   : ScanPairs<false>(bytes, at, withFollower, fold_, pairStarts_);
     if (at < withFollower) return at;
   }
   // The line's last character can only be a one-character hit.

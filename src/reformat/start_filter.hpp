@@ -25,10 +25,6 @@ class StartFilter {
   // A search string (not empty) that may begin a hit.
   void Add(std::string_view search);
 
-  // The first position from `at` (before `end`) where an added string may
-  // begin; `end` when there is none.
-  std::size_t Next(std::string_view line, std::size_t at, std::size_t end) const;
-
   // Hands every position from `at` (before `end`) where an added string may
   // begin to `visit`, in order. `visit` gives the position to go on from,
   // after the one it was given; `end` or more stops.
@@ -73,12 +69,9 @@ class StartFilter {
   static std::size_t WithTwoFollowers(std::string_view line, std::size_t end) {
     return line.size() < kStartLength ? 0 : std::min(end, line.size() - (kStartLength - 1));
   }
-  template <bool kFold>
-  std::size_t NextByTable(const unsigned char* bytes, std::size_t at, std::size_t withTwoFollowers,
-                          std::size_t withFollower) const;
-  template <bool kFold>
-  std::size_t NextByBlocks(const unsigned char* bytes, std::size_t at, std::size_t blocksEnd,
-                           std::size_t withFollower) const;
+  // The first position from `at` (before `end`) where an added string may
+  // begin, by the tables; `end` when there is none.
+  std::size_t NextByTable(std::string_view line, std::size_t at, std::size_t end) const;
 
   bool foldCase_;
   std::array<unsigned char, 256> fold_{};
@@ -197,7 +190,7 @@ void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_
     return;
   }
   while (at < end) {
-    at = Next(line, at, end);
+    at = NextByTable(line, at, end);
     if (at >= end) return;
     at = visit(at);
   }

@@ -103,6 +103,8 @@ compare "spaces to tabs, n 8, m 999" "" \
   "$run tabs 8 999 text.txt out.txt" "unexpand -a text.txt >out2.txt" "<= 0.3"
 compare "typed search and replace, 12 pairs" "" \
   "$run replace pairs12.txt text.txt out.txt" "sed -f pairs12.sed text.txt >out2.txt" "<= 0.1"
+compare "typed, 12 pairs ranked 89 to 100" "" \
+  "$run replace rarer12.txt text.txt out.txt" "sed -f rarer12.sed text.txt >out2.txt" "report"
 compare "list search and replace, 100 entries" "" \
   "$run list search100.lst text.txt out.txt" "sed -f search100.sed text.txt >out2.txt" "<= 0.05"
 compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \

@@ -13,7 +13,8 @@
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
-//   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed and
+//   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
+//                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
 // Search and replace compare exactly (case distinguished), without asking.
 
@@ -174,12 +175,18 @@ int MakeLists(const std::vector<std::string_view>& args) {
     for (char& c : word) c = screen::UpperAscii(c);
     return word;
   };
-  std::ofstream pairs("pairs12.txt", std::ios::binary);
-  std::ofstream pairsSed("pairs12.sed", std::ios::binary);
-  for (std::size_t i = 0; i < 12; ++i) {
-    pairs << words[i] << '\t' << upper(words[i]) << "\r\n";
-    pairsSed << "s/" << words[i] << '/' << upper(words[i]) << "/g\n";
-  }
+  // The twelve most frequent words, and for comparison twelve of those
+  // ranked 89 to 100, which are found far less often.
+  const auto writePairs = [&](const std::string& name, std::size_t firstRank) {
+    std::ofstream pairs(name + ".txt", std::ios::binary);
+    std::ofstream pairsSed(name + ".sed", std::ios::binary);
+    for (std::size_t i = firstRank - 1; i < firstRank - 1 + 12; ++i) {
+      pairs << words[i] << '\t' << upper(words[i]) << "\r\n";
+      pairsSed << "s/" << words[i] << '/' << upper(words[i]) << "/g\n";
+    }
+  };
+  writePairs("pairs12", 1);
+  writePairs("rarer12", 89);
   std::ofstream list("search100.lst", std::ios::binary);
   std::ofstream listSed("search100.sed", std::ios::binary);
   for (const std::string& word : words) {

@@ -1,14 +1,12 @@
 #include "reformat/list_replace.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "menus/file_dialogs.hpp"
 #include "platform/errors.hpp"
 #include "platform/host_files.hpp"
 #include "reformat/dialogue_lines.hpp"
-#include "screen/byte_words.hpp"
 #include "screen/number_forms.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
@@ -31,7 +29,7 @@ std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode)
 }
 
 SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
-    : entries_(std::move(entries)), starts_(!matchCase), matchCase_(matchCase) {
+    : entries_(std::move(entries)), starts_(!matchCase) {
   if (entries_.size() >= kNone) throw TrappedError{error::kOutOfMemory};
   for (auto& entry : entries_) {
     if (!matchCase) entry.searchText = screen::UpperAscii(entry.searchText);
@@ -141,31 +139,8 @@ void SearchList::BuildBuckets() {
     }
     bucket.first = static_cast<std::uint32_t>(candidates_.size());
     bucket.count = static_cast<std::uint16_t>(entries.size());
-    for (const std::uint32_t entry : entries) {
-      const std::string& search = entries_[entry].searchText;
-      Candidate candidate{entry, static_cast<std::uint32_t>(search.size()), 0, 0};
-      const std::size_t inWord = std::min<std::size_t>(search.size(), 8);
-      std::memcpy(&candidate.prefix, search.data(), inWord);
-      std::memset(&candidate.prefixMask, 0xFF, inWord);
-      candidates_.push_back(candidate);
-    }
+    for (const std::uint32_t entry : entries) candidates_.push_back({entry, SearchPrefix(entries_[entry].searchText)});
   }
-}
-
-bool SearchList::Matches(const Candidate& candidate, std::string_view line, std::size_t at) const {
-  if (line.size() - at < candidate.length) return false;
-  const std::string& search = entries_[candidate.entry].searchText;
-  std::size_t compared = 0;
-  if (line.size() - at >= 8) {
-    std::uint64_t word = screen::WordAt(line.data() + at);
-    if (!matchCase_) word = screen::UpperWord(word);
-    if ((word & candidate.prefixMask) != candidate.prefix) return false;
-    compared = std::min<std::size_t>(candidate.length, 8);
-  }
-  for (std::size_t i = compared; i < candidate.length; ++i) {
-    if (Fold(line[at + i]) != static_cast<unsigned char>(search[i])) return false;
-  }
-  return true;
 }
 
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
@@ -185,7 +160,7 @@ const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) c
       for (std::uint32_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
         const Candidate& candidate = candidates_[i];
         if (candidate.entry > best) break;
-        if (Matches(candidate, line, at)) {
+        if (candidate.prefix.Matches(entries_[candidate.entry].searchText, line, at, starts_)) {
           best = candidate.entry;
           break;
         }

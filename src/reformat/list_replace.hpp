@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "menus/session.hpp"
+#include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
 #include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
@@ -78,23 +79,20 @@ class SearchList {
   // of them is left to the walk.
   struct Candidate {
     std::uint32_t entry;
-    std::uint32_t length;
-    std::uint64_t prefix;      // the first (up to) eight characters as a word
-    std::uint64_t prefixMask;  // the bytes of the word they take
+    SearchPrefix prefix;
   };
   struct Bucket {
     std::uint32_t first = 0;  // in candidates_
     std::uint16_t count = 0;
     bool walk = false;  // too many: walk the tree
   };
-  static constexpr std::size_t kMaxCandidates = 8;
+  static constexpr std::size_t kMaxCandidates = 4;
 
   unsigned char Fold(char c) const { return starts_.Fold(c); }
   void BuildTree();
   void BuildBuckets();
   std::uint32_t Child(const Node& node, unsigned char character) const;
   std::uint32_t WalkFrom(std::string_view line, std::size_t at) const;
-  bool Matches(const Candidate& candidate, std::string_view line, std::size_t at) const;
 
   std::vector<ListEntry> entries_;
   StartFilter starts_;
@@ -103,7 +101,6 @@ class SearchList {
   std::vector<Node> nodes_;
   std::vector<unsigned char> childCharacter_;
   std::vector<std::uint32_t> childNode_;
-  bool matchCase_;
   bool byBuckets_ = false;      // no one-character entry: every hit has a key or is two characters
   bool hasTwoCharacters_ = false;
   std::vector<Bucket> buckets_;  // by StartFilter::Triple key

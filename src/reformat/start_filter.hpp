@@ -32,6 +32,7 @@ class StartFilter {
   void ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const;
 
   unsigned char Fold(char c) const { return fold_[static_cast<unsigned char>(c)]; }
+  bool FoldsCase() const { return foldCase_; }
 
   // Three characters as 15 bits: the last one's 8, the middle one shifted
   // by 5 and the first by 10, cut to 15 bits. Moving on by one character is
@@ -65,7 +66,7 @@ class StartFilter {
   template <bool kFold>
   std::uint32_t BlockStarts(const unsigned char* bytes) const;
   // The positions before this one have two more characters after them in
-  // the line (as each block needs).
+  // the line, as a look-up by three characters needs.
   static std::size_t WithTwoFollowers(std::string_view line, std::size_t end) {
     return line.size() < kStartLength ? 0 : std::min(end, line.size() - (kStartLength - 1));
   }

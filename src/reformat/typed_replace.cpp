@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "platform/errors.hpp"
-#include "screen/byte_words.hpp"
 #include "screen/text.hpp"
 
 namespace lineforge::reformat {
-
-using screen::UpperWord;
-using screen::WordAt;
 
 TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOptions& options)
     : pairs_(std::move(pairs)), options_(options), starts_(!options.matchCase) {
@@ -21,16 +16,7 @@ TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOption
     auto& search = pairs_[k].searchText;
     if (!options_.matchCase) search = screen::UpperAscii(search);
     if (search.empty()) continue;
-    Prefix& prefix = prefixes_[k];
-    for (std::size_t i = 0; i < std::min<std::size_t>(search.size(), 8); ++i) {
-      // Byte i of the word is the i-th character in memory, whatever the byte order.
-      std::uint64_t byteMask = 0;
-      std::memset(reinterpret_cast<char*>(&byteMask) + i, 0xFF, 1);
-      std::uint64_t byte = 0;
-      std::memcpy(reinterpret_cast<char*>(&byte) + i, &search[i], 1);
-      prefix.mask |= byteMask;
-      prefix.bytes |= byte;
-    }
+    prefixes_[k] = SearchPrefix(search);
     const auto first = static_cast<unsigned char>(search[0]);
     auto& candidates = candidates_[first];
     candidates.pairs[candidates.count++] = static_cast<std::uint8_t>(k);
@@ -39,19 +25,7 @@ TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOption
 }
 
 bool TypedReplacer::Matches(std::string_view line, std::size_t at, std::size_t pair) const {
-  const std::string& search = pairs_[pair].searchText;
-  if (search.empty() || line.size() - at < search.size()) return false;
-  std::size_t compared = 0;
-  if (line.size() - at >= 8) {
-    std::uint64_t word = WordAt(line.data() + at);
-    if (!options_.matchCase) word = UpperWord(word);
-    if ((word & prefixes_[pair].mask) != prefixes_[pair].bytes) return false;
-    compared = std::min<std::size_t>(search.size(), 8);
-  }
-  for (std::size_t i = compared; i < search.size(); ++i) {
-    if (Fold(line[at + i]) != static_cast<unsigned char>(search[i])) return false;
-  }
-  return true;
+  return prefixes_[pair].Matches(pairs_[pair].searchText, line, at, starts_);
 }
 
 void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const HitDecision& decide) const {

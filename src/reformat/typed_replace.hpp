@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
 #include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
@@ -74,13 +75,7 @@ class TypedReplacer {
   };
   std::array<Candidates, 256> candidates_{};
   StartFilter starts_;
-  // The first eight characters of each search string as one word, for a
-  // comparison of eight characters at once.
-  struct Prefix {
-    std::uint64_t bytes = 0;
-    std::uint64_t mask = 0;
-  };
-  std::array<Prefix, kMaxReplacePairs> prefixes_{};
+  std::array<SearchPrefix, kMaxReplacePairs> prefixes_{};
 };
 
 // Every line of `in` through the replacer into `out`, each with CR LF.

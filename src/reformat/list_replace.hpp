@@ -45,7 +45,8 @@ std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode)
 // At a position the text is followed down the tree, never further than the
 // longest search string, and of the entries that stand there the one with
 // the lowest list number wins: exactly the entry that reading the list in
-// order finds first, however long the list.
+// order finds first, however long the list. Where only a few entries begin
+// with the position's three characters, those are compared directly instead.
 class SearchList {
  public:
   SearchList(std::vector<ListEntry> entries, bool matchCase);

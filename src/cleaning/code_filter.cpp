@@ -28,19 +28,13 @@ constexpr char kReturn = 13;
 constexpr std::size_t kBlockSize = 32;
 using Block = signed char __attribute__((vector_size(kBlockSize)));
 
-Block Splat(std::uint8_t code) {
-  Block block;
-  std::memset(&block, code, sizeof block);
-  return block;
-}
+// The helpers hand blocks over by reference: a block passed by value would
+// be passed differently by the two compilations of the callers.
+void Splat(std::uint8_t code, Block& block) { std::memset(&block, code, sizeof block); }
 
-Block LoadBlock(const char* bytes) {
-  Block block;
-  std::memcpy(&block, bytes, sizeof block);
-  return block;
-}
+void LoadBlock(const char* bytes, Block& block) { std::memcpy(&block, bytes, sizeof block); }
 
-bool AnySet(Block block) {
+bool AnySet(const Block& block) {
   std::uint64_t words[kBlockSize / 8];
   std::memcpy(words, &block, sizeof words);
   std::uint64_t any = 0;
@@ -52,14 +46,20 @@ bool AnySet(Block block) {
 // they are added up before any lane can pass 127.
 LINEFORGE_WIDE_VECTORS std::size_t CountReturns(const char* bytes, std::size_t size) {
   constexpr std::size_t kBlocksPerRound = 127;
-  const Block returns = Splat(kReturn);
-  const Block ones = Splat(1);
+  Block returns;
+  Splat(kReturn, returns);
+  Block ones;
+  Splat(1, ones);
   std::size_t total = 0;
   std::size_t at = 0;
   while (size - at >= kBlockSize) {
     const std::size_t blocks = std::min((size - at) / kBlockSize, kBlocksPerRound);
     Block lanes{};
-    for (std::size_t i = 0; i < blocks; ++i, at += kBlockSize) lanes += (LoadBlock(bytes + at) == returns) & ones;
+    for (std::size_t i = 0; i < blocks; ++i, at += kBlockSize) {
+      Block block;
+      LoadBlock(bytes + at, block);
+      lanes += (block == returns) & ones;
+    }
     signed char counts[kBlockSize];
     std::memcpy(counts, &lanes, sizeof counts);
     for (const signed char count : counts) total += static_cast<std::size_t>(count);
@@ -112,15 +112,16 @@ LINEFORGE_WIDE_VECTORS std::size_t CodeTable::Apply(char* bytes, std::size_t siz
   std::array<Block, kMaxCodePairs> replacements;
   std::array<Block, kMaxCodePairs> removed;
   for (int i = 0; i < replacedCount_; ++i) {
-    replaced[static_cast<std::size_t>(i)] = Splat(replacedCodes_[static_cast<std::size_t>(i)]);
-    replacements[static_cast<std::size_t>(i)] = Splat(replacements_[static_cast<std::size_t>(i)]);
+    Splat(replacedCodes_[static_cast<std::size_t>(i)], replaced[static_cast<std::size_t>(i)]);
+    Splat(replacements_[static_cast<std::size_t>(i)], replacements[static_cast<std::size_t>(i)]);
   }
-  for (int i = 0; i < removedCount_; ++i) removed[static_cast<std::size_t>(i)] = Splat(removedCodes_[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < removedCount_; ++i) Splat(removedCodes_[static_cast<std::size_t>(i)], removed[static_cast<std::size_t>(i)]);
 
   std::size_t kept = 0;
   std::size_t at = 0;
   for (; size - at >= kBlockSize; at += kBlockSize) {
-    const Block original = LoadBlock(bytes + at);
+    Block original;
+    LoadBlock(bytes + at, original);
     if (removedCount_ != 0) {
       Block removal{};
       for (int i = 0; i < removedCount_; ++i) removal |= original == removed[static_cast<std::size_t>(i)];

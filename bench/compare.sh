@@ -11,6 +11,16 @@
 # ratio ours / theirs and our peak resident memory, and deletes the files.
 set -euo pipefail
 
+# One processor for the whole comparison, ours and theirs alike: a process
+# moved between processors runs slower and less evenly, which swamps the
+# ratios. (Every program compared here uses one processor.)
+if [ -z "${BENCH_CPU:-}" ] && command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then
+  BENCH_CPU=$(taskset -pc $$ | sed 's/.*[ ,-]//')
+  BENCH_NPROC=$(nproc)
+  export BENCH_CPU BENCH_NPROC
+  exec taskset -c "$BENCH_CPU" bash "$0" "$@"
+fi
+
 build=$(cd "$1" && pwd)
 run="$build/bench/lineforge_run"
 textgen="$build/bench/textgen"
@@ -115,6 +125,6 @@ compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 
 echo
-echo "nproc: $(nproc)   file: $size bytes   runs: $runs"
+echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none}   file: $size bytes   runs: $runs"
 printf '%-40s %8s %8s %7s %8s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "peak MiB"
 printf '%s\n' "${rows[@]}"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <string>
 
 #include "screen/text.hpp"
 
@@ -44,7 +46,7 @@ std::size_t ScanTriples(const unsigned char* bytes, std::size_t at, std::size_t 
 
 }  // namespace
 
-StartFilter::StartFilter(bool foldCase) : foldCase_(foldCase) {
+StartFilter::StartFilter(bool foldCase, bool wideRegisters) : foldCase_(foldCase), byNibbles_(wideRegisters) {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<char>(code);
     fold_[static_cast<std::size_t>(code)] = static_cast<unsigned char>(foldCase ? screen::UpperAscii(c) : c);
@@ -90,7 +92,64 @@ void StartFilter::AddBlockStart(std::string_view start) {
     return;
   }
   ofLength[count++] = characters;
-  ++blockStartCount_;
+  startTexts_[blockStartCount_++] = std::string(start);
+  GroupStarts();
+}
+
+void StartFilter::GroupStarts() {
+  if (!byNibbles_) return;
+  std::array<std::string, kMaxBlockStarts> sorted = startTexts_;
+  std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(blockStartCount_));
+  nibbleTables_ = {};
+  for (std::size_t i = 0; i < blockStartCount_; ++i) {
+    // In sorted order neighbours share their first characters, so a shared
+    // group lets few mixtures through.
+    const std::size_t group = i * platform::kNibbleGroups / std::max(blockStartCount_, platform::kNibbleGroups);
+    const std::string& start = sorted[i];
+    for (std::size_t k = 0; k < kStartLength; ++k) {
+      if (k >= start.size()) {
+        nibbleTables_.AllowAny(group, k);
+        continue;
+      }
+      const auto code = static_cast<unsigned char>(start[k]);
+      nibbleTables_.Allow(group, k, code);
+      // The text's a to z are compared as A to Z.
+      if (foldCase_ && code >= 'A' && code <= 'Z') nibbleTables_.Allow(group, k, static_cast<std::uint8_t>(code + 32));
+    }
+  }
+}
+
+void StartFilter::MarkStretch(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const {
+  if (byNibbles_) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    platform::MarkNibbleMatches(nibbleTables_, bytes, line.size(), at, count, marks.data());
+  } else if (foldCase_) {
+    MarkStretchByBlocks<true>(line, at, count, marks);
+  } else {
+    MarkStretchByBlocks<false>(line, at, count, marks);
+  }
+}
+
+template <bool kFold>
+void StartFilter::MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count,
+                                      StretchMarks& marks) const {
+  constexpr std::size_t kBlockReach = kBlockSize + kStartLength - 1;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  marks.fill(0);
+  for (std::size_t i = 0; i < count; i += kBlockSize) {
+    std::uint64_t starts = 0;
+    if (line.size() - (at + i) >= kBlockReach) {
+      starts = BlockStarts<kFold>(bytes + at + i);
+    } else {
+      // The line's last characters, followed by zeros (a line holds no
+      // code 0, and what a zero lets through is only a candidate).
+      unsigned char last[kBlockReach] = {};
+      std::memcpy(last, bytes + at + i, line.size() - (at + i));
+      starts = BlockStarts<kFold>(last);
+    }
+    marks[i / 64] |= starts << (i % 64);
+  }
+  if (count % 64 != 0) marks[(count - 1) / 64] &= (std::uint64_t{1} << (count % 64)) - 1;
 }
 
 std::size_t StartFilter::NextByTable(std::string_view line, std::size_t at, std::size_t end) const {

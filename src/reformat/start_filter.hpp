@@ -3,8 +3,8 @@
 // most positions of a text cheaply and only try their strings where this
 // says a hit is possible. Positions are judged by three characters (two
 // at a line's end) with one table look-up each; while there are few search
-// strings, sixteen positions at a time are compared with their first three
-// characters instead.
+// strings, a stretch of the line is marked at once by comparing many
+// positions at a time with their first three characters instead.
 
 #include <algorithm>
 #include <array>
@@ -12,15 +12,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/nibble_match.hpp"
 
 namespace lineforge::reformat {
 
 class StartFilter {
  public:
   // `foldCase`: the text's a to z are compared as A to Z (the search strings
-  // given to Add are already in that form).
-  explicit StartFilter(bool foldCase);
+  // given to Add are already in that form). `wideRegisters`: few strings are
+  // looked for with the processor's wide registers where it has them.
+  explicit StartFilter(bool foldCase, bool wideRegisters = platform::NibbleMatchesAreWide());
 
   // A search string (not empty) that may begin a hit.
   void Add(std::string_view search);
@@ -59,12 +63,22 @@ class StartFilter {
   // a shorter one), so that most positions it lets through are hits.
   static constexpr std::size_t kStartLength = 3;
   using BlockStart = std::array<Block, kStartLength>;
+  // Positions marked at once: bit i of word i / 64 for the i-th of them.
+  static constexpr std::size_t kStretch = 512;
+  using StretchMarks = std::array<std::uint64_t, kStretch / 64>;
 
   void AddBlockStart(std::string_view start);
+  // The distinct starts in groups, in the tables of the wide registers.
+  void GroupStarts();
   // Bit i: a string may begin at bytes[i] (0 to 15). Reads two bytes past
   // the block.
   template <bool kFold>
   std::uint32_t BlockStarts(const unsigned char* bytes) const;
+  // Marks the `count` positions from `at` (at most kStretch) where an
+  // added string may begin.
+  void MarkStretch(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
+  template <bool kFold>
+  void MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
   // The positions before this one have two more characters after them in
   // the line, as a look-up by three characters needs.
   static std::size_t WithTwoFollowers(std::string_view line, std::size_t end) {
@@ -90,6 +104,11 @@ class StartFilter {
   std::size_t blockStartCount_ = 0;
   std::array<std::size_t, kStartLength> countOfLength_{};
   std::array<std::array<BlockStart, kMaxBlockStarts>, kStartLength> blockStarts_{};
+  // The same starts as text, for the wide registers' tables: a group per
+  // start while there are few, neighbours in sorted order share one beyond.
+  std::array<std::string, kMaxBlockStarts> startTexts_{};
+  bool byNibbles_;  // by the wide registers' tables (else by comparing blocks)
+  platform::NibbleTables nibbleTables_{};
 };
 
 namespace start_filter_detail {
@@ -160,32 +179,27 @@ std::uint32_t StartFilter::BlockStarts(const unsigned char* bytes) const {
 
 template <typename Visit>
 void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   if (byBlocks_) {
-    // The positions of a block are gone through by its bits, so a hit costs
-    // no new comparison of the block.
-    constexpr std::size_t kBlockReach = kBlockSize + kStartLength - 1;
+    // A stretch is marked once and gone through by its bits, so a hit
+    // costs no new comparison.
+    StretchMarks marks;
     while (at < end) {
-      const std::size_t blockStart = at;
-      std::uint32_t starts = 0;
-      if (line.size() - at >= kBlockReach) {
-        starts = foldCase_ ? BlockStarts<true>(bytes + at) : BlockStarts<false>(bytes + at);
-      } else {
-        // The line's last characters, followed by zeros (a line holds no
-        // code 0, and what a zero lets through is only a candidate).
-        unsigned char last[kBlockReach] = {};
-        std::memcpy(last, bytes + at, line.size() - at);
-        starts = foldCase_ ? BlockStarts<true>(last) : BlockStarts<false>(last);
-      }
-      if (end - at < kBlockSize) starts &= (std::uint32_t{1} << (end - at)) - 1;
-      at = blockStart + kBlockSize;
-      while (starts != 0) {
-        const std::size_t next = visit(blockStart + static_cast<std::size_t>(std::countr_zero(starts)));
-        if (next >= blockStart + kBlockSize) {
+      const std::size_t stretchStart = at;
+      const std::size_t count = std::min(end - at, kStretch);
+      MarkStretch(line, at, count, marks);
+      at = stretchStart + count;
+      std::size_t word = 0;
+      std::uint64_t bits = marks[0];
+      while (true) {
+        while (bits == 0 && ++word < (count + 63) / 64) bits = marks[word];
+        if (bits == 0) break;
+        const std::size_t next = visit(stretchStart + word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+        if (next >= at) {
           at = next;
           break;
         }
-        starts &= ~std::uint32_t{0} << (next - blockStart);
+        word = (next - stretchStart) / 64;
+        bits = marks[word] & (~std::uint64_t{0} << ((next - stretchStart) % 64));
       }
     }
     return;

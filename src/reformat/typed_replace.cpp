@@ -1,6 +1,7 @@
 #include "reformat/typed_replace.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -15,22 +16,47 @@ TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOption
   for (std::size_t k = 0; k < pairs_.size(); ++k) {
     auto& search = pairs_[k].searchText;
     if (!options_.matchCase) search = screen::UpperAscii(search);
+    replacements_[k] = screen::PaddedText(pairs_[k].replaceText);
     if (search.empty()) continue;
-    prefixes_[k] = SearchPrefix(search);
     const auto first = static_cast<unsigned char>(search[0]);
-    auto& candidates = candidates_[first];
+    if (candidatesOf_[first] == 0) candidatesOf_[first] = static_cast<std::uint8_t>(candidatesUsed_++);
+    Candidates& candidates = candidates_[candidatesOf_[first]];
+    const SearchPrefix prefix(search);
+    if (prefix.HasRest()) candidates.withRest |= std::uint32_t{1} << candidates.count;
+    candidates.prefixes[candidates.count] = prefix;
     candidates.pairs[candidates.count++] = static_cast<std::uint8_t>(k);
     starts_.Add(search);
   }
 }
 
-bool TypedReplacer::Matches(std::string_view line, std::size_t at, std::size_t pair) const {
-  return prefixes_[pair].Matches(pairs_[pair].searchText, line, at, starts_);
+std::uint32_t TypedReplacer::Standing(const Candidates& candidates, std::string_view line, std::size_t at) const {
+  std::uint32_t standing = 0;
+  const std::size_t room = line.size() - at;
+  if (room < SearchPrefix::kCompared) {
+    // Near the line's end, one by one.
+    for (std::size_t i = 0; i < candidates.count; ++i) {
+      const std::string& search = pairs_[candidates.pairs[i]].searchText;
+      if (candidates.prefixes[i].Matches(search, line, at, starts_)) standing |= std::uint32_t{1} << i;
+    }
+    return standing;
+  }
+  const auto words = SearchPrefix::WordsAt(line, at, starts_);
+  const std::size_t compared = (candidates.count + 3U) / 4U * 4U;
+  for (std::size_t i = 0; i < compared; ++i) {
+    standing |= static_cast<std::uint32_t>(candidates.prefixes[i].BeginsWords(words)) << i;
+  }
+  for (std::uint32_t longer = standing & candidates.withRest; longer != 0; longer &= longer - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(longer));
+    const std::string& search = pairs_[candidates.pairs[i]].searchText;
+    if (room < search.size() || !SearchPrefix::RestMatches(search, line, at, SearchPrefix::kCompared, starts_)) {
+      standing &= ~(std::uint32_t{1} << i);
+    }
+  }
+  return standing;
 }
 
-void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const HitDecision& decide) const {
-  out.clear();
-  out.reserve(line.size());  // room at once: no doubling past a long line's size
+void TypedReplacer::ReplaceLine(std::string_view line, screen::LineBuilder& out, const HitDecision& decide) const {
+  out.Clear(line.size());  // room at once: no doubling past a long line's size
   // Indices where a hit may begin: [begin, end).
   std::size_t begin = 0;
   std::size_t end = line.size();
@@ -44,31 +70,30 @@ void TypedReplacer::ReplaceLine(std::string_view line, std::string& out, const H
   std::size_t copied = 0;
   constexpr std::size_t kStop = std::string_view::npos;
   starts_.ForEachStart(line, begin, end, [&](std::size_t at) {
-    const Candidates& candidates = candidates_[Fold(line[at])];
-    for (std::uint8_t i = 0; i < candidates.count; ++i) {
-      const std::size_t k = candidates.pairs[i];
-      if (!Matches(line, at, k)) continue;
+    const Candidates& candidates = candidates_[candidatesOf_[Fold(line[at])]];
+    for (std::uint32_t standing = Standing(candidates, line, at); standing != 0; standing &= standing - 1) {
+      const std::size_t k = candidates.pairs[static_cast<std::size_t>(std::countr_zero(standing))];
       const bool accepted = !decide || decide(ReplaceHit{line, at + 1, k});
       if (accepted) {
-        const ReplacePair& replaced = pairs_[k];
-        out.append(line.data() + copied, at - copied);
-        out.append(replaced.replaceText);
-        copied = at + replaced.searchText.size();
+        const screen::PaddedText& replacement = replacements_[k];
+        out.AppendFrom(line, copied, at - copied);
+        out.AppendFrom(replacement.Padded(), 0, replacement.size());
+        copied = at + pairs_[k].searchText.size();
       }
       if (options_.nextLineAfterHit) return kStop;
       if (accepted) return copied;
     }
     return at + 1;
   });
-  out.append(line, copied, std::string_view::npos);
+  out.AppendFrom(line, copied, line.size() - copied);
 }
 
 std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
                           const screen::LineProgress& progress, const HitDecision& decide) {
-  std::string result;
+  screen::LineBuilder result;
   return screen::ForEachLine(in, progress, [&](const std::string& line) {
     replacer.ReplaceLine(line, result, decide);
-    out.WriteLine(result);
+    out.WriteLine(result.View());
   });
 }
 

@@ -16,6 +16,7 @@
 
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
+#include "screen/line_builder.hpp"
 #include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
@@ -58,24 +59,32 @@ class TypedReplacer {
   const ReplaceOptions& options() const { return options_; }
 
   // `out` is replaced by the line with its accepted hits replaced.
-  void ReplaceLine(std::string_view line, std::string& out, const HitDecision& decide = {}) const;
+  void ReplaceLine(std::string_view line, screen::LineBuilder& out, const HitDecision& decide = {}) const;
 
  private:
-  bool Matches(std::string_view line, std::size_t at, std::size_t pair) const;
+  struct Candidates;
+  // Which of `candidates` stand in the line at `at`: bit i for the i-th.
+  std::uint32_t Standing(const Candidates& candidates, std::string_view line, std::size_t at) const;
   unsigned char Fold(char c) const { return starts_.Fold(c); }
 
   std::vector<ReplacePair> pairs_;
   ReplaceOptions options_;
-  // For each character (in upper case without case), the pairs whose search
-  // string begins with it, in their order: a position is compared only with
-  // the pairs that can match there, and most positions with none.
+  // The pairs whose search strings begin with one character (in upper case
+  // without case), in their order: a position is compared only with the
+  // pairs that can match there. Their prefixes are compared four at a time
+  // without a branch (those past `count` match nothing), so which of them
+  // matches costs no guess of the processor.
   struct Candidates {
     std::uint8_t count = 0;
+    std::uint32_t withRest = 0;  // bit i: the i-th is longer than its prefix
     std::array<std::uint8_t, kMaxReplacePairs> pairs{};
+    std::array<SearchPrefix, kMaxReplacePairs> prefixes{};
   };
-  std::array<Candidates, 256> candidates_{};
+  std::array<std::uint8_t, 256> candidatesOf_{};  // by first character; 0 for none
+  std::size_t candidatesUsed_ = 1;
+  std::array<Candidates, kMaxReplacePairs + 1> candidates_{};  // [0] holds none
   StartFilter starts_;
-  std::array<SearchPrefix, kMaxReplacePairs> prefixes_{};
+  std::array<screen::PaddedText, kMaxReplacePairs> replacements_{};
 };
 
 // Every line of `in` through the replacer into `out`, each with CR LF.

@@ -24,9 +24,10 @@ ReplaceOptions Options(void (*change)(ReplaceOptions&)) {
 std::string Replace(const Pairs& pairs, const ReplaceOptions& options, std::string_view line,
                     const HitDecision& decide = {}) {
   const TypedReplacer replacer(pairs, options);
-  std::string out = "left over";
+  screen::LineBuilder out;
+  out.Append("left over");
   replacer.ReplaceLine(line, out, decide);
-  return out;
+  return std::string(out.View());
 }
 
 struct LineCase {
@@ -169,11 +170,11 @@ TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
     const std::size_t pairCount = 1 + random() % kMaxReplacePairs;
     for (std::size_t i = 0; i < pairCount; ++i) pairs.push_back({pick(random() % 6), pick(random() % 3)});
     const TypedReplacer replacer(pairs, options);
+    screen::LineBuilder out;  // reused, as a file's lines reuse it
     for (int line = 0; line < 10; ++line) {
       const std::string text = pick(random() % 100);
-      std::string out;
       replacer.ReplaceLine(text, out);
-      ASSERT_EQ(out, NaiveReplace(pairs, options, text)) << text << " round " << round;
+      ASSERT_EQ(out.View(), NaiveReplace(pairs, options, text)) << text << " round " << round;
     }
   }
 }

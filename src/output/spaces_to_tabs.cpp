@@ -142,7 +142,7 @@ std::int32_t ConvertSpacesToTabs(screen::TextReader& original, screen::TextWrite
                                  const SpacesToTabsOptions& options, const screen::LineProgress& progress) {
   std::string converted;
   return screen::ForEachLine(original, progress,
-                             [&](const std::string& line) { copy.WriteLine(ConvertLine(line, options, converted)); });
+                             [&](std::string_view line) { copy.WriteLine(ConvertLine(line, options, converted)); });
 }
 
 // ---- The dialogue -----------------------------------------------------------

@@ -208,7 +208,7 @@ void SearchList::ReplaceLine(std::string_view line, std::string& out) const {
 std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
                              const screen::LineProgress& progress) {
   std::string result;
-  return screen::ForEachLine(in, progress, [&](const std::string& line) {
+  return screen::ForEachLine(in, progress, [&](std::string_view line) {
     list.ReplaceLine(line, result);
     out.WriteLine(result);
   });

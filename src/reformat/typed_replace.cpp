@@ -91,7 +91,7 @@ void TypedReplacer::ReplaceLine(std::string_view line, screen::LineBuilder& out,
 std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
                           const screen::LineProgress& progress, const HitDecision& decide) {
   screen::LineBuilder result;
-  return screen::ForEachLine(in, progress, [&](const std::string& line) {
+  return screen::ForEachLine(in, progress, [&](std::string_view line) {
     replacer.ReplaceLine(line, result, decide);
     out.WriteLine(result.View());
   });

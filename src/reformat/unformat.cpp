@@ -116,7 +116,7 @@ void UnformatLine(std::string_view line, const UnformatOptions& options, std::st
 std::int32_t UnformatText(screen::TextReader& in, screen::TextWriter& out, const UnformatOptions& options,
                           const screen::LineProgress& progress) {
   std::string piece;
-  const std::int32_t lines = screen::ForEachLine(in, progress, [&](const std::string& line) {
+  const std::int32_t lines = screen::ForEachLine(in, progress, [&](std::string_view line) {
     UnformatLine(line, options, piece);
     out.Write(piece);
   });

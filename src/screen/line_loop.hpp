@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/errors.hpp"
 #include "screen/text_files.hpp"
@@ -22,14 +23,14 @@ inline std::int32_t CountLine(std::int32_t& counter) {
   return ++counter;
 }
 
-// Every line of the file, read into one reused string, counted, reported to
-// `progress` and handed to `handle`. Gives the number of lines.
+// Every line of the file, counted, reported to `progress` and handed to
+// `handle` as a view that holds until the next line. Gives the number of
+// lines.
 template <typename Handle>
 std::int32_t ForEachLine(TextReader& in, const LineProgress& progress, Handle&& handle) {
-  std::string line;
   std::int32_t lines = 0;
   while (!in.AtEnd()) {
-    in.ReadLine(line);
+    const std::string_view line = in.ReadLineView();
     CountLine(lines);
     if (progress) progress(lines);
     handle(line);

@@ -148,6 +148,20 @@ void TextReader::ReadLine(std::string& line) {
   }
 }
 
+std::string_view TextReader::ReadLineView() {
+  if (AtEnd()) throw TrappedError{error::kInputPastEnd};
+  const char* const begin = buffer_.get() + position_;
+  const char* const end = buffer_.get() + filled_;
+  const char* const stop = FindStop(begin, end);
+  if (end - stop >= 2 && stop[0] == kReturn && stop[1] == kLineFeed) {
+    position_ += static_cast<std::size_t>(stop - begin) + 2;
+    return {begin, static_cast<std::size_t>(stop - begin)};
+  }
+  // Codes 0, 26 or a lone line feed on the way, or the buffer's end.
+  ReadLine(line_);
+  return line_;
+}
+
 std::string TextReader::ReadLine() {
   std::string line;
   ReadLine(line);

@@ -33,6 +33,10 @@ class TextReader {
   // line grows. Error 62 when AtEnd() is already true.
   void ReadLine(std::string& line);
   std::string ReadLine();
+  // The next line, without its line end, as a view that holds until the
+  // next read or Close. A line that lies whole in the buffer, ending in
+  // CR LF, is not copied at all. Error 62 when AtEnd() is already true.
+  std::string_view ReadLineView();
 
   // True when no byte is left or the next one is code 26.
   bool AtEnd();
@@ -60,6 +64,7 @@ class TextReader {
   std::uint64_t bytesRead_ = 0;  // the file position after the buffered bytes
   bool fileExhausted_ = false;
   bool endSignSeen_ = false;  // a code 26 was met: nothing after it is read
+  std::string line_;          // ReadLineView's line when it is not in the buffer whole
 };
 
 // Lines are the writer's bytes with CR LF after each.

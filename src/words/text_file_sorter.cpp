@@ -23,7 +23,7 @@ std::string_view CleanedLine(std::string_view line) {
 
 std::int32_t CopyCleanedLines(screen::TextReader& original, screen::TextWriter& copy,
                               const screen::LineProgress& progress) {
-  return screen::ForEachLine(original, progress, [&](const std::string& line) {
+  return screen::ForEachLine(original, progress, [&](std::string_view line) {
     const std::string_view cleaned = CleanedLine(line);
     if (!cleaned.empty()) copy.WriteLine(cleaned);
   });

@@ -35,7 +35,10 @@ class StartFilter {
   template <typename Visit>
   void ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const;
 
-  unsigned char Fold(char c) const { return fold_[static_cast<unsigned char>(c)]; }
+  unsigned char Fold(char c) const {
+    const auto code = static_cast<unsigned char>(c);
+    return foldCase_ ? fold_[code] : code;
+  }
   bool FoldsCase() const { return foldCase_; }
 
   // Three characters as 15 bits: the last one's 8, the middle one shifted

@@ -100,13 +100,11 @@ void ByteWriter::MakeRoom() {
   Flush();
 }
 
-void ByteWriter::Write(std::string_view bytes) {
-  if (bytes.size() > capacity_ - used_) {
-    MakeRoom();
-    if (bytes.size() >= capacity_) {
-      file_.WriteAll(bytes.data(), bytes.size());
-      return;
-    }
+void ByteWriter::WriteBeyondRoom(std::string_view bytes) {
+  MakeRoom();
+  if (bytes.size() >= capacity_) {
+    file_.WriteAll(bytes.data(), bytes.size());
+    return;
   }
   std::copy(bytes.begin(), bytes.end(), buffer_.get() + used_);
   used_ += bytes.size();

@@ -5,6 +5,7 @@
 // The per-byte calls are inline and touch only the buffer; the file is read
 // or written a buffer at a time. Every failure is a TrappedError.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,12 +71,17 @@ class ByteWriter {
     buffer_[used_++] = static_cast<char>(byte);
   }
 
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) {
+    if (bytes.size() > capacity_ - used_) return WriteBeyondRoom(bytes);
+    std::copy(bytes.begin(), bytes.end(), buffer_.get() + used_);
+    used_ += bytes.size();
+  }
 
   // Writes what is buffered and closes the file.
   void Close();
 
  private:
+  void WriteBeyondRoom(std::string_view bytes);
   void MakeRoom();
   void Flush();
 

@@ -91,7 +91,7 @@ bool TextReader::SkipZeros() {
   return false;
 }
 
-bool TextReader::AtEnd() {
+bool TextReader::AtEndOrZeros() {
   if (!SkipZeros()) return true;
   if (buffer_[position_] != kEndSign) return false;
   endSignSeen_ = true;

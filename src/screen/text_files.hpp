@@ -39,11 +39,16 @@ class TextReader {
   std::string_view ReadLineView();
 
   // True when no byte is left or the next one is code 26.
-  bool AtEnd();
+  bool AtEnd() {
+    // Mostly a buffered byte that is neither code 0 nor code 26.
+    if (position_ < filled_ && !endSignSeen_ && buffer_[position_] != 0 && buffer_[position_] != 26) return false;
+    return AtEndOrZeros();
+  }
 
   void Close();
 
  private:
+  bool AtEndOrZeros();
   // Makes at least one unread byte available unless the file is exhausted
   // (or a code 26 was met); false when none is left.
   bool HasByte();

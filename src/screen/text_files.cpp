@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/errors.hpp"
 #include "screen/byte_words.hpp"
@@ -18,9 +19,11 @@ constexpr char kEndSign = 26;
 // ---- Finding the bytes that stop a line's plain run ---------------------
 //
 // Lines are copied a run at a time; a run ends at code 0, 10, 13 or 26. The
-// search looks at eight bytes per step: one test tells whether any byte of
-// the word is a control code at all (rare in text), and only then are the
-// four codes located exactly.
+// search compares sixteen bytes per step with the four codes at once (the
+// compiler's vector type: SSE2 or NEON registers, plain code elsewhere), and
+// eight at a time near the end.
+
+using Block = unsigned char __attribute__((vector_size(16)));
 
 // May report a word without control codes as having one (never the other way
 // round); it only decides whether the exact test runs.
@@ -33,6 +36,16 @@ constexpr std::uint64_t StopBytes(std::uint64_t word) {
 constexpr bool IsStop(char c) { return c == kNul || c == kLineFeed || c == kReturn || c == kEndSign; }
 
 const char* FindStop(const char* from, const char* end) {
+  while (end - from >= 16) {
+    Block block;
+    std::memcpy(&block, from, sizeof block);
+    const auto stops = (block == kNul) | (block == kLineFeed) | (block == kReturn) | (block == kEndSign);
+    // All ones in the bytes that stop, as two words in memory order.
+    std::uint64_t halves[2];
+    std::memcpy(halves, &stops, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return from + (halves[0] != 0 ? FirstMarked(halves[0]) : 8 + FirstMarked(halves[1]));
+    from += 16;
+  }
   while (end - from >= 8) {
     const std::uint64_t word = WordAt(from);
     if (MayHoldControl(word)) {

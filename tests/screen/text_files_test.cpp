@@ -21,15 +21,22 @@ const std::vector<std::size_t> kBufferSizes = {1, 2, 3, 7, 64 * 1024, kDefaultBu
 
 using testing::ErrorOf;
 
-std::vector<std::string> ReadAllLines(std::string_view name, std::size_t bufferSize) {
+enum class Read { kIntoString, kAsView };
+
+std::vector<std::string> ReadAllLines(std::string_view name, std::size_t bufferSize, Read how = Read::kIntoString) {
   TextReader reader(name, bufferSize);
   std::vector<std::string> lines;
   std::string line;
   while (!reader.AtEnd()) {
-    reader.ReadLine(line);
-    lines.push_back(line);
+    if (how == Read::kAsView) {
+      lines.emplace_back(reader.ReadLineView());
+    } else {
+      reader.ReadLine(line);
+      lines.push_back(line);
+    }
   }
   EXPECT_EQ(ErrorOf([&] { reader.ReadLine(line); }), error::kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { reader.ReadLineView(); }), error::kInputPastEnd);
   return lines;
 }
 
@@ -70,6 +77,7 @@ TEST(TextReader, LineRulesHoldWhereverTheBufferEnds) {
     for (const std::size_t size : kBufferSizes) {
       SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(size));
       EXPECT_EQ(ReadAllLines("in.txt", size), c.lines);
+      EXPECT_EQ(ReadAllLines("in.txt", size, Read::kAsView), c.lines);
     }
   }
 }
@@ -78,12 +86,13 @@ TEST(TextReader, LineRulesHoldWhereverTheBufferEnds) {
 // at every offset inside such a group, and its neighbours must not stop it.
 TEST(TextReader, FindsEachStopByteAtEveryOffset) {
   testing::TempDir dir;
-  for (std::size_t offset = 0; offset < 20; ++offset) {
+  for (std::size_t offset = 0; offset < 40; ++offset) {
     const std::string lead(offset, 'x');
-    dir.Write("in.txt", lead + "\x1b\x19" + "\n" + lead + "\0"s + "y\r" + lead + "w" + "\x1A" + "z");
+    dir.Write("in.txt", lead + "\x1b\x19" + "\n" + lead + "\0"s + "y\r\n" + lead + "\r" + lead + "w" + "\x1A" + "z");
     SCOPED_TRACE("offset " + std::to_string(offset));
-    EXPECT_EQ(ReadAllLines("in.txt", kDefaultBufferSize),
-              (std::vector<std::string>{lead + "\x1b\x19\n" + lead + "y", lead + "w"}));
+    const std::vector<std::string> expected = {lead + "\x1b\x19\n" + lead + "y", lead, lead + "w"};
+    EXPECT_EQ(ReadAllLines("in.txt", kDefaultBufferSize), expected);
+    EXPECT_EQ(ReadAllLines("in.txt", kDefaultBufferSize, Read::kAsView), expected);
   }
 }
 

@@ -80,7 +80,9 @@ __attribute__((target("avx2"))) void MarkWide(const NibbleTables& tables, const 
     // followed by zeros would be read before its bytes are all stored.)
     const std::size_t back = from + at - (size - kStepReach);  // up to 33
     put(at, std::uint64_t{WideGroups(wide, bytes + size - kStepReach)} >> back);
-    for (std::size_t p = size - 2; p < size; ++p) {
+    // They need a group that allows code 0 as the third character.
+    const bool lastTwoMayPass = (tables.lowHalf[2][0] & tables.highHalf[2][0]) != 0;
+    for (std::size_t p = size - 2; lastTwoMayPass && p < size; ++p) {
       if (p >= from + at && p < from + count && GroupsAt(tables, bytes, size, p) != 0) put(p - from, 1);
     }
     return;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/nibble_match.hpp"
+#include "screen/byte_words.hpp"
 
 namespace lineforge::reformat {
 
@@ -139,19 +140,9 @@ inline Block UpperBlock(Block block) {
 // One bit per byte of a block whose bytes are all 0 or all 1 bits: bit i
 // for byte i in memory order.
 inline std::uint32_t BlockBits(Block marks) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // Byte i's low bit, multiplied into bit 56 + i, for each half.
-    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-    constexpr std::uint64_t kGather = 0x0102040810204080ULL;
-    std::uint64_t halves[2];
-    std::memcpy(halves, &marks, sizeof halves);
-    const auto low = static_cast<std::uint32_t>(((halves[0] & kLowBits) * kGather) >> 56);
-    const auto high = static_cast<std::uint32_t>(((halves[1] & kLowBits) * kGather) >> 56);
-    return low | high << 8;
-  }
-  std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < StartFilter::kBlockSize; ++i) bits |= static_cast<std::uint32_t>(marks[i] & 1) << i;
-  return bits;
+  std::uint64_t halves[2];
+  std::memcpy(halves, &marks, sizeof halves);
+  return screen::MarkBits(halves[0], halves[1]);
 }
 
 }  // namespace start_filter_detail

@@ -35,6 +35,21 @@ inline std::size_t FirstMarked(std::uint64_t mask) {
   return static_cast<std::size_t>(std::countl_zero(mask)) / 8;
 }
 
+// One bit per byte of sixteen bytes, each all 0 or all 1 bits, given as two
+// words in memory order: bit i for byte i.
+inline std::uint32_t MarkBits(std::uint64_t first, std::uint64_t second) {
+  const auto gather = [](std::uint64_t marks) -> std::uint32_t {
+    if constexpr (std::endian::native == std::endian::little) {
+      // Byte i's low bit, multiplied into bit 56 + i.
+      return static_cast<std::uint32_t>(((marks & kOnes) * 0x0102040810204080ULL) >> 56);
+    }
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i) bits |= static_cast<std::uint32_t>(marks >> (56 - 8 * i) & 1) << i;
+    return bits;
+  };
+  return gather(first) | gather(second) << 8;
+}
+
 // The marks of a mask without those of its first `skipped` bytes (0 to 7).
 constexpr std::uint64_t WithoutFirstBytes(std::uint64_t mask, std::size_t skipped) {
   const auto bits = static_cast<unsigned>(skipped * 8);

@@ -1,6 +1,7 @@
 #include "screen/text_files.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -43,7 +44,8 @@ const char* FindStop(const char* from, const char* end) {
     // All ones in the bytes that stop, as two words in memory order.
     std::uint64_t halves[2];
     std::memcpy(halves, &stops, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) return from + (halves[0] != 0 ? FirstMarked(halves[0]) : 8 + FirstMarked(halves[1]));
+    const std::uint32_t bits = MarkBits(halves[0], halves[1]);
+    if (bits != 0) return from + std::countr_zero(bits);
     from += 16;
   }
   while (end - from >= 8) {

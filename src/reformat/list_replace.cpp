@@ -31,9 +31,11 @@ std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode)
 SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
     : entries_(std::move(entries)), starts_(!matchCase) {
   if (entries_.size() >= kNone) throw TrappedError{error::kOutOfMemory};
+  replacements_.reserve(entries_.size());
   for (auto& entry : entries_) {
     if (!matchCase) entry.searchText = screen::UpperAscii(entry.searchText);
     starts_.Add(entry.searchText);
+    replacements_.emplace_back(entry.replaceText);
   }
   BuildTree();
   BuildBuckets();
@@ -190,27 +192,27 @@ std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const 
   return best;
 }
 
-void SearchList::ReplaceLine(std::string_view line, std::string& out) const {
-  out.clear();
-  out.reserve(line.size());  // room at once: no doubling past a long line's size
+void SearchList::ReplaceLine(std::string_view line, screen::LineBuilder& out) const {
+  out.Clear(line.size());  // room at once: no doubling past a long line's size
   std::size_t copied = 0;
   starts_.ForEachStart(line, 0, line.size(), [&](std::size_t at) {
     const ListEntry* entry = FirstMatch(line, at);
     if (entry == nullptr) return at + 1;
-    out.append(line, copied, at - copied);
-    out.append(entry->replaceText);
+    const screen::PaddedText& replacement = replacements_[static_cast<std::size_t>(entry - entries_.data())];
+    out.AppendFrom(line, copied, at - copied);
+    out.AppendFrom(replacement.Padded(), 0, replacement.size());
     copied = at + entry->searchText.size();
     return copied;
   });
-  out.append(line, copied, std::string_view::npos);
+  out.AppendFrom(line, copied, line.size() - copied);
 }
 
 std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
                              const screen::LineProgress& progress) {
-  std::string result;
+  screen::LineBuilder result;
   return screen::ForEachLine(in, progress, [&](std::string_view line) {
     list.ReplaceLine(line, result);
-    out.WriteLine(result);
+    out.WriteLine(result.View());
   });
 }
 

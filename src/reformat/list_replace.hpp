@@ -15,6 +15,7 @@
 #include "menus/session.hpp"
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
+#include "screen/line_builder.hpp"
 #include "screen/line_loop.hpp"
 #include "screen/text_files.hpp"
 
@@ -62,7 +63,7 @@ class SearchList {
   const ListEntry* FirstMatch(std::string_view line, std::size_t at) const;
 
   // `out` is replaced by the line with every match replaced.
-  void ReplaceLine(std::string_view line, std::string& out) const;
+  void ReplaceLine(std::string_view line, screen::LineBuilder& out) const;
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -96,6 +97,7 @@ class SearchList {
   std::uint32_t WalkFrom(std::string_view line, std::size_t at) const;
 
   std::vector<ListEntry> entries_;
+  std::vector<screen::PaddedText> replacements_;  // the entries' replacements, as copied
   StartFilter starts_;
   std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
   std::vector<std::uint32_t> pairs_;      // the second level: node by first * 256 + second

@@ -23,27 +23,19 @@ TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOption
     Candidates& candidates = candidates_[candidatesOf_[first]];
     const SearchPrefix prefix(search);
     if (prefix.HasRest()) candidates.withRest |= std::uint32_t{1} << candidates.count;
-    candidates.prefixes[candidates.count] = prefix;
+    candidates.prefixes[candidates.count / PrefixFour::kSize].Set(candidates.count % PrefixFour::kSize, prefix);
     candidates.pairs[candidates.count++] = static_cast<std::uint8_t>(k);
     starts_.Add(search);
   }
 }
 
-std::uint32_t TypedReplacer::Standing(const Candidates& candidates, std::string_view line, std::size_t at) const {
-  std::uint32_t standing = 0;
+std::uint32_t TypedReplacer::Standing(const Candidates& candidates, const LineWords& words, std::string_view line,
+                                      std::size_t at) const {
   const std::size_t room = line.size() - at;
-  if (room < SearchPrefix::kCompared) {
-    // Near the line's end, one by one.
-    for (std::size_t i = 0; i < candidates.count; ++i) {
-      const std::string& search = pairs_[candidates.pairs[i]].searchText;
-      if (candidates.prefixes[i].Matches(search, line, at, starts_)) standing |= std::uint32_t{1} << i;
-    }
-    return standing;
-  }
-  const auto words = SearchPrefix::WordsAt(line, at, starts_);
-  const std::size_t compared = (candidates.count + 3U) / 4U * 4U;
-  for (std::size_t i = 0; i < compared; ++i) {
-    standing |= static_cast<std::uint32_t>(candidates.prefixes[i].BeginsWords(words)) << i;
+  const auto text = words.At(at);
+  std::uint32_t standing = 0;
+  for (std::size_t four = 0; four * PrefixFour::kSize < candidates.count; ++four) {
+    standing |= candidates.prefixes[four].Standing(text, room) << (four * PrefixFour::kSize);
   }
   for (std::uint32_t longer = standing & candidates.withRest; longer != 0; longer &= longer - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(longer));
@@ -69,9 +61,10 @@ void TypedReplacer::ReplaceLine(std::string_view line, screen::LineBuilder& out,
   // the hit, so the hit's text is neither copied nor searched again.
   std::size_t copied = 0;
   constexpr std::size_t kStop = std::string_view::npos;
+  const LineWords words(line, starts_);
   starts_.ForEachStart(line, begin, end, [&](std::size_t at) {
     const Candidates& candidates = candidates_[candidatesOf_[Fold(line[at])]];
-    for (std::uint32_t standing = Standing(candidates, line, at); standing != 0; standing &= standing - 1) {
+    for (std::uint32_t standing = Standing(candidates, words, line, at); standing != 0; standing &= standing - 1) {
       const std::size_t k = candidates.pairs[static_cast<std::size_t>(std::countr_zero(standing))];
       const bool accepted = !decide || decide(ReplaceHit{line, at + 1, k});
       if (accepted) {

@@ -64,7 +64,8 @@ class TypedReplacer {
  private:
   struct Candidates;
   // Which of `candidates` stand in the line at `at`: bit i for the i-th.
-  std::uint32_t Standing(const Candidates& candidates, std::string_view line, std::size_t at) const;
+  std::uint32_t Standing(const Candidates& candidates, const LineWords& words, std::string_view line,
+                         std::size_t at) const;
   unsigned char Fold(char c) const { return starts_.Fold(c); }
 
   std::vector<ReplacePair> pairs_;
@@ -72,13 +73,13 @@ class TypedReplacer {
   // The pairs whose search strings begin with one character (in upper case
   // without case), in their order: a position is compared only with the
   // pairs that can match there. Their prefixes are compared four at a time
-  // without a branch (those past `count` match nothing), so which of them
-  // matches costs no guess of the processor.
+  // without a branch, so which of them matches costs no guess of the
+  // processor.
   struct Candidates {
     std::uint8_t count = 0;
     std::uint32_t withRest = 0;  // bit i: the i-th is longer than its prefix
     std::array<std::uint8_t, kMaxReplacePairs> pairs{};
-    std::array<SearchPrefix, kMaxReplacePairs> prefixes{};
+    std::array<PrefixFour, kMaxReplacePairs / PrefixFour::kSize> prefixes{};
   };
   std::array<std::uint8_t, 256> candidatesOf_{};  // by first character; 0 for none
   std::size_t candidatesUsed_ = 1;

@@ -177,9 +177,9 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
         // The same entry: list order is kept, so the indices agree.
         EXPECT_EQ(indexed - list.entries().data(), naive - entries.data()) << text << " at " << at;
       }
-      std::string out;
+      screen::LineBuilder out;
       list.ReplaceLine(text, out);
-      EXPECT_EQ(out, NaiveReplace(entries, text, matchCase)) << text;
+      EXPECT_EQ(out.View(), NaiveReplace(entries, text, matchCase)) << text;
     }
   }
 }
@@ -195,9 +195,9 @@ TEST(SearchList, TenThousandEntriesOnAVeryLongLine) {
     line += "W" + number + "X ";
     expected += (i % 12'000 < 10'000 ? "<" + number + ">" : "W" + number + "X") + " ";
   }
-  std::string out;
+  screen::LineBuilder out;
   list.ReplaceLine(line, out);
-  EXPECT_EQ(out, expected);
+  EXPECT_EQ(out.View(), expected);
 }
 
 // --- the dialogue --------------------------------------------------------------

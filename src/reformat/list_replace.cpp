@@ -192,25 +192,26 @@ std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const 
   return best;
 }
 
-void SearchList::ReplaceLine(std::string_view line, screen::LineBuilder& out) const {
+void SearchList::ReplaceLine(screen::SlackText slackLine, screen::LineBuilder& out) const {
+  const std::string_view line = slackLine;
   out.Clear(line.size());  // room at once: no doubling past a long line's size
   std::size_t copied = 0;
   starts_.ForEachStart(line, 0, line.size(), [&](std::size_t at) {
     const ListEntry* entry = FirstMatch(line, at);
     if (entry == nullptr) return at + 1;
     const screen::PaddedText& replacement = replacements_[static_cast<std::size_t>(entry - entries_.data())];
-    out.AppendFrom(line, copied, at - copied);
-    out.AppendFrom(replacement.Padded(), 0, replacement.size());
+    out.AppendFrom(slackLine, copied, at - copied);
+    out.Append(replacement.View());
     copied = at + entry->searchText.size();
     return copied;
   });
-  out.AppendFrom(line, copied, line.size() - copied);
+  out.AppendFrom(slackLine, copied, line.size() - copied);
 }
 
 std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
                              const screen::LineProgress& progress) {
   screen::LineBuilder result;
-  return screen::ForEachLine(in, progress, [&](std::string_view line) {
+  return screen::ForEachLine(in, progress, [&](screen::SlackText line) {
     list.ReplaceLine(line, result);
     out.WriteLine(result.View());
   });

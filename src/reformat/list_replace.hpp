@@ -63,7 +63,7 @@ class SearchList {
   const ListEntry* FirstMatch(std::string_view line, std::size_t at) const;
 
   // `out` is replaced by the line with every match replaced.
-  void ReplaceLine(std::string_view line, screen::LineBuilder& out) const;
+  void ReplaceLine(screen::SlackText line, screen::LineBuilder& out) const;
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;

@@ -134,8 +134,8 @@ class LineWords {
     constexpr std::size_t kCompared = SearchPrefix::kCompared;
     const std::size_t room = line_.size() - at;
     // A choice of address, not of path: no branch to guess.
-    const char* const from = room >= kCompared ? line_.data() + at : tail_.data() + (kCompared - room);
-    return SearchPrefix::WordsAt({from, kCompared}, 0, filter_);
+    const char* const sources[] = {line_.data() + at, tail_.data() + (kCompared - std::min(room, kCompared))};
+    return SearchPrefix::WordsAt({sources[room < kCompared], kCompared}, 0, filter_);
   }
 
  private:

@@ -47,7 +47,8 @@ std::uint32_t TypedReplacer::Standing(const Candidates& candidates, const LineWo
   return standing;
 }
 
-void TypedReplacer::ReplaceLine(std::string_view line, screen::LineBuilder& out, const HitDecision& decide) const {
+void TypedReplacer::ReplaceLine(screen::SlackText slackLine, screen::LineBuilder& out, const HitDecision& decide) const {
+  const std::string_view line = slackLine;
   out.Clear(line.size());  // room at once: no doubling past a long line's size
   // Indices where a hit may begin: [begin, end).
   std::size_t begin = 0;
@@ -69,8 +70,8 @@ void TypedReplacer::ReplaceLine(std::string_view line, screen::LineBuilder& out,
       const bool accepted = !decide || decide(ReplaceHit{line, at + 1, k});
       if (accepted) {
         const screen::PaddedText& replacement = replacements_[k];
-        out.AppendFrom(line, copied, at - copied);
-        out.AppendFrom(replacement.Padded(), 0, replacement.size());
+        out.AppendFrom(slackLine, copied, at - copied);
+        out.Append(replacement.View());
         copied = at + pairs_[k].searchText.size();
       }
       if (options_.nextLineAfterHit) return kStop;
@@ -78,13 +79,13 @@ void TypedReplacer::ReplaceLine(std::string_view line, screen::LineBuilder& out,
     }
     return at + 1;
   });
-  out.AppendFrom(line, copied, line.size() - copied);
+  out.AppendFrom(slackLine, copied, line.size() - copied);
 }
 
 std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
                           const screen::LineProgress& progress, const HitDecision& decide) {
   screen::LineBuilder result;
-  return screen::ForEachLine(in, progress, [&](std::string_view line) {
+  return screen::ForEachLine(in, progress, [&](screen::SlackText line) {
     replacer.ReplaceLine(line, result, decide);
     out.WriteLine(result.View());
   });

@@ -59,7 +59,7 @@ class TypedReplacer {
   const ReplaceOptions& options() const { return options_; }
 
   // `out` is replaced by the line with its accepted hits replaced.
-  void ReplaceLine(std::string_view line, screen::LineBuilder& out, const HitDecision& decide = {}) const;
+  void ReplaceLine(screen::SlackText line, screen::LineBuilder& out, const HitDecision& decide = {}) const;
 
  private:
   struct Candidates;

@@ -13,6 +13,7 @@
 
 #include "platform/file_handle.hpp"
 #include "screen/file_buffer.hpp"
+#include "screen/slack_text.hpp"
 
 namespace lineforge::screen {
 
@@ -74,6 +75,12 @@ class ByteWriter {
   void Write(std::string_view bytes) {
     if (bytes.size() > capacity_ - used_) return WriteBeyondRoom(bytes);
     std::copy(bytes.begin(), bytes.end(), buffer_.get() + used_);
+    used_ += bytes.size();
+  }
+  // The same, copied as one block while short and the buffer has room.
+  void Write(SlackText bytes) {
+    if (std::max(bytes.size(), kSlack) > capacity_ - used_) return Write(bytes.text());
+    CopyInBlock<kSlack>(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
 

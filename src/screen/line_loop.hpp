@@ -30,7 +30,7 @@ template <typename Handle>
 std::int32_t ForEachLine(TextReader& in, const LineProgress& progress, Handle&& handle) {
   std::int32_t lines = 0;
   while (!in.AtEnd()) {
-    const std::string_view line = in.ReadLineView();
+    const SlackText line = in.ReadLineView();
     CountLine(lines);
     if (progress) progress(lines);
     handle(line);

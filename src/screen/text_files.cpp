@@ -66,7 +66,7 @@ const char* FindStop(const char* from, const char* end) {
 
 TextReader::TextReader(std::string_view dosName, std::size_t bufferSize)
     : file_(dosName, platform::FileHandle::Mode::kRead),
-      buffer_(new char[std::max<std::size_t>(bufferSize, 1)]),
+      buffer_(new char[std::max<std::size_t>(bufferSize, 1) + kSlack]()),  // the slack of the lines read as views
       capacity_(std::max<std::size_t>(bufferSize, 1)) {}
 
 bool TextReader::HasByte() {
@@ -163,18 +163,19 @@ void TextReader::ReadLine(std::string& line) {
   }
 }
 
-std::string_view TextReader::ReadLineView() {
+SlackText TextReader::ReadLineView() {
   if (AtEnd()) throw TrappedError{error::kInputPastEnd};
   const char* const begin = buffer_.get() + position_;
   const char* const end = buffer_.get() + filled_;
   const char* const stop = FindStop(begin, end);
   if (end - stop >= 2 && stop[0] == kReturn && stop[1] == kLineFeed) {
     position_ += static_cast<std::size_t>(stop - begin) + 2;
-    return {begin, static_cast<std::size_t>(stop - begin)};
+    return SlackText::Promised({begin, static_cast<std::size_t>(stop - begin)});
   }
   // Codes 0, 26 or a lone line feed on the way, or the buffer's end.
   ReadLine(line_);
-  return line_;
+  line_.reserve(line_.size() + kSlack);
+  return SlackText::Promised(line_);
 }
 
 std::string TextReader::ReadLine() {

@@ -20,6 +20,7 @@
 #include "platform/file_handle.hpp"
 #include "screen/byte_files.hpp"
 #include "screen/file_buffer.hpp"
+#include "screen/slack_text.hpp"
 
 namespace lineforge::screen {
 
@@ -36,7 +37,7 @@ class TextReader {
   // The next line, without its line end, as a view that holds until the
   // next read or Close. A line that lies whole in the buffer, ending in
   // CR LF, is not copied at all. Error 62 when AtEnd() is already true.
-  std::string_view ReadLineView();
+  SlackText ReadLineView();
 
   // True when no byte is left or the next one is code 26.
   bool AtEnd() {
@@ -85,6 +86,10 @@ class TextWriter {
   void Write(std::string_view text) { bytes_.Write(text); }
   // The text, then CR LF.
   void WriteLine(std::string_view text) {
+    bytes_.Write(text);
+    bytes_.Write("\r\n");
+  }
+  void WriteLine(SlackText text) {
     bytes_.Write(text);
     bytes_.Write("\r\n");
   }

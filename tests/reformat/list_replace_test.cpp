@@ -178,8 +178,9 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
         EXPECT_EQ(indexed - list.entries().data(), naive - entries.data()) << text << " at " << at;
       }
       screen::LineBuilder out;
-      list.ReplaceLine(text, out);
-      EXPECT_EQ(out.View(), NaiveReplace(entries, text, matchCase)) << text;
+      const screen::PaddedText padded(text);
+      list.ReplaceLine(padded.View(), out);
+      EXPECT_EQ(out.View().text(), NaiveReplace(entries, text, matchCase)) << text;
     }
   }
 }
@@ -196,8 +197,9 @@ TEST(SearchList, TenThousandEntriesOnAVeryLongLine) {
     expected += (i % 12'000 < 10'000 ? "<" + number + ">" : "W" + number + "X") + " ";
   }
   screen::LineBuilder out;
-  list.ReplaceLine(line, out);
-  EXPECT_EQ(out.View(), expected);
+  const screen::PaddedText padded(line);
+  list.ReplaceLine(padded.View(), out);
+  EXPECT_EQ(out.View().text(), expected);
 }
 
 // --- the dialogue --------------------------------------------------------------

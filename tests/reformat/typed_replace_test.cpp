@@ -26,8 +26,8 @@ std::string Replace(const Pairs& pairs, const ReplaceOptions& options, std::stri
   const TypedReplacer replacer(pairs, options);
   screen::LineBuilder out;
   out.Append("left over");
-  replacer.ReplaceLine(line, out, decide);
-  return std::string(out.View());
+  replacer.ReplaceLine(screen::PaddedText(line).View(), out, decide);
+  return std::string(out.View().text());
 }
 
 struct LineCase {
@@ -173,8 +173,9 @@ TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
     screen::LineBuilder out;  // reused, as a file's lines reuse it
     for (int line = 0; line < 10; ++line) {
       const std::string text = pick(random() % 100);
-      replacer.ReplaceLine(text, out);
-      ASSERT_EQ(out.View(), NaiveReplace(pairs, options, text)) << text << " round " << round;
+      const screen::PaddedText padded(text);
+      replacer.ReplaceLine(padded.View(), out);
+      ASSERT_EQ(out.View().text(), NaiveReplace(pairs, options, text)) << text << " round " << round;
     }
   }
 }

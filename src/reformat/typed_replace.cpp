@@ -29,7 +29,7 @@ TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOption
   }
 }
 
-std::uint32_t TypedReplacer::Standing(const Candidates& candidates, const LineWords& words, std::string_view line,
+inline std::uint32_t TypedReplacer::Standing(const Candidates& candidates, const LineWords& words, std::string_view line,
                                       std::size_t at) const {
   const std::size_t room = line.size() - at;
   const auto text = words.At(at);

@@ -100,7 +100,7 @@ compare() {
   ma=$(median "${a[@]}")
   mb=$(median "${b[@]}")
   mem=$(peak_mib "$prepare" "$ours")
-  rows+=("$(printf '%-40s %8.3f %8.3f %7.2f %8s %9s' "$name" "$ma" "$mb" "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print a / b }')" "$goal" "$mem")")
+  rows+=("$(printf '%-40s %8.3f %8.3f %7.3f %8s %9s' "$name" "$ma" "$mb" "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print a / b }')" "$goal" "$mem")")
 }
 
 join_awk='{sub(/\r$/,"")} /^$/{if(p)printf "\r\n"; printf "\r\n"; p=0; next} {if(p && !h) printf " "; if(sub(/-$/,"")) h=1; else h=0; printf "%s", $0; p=1} END{if(p)printf "\r\n"}'

@@ -35,10 +35,11 @@ class SearchPrefix {
   // `search` in its compared form (upper case when case is not distinguished).
   explicit SearchPrefix(std::string_view search)
       : size_(search.size()), inWords_(std::min(search.size(), kCompared)) {
+    if (search.empty()) return;  // matches nothing, as above
     // Byte i of the words is the i-th character in memory, whatever the byte order.
+    bytes_[0] = 0;
     std::memcpy(bytes_.data(), search.data(), inWords_);
     std::memset(mask_.data(), 0xFF, inWords_);
-    if (search.empty()) bytes_[0] = 1;  // never equal under an empty mask
   }
 
   // Whether the string's first kCompared characters stand in `text`, the
@@ -77,7 +78,7 @@ class SearchPrefix {
   }
 
  private:
-  std::array<std::uint64_t, kWords> bytes_{1};  // the first (up to) kCompared characters
+  std::array<std::uint64_t, kWords> bytes_{1};  // the first (up to) kCompared characters; 1: never equal under an empty mask
   std::array<std::uint64_t, kWords> mask_{};    // the bytes of the words they take
   std::size_t size_ = 0;
   std::size_t inWords_ = 0;  // the characters the words hold

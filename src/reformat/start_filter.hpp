@@ -2,9 +2,11 @@
 // Where a search string may begin in a line: the search methods pass over
 // most positions of a text cheaply and only try their strings where this
 // says a hit is possible. Positions are judged by three characters (two
-// at a line's end) with one table look-up each; while there are few search
-// strings, a stretch of the line is marked at once by comparing many
-// positions at a time with their first three characters instead.
+// at a line's end) with one table look-up each. While there are few search
+// strings, a stretch of the line is marked at once instead, many positions
+// a step: by table look-ups on the halves of each byte where the processor
+// has wide registers, else by comparing with the strings' first three
+// characters.
 
 #include <algorithm>
 #include <array>

@@ -70,10 +70,16 @@ __attribute__((target("avx2"))) void MarkWide(const NibbleTables& tables, const 
     wide.low[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.lowHalf[k].data())));
     wide.high[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.highHalf[k].data())));
   }
+  const std::size_t words = MarkWords(count);
+  std::fill_n(marks, words, 0);
   const auto put = [&](std::size_t at, std::uint64_t bits) { marks[at / 64] |= bits << (at % 64); };
   std::size_t at = 0;
+  // Bits from `count` on are cleared at the end.
+  const auto clearPastCount = [&] {
+    if (count % 64 != 0) marks[words - 1] &= (std::uint64_t{1} << (count % 64)) - 1;
+  };
   for (; at < count && size - (from + at) >= kStepReach; at += kStep) put(at, WideGroups(wide, bytes + from + at));
-  if (at >= count) return;
+  if (at >= count) return clearPastCount();
   if (size >= kStepReach) {
     // The step that ends with the last three characters, moved back over
     // positions already marked, and the last two by look-up. (A copy
@@ -85,12 +91,13 @@ __attribute__((target("avx2"))) void MarkWide(const NibbleTables& tables, const 
     for (std::size_t p = size - 2; lastTwoMayPass && p < size; ++p) {
       if (p >= from + at && p < from + count && GroupsAt(tables, bytes, size, p) != 0) put(p - from, 1);
     }
-    return;
+    return clearPastCount();
   }
   // A line shorter than one step: a copy followed by zeros.
   unsigned char last[2 * kStep + kNibbleCharacters - 1] = {};
   std::memcpy(last, bytes + from + at, size - (from + at));
   for (std::size_t j = 0; at + j < count; j += kStep) put(at + j, WideGroups(wide, last + j));
+  clearPastCount();
 }
 
 #endif
@@ -114,18 +121,11 @@ void MarkNibbleMatchesPlainly(const NibbleTables& tables, const unsigned char* b
   }
 }
 
-void MarkNibbleMatches(const NibbleTables& tables, const unsigned char* bytes, std::size_t size, std::size_t from,
-                       std::size_t count, std::uint64_t* marks) {
+NibbleMarker FastestNibbleMarker() {
 #ifdef LINEFORGE_NIBBLES_WIDE
-  if (NibbleMatchesAreWide()) {
-    const std::size_t words = MarkWords(count);
-    std::fill_n(marks, words, 0);
-    MarkWide(tables, bytes, size, from, count, marks);
-    if (count % 64 != 0) marks[words - 1] &= (std::uint64_t{1} << (count % 64)) - 1;
-    return;
-  }
+  if (NibbleMatchesAreWide()) return MarkWide;
 #endif
-  MarkNibbleMatchesPlainly(tables, bytes, size, from, count, marks);
+  return MarkNibbleMatchesPlainly;
 }
 
 }  // namespace lineforge::platform

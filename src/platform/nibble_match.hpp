@@ -30,17 +30,19 @@ struct NibbleTables {
   void AllowAny(std::size_t group, std::size_t index);
 };
 
-// Whether MarkNibbleMatches runs on wide registers on this processor.
+// Whether the fastest marker runs on wide registers on this processor.
 bool NibbleMatchesAreWide();
 
-// Bit i of marks[i / 64], for i below `count`: some group allows the three
-// characters from bytes[from + i], where bytes from `size` on count as code
-// 0. `from + count` is at most `size`; marks has room for (count + 63) / 64
-// words and its bits from `count` on come out clear.
-void MarkNibbleMatches(const NibbleTables& tables, const unsigned char* bytes, std::size_t size, std::size_t from,
-                       std::size_t count, std::uint64_t* marks);
+// A marker sets bit i of marks[i / 64], for i below `count`, when some group
+// allows the three characters from bytes[from + i], where bytes from `size`
+// on count as code 0. `from + count` is at most `size`; marks has room for
+// (count + 63) / 64 words and its bits from `count` on come out clear.
+using NibbleMarker = void (*)(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
+                              std::size_t from, std::size_t count, std::uint64_t* marks);
 
-// The same in plain code, whatever the processor (to check the wide one).
+// The fastest marker for this processor (chosen once by the caller, who
+// keeps it), and the plain one that any processor runs.
+NibbleMarker FastestNibbleMarker();
 void MarkNibbleMatchesPlainly(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
                               std::size_t from, std::size_t count, std::uint64_t* marks);
 

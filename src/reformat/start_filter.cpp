@@ -119,11 +119,9 @@ void StartFilter::GroupStarts() {
   }
 }
 
-void StartFilter::MarkStretch(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const {
-  if (byNibbles_) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    platform::MarkNibbleMatches(nibbleTables_, bytes, line.size(), at, count, marks.data());
-  } else if (foldCase_) {
+void StartFilter::MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count,
+                                      StretchMarks& marks) const {
+  if (foldCase_) {
     MarkStretchByBlocks<true>(line, at, count, marks);
   } else {
     MarkStretchByBlocks<false>(line, at, count, marks);

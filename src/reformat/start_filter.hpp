@@ -82,7 +82,14 @@ class StartFilter {
   std::uint32_t BlockStarts(const unsigned char* bytes) const;
   // Marks the `count` positions from `at` (at most kStretch) where an
   // added string may begin.
-  void MarkStretch(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
+  void MarkStretch(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const {
+    if (byNibbles_) {
+      marker_(nibbleTables_, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, count, marks.data());
+    } else {
+      MarkStretchByBlocks(line, at, count, marks);
+    }
+  }
+  void MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
   template <bool kFold>
   void MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
   // The positions before this one have two more characters after them in
@@ -115,6 +122,7 @@ class StartFilter {
   std::array<std::string, kMaxBlockStarts> startTexts_{};
   bool byNibbles_;  // by the wide registers' tables (else by comparing blocks)
   platform::NibbleTables nibbleTables_{};
+  platform::NibbleMarker marker_ = platform::FastestNibbleMarker();
 };
 
 namespace start_filter_detail {

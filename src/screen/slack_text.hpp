@@ -31,12 +31,16 @@ class SlackText {
 };
 
 // Copies `count` bytes from a SlackText's bytes to a place with room for at
-// least kBlock: up to kBlock of them as one block.
+// least kSlack more: up to kBlock of them as one block, up to kSlack as one
+// larger block.
 template <std::size_t kBlock>
 inline void CopyInBlock(char* to, const char* from, std::size_t count) {
   static_assert(kBlock <= kSlack);
+  // What lies past `count` is overwritten later or ignored.
   if (count <= kBlock) {
-    std::memcpy(to, from, kBlock);  // what lies past `count` is overwritten later or ignored
+    std::memcpy(to, from, kBlock);
+  } else if (count <= kSlack) {
+    std::memcpy(to, from, kSlack);
   } else {
     std::memcpy(to, from, count);
   }

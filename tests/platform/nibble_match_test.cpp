@@ -16,7 +16,7 @@ std::vector<std::uint64_t> Marks(const NibbleTables& tables, const std::string& 
   if (plainly) {
     MarkNibbleMatchesPlainly(tables, bytes, text.size(), from, count, marks.data());
   } else {
-    MarkNibbleMatches(tables, bytes, text.size(), from, count, marks.data());
+    FastestNibbleMarker()(tables, bytes, text.size(), from, count, marks.data());
   }
   marks.pop_back();  // the word past the room, left as it was
   return marks;

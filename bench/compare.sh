@@ -124,7 +124,15 @@ compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 
+# A file that is one line of the whole size may take the line twice and 32 MiB.
+echo "timing: memory for one line of $size bytes" >&2
+tr -d '\r\n' <text.txt >oneline.txt
+line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
+line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
+rm -f oneline.txt
+
 echo
 echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none}   file: $size bytes   runs: $runs"
 printf '%-40s %8s %8s %7s %8s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "peak MiB"
 printf '%s\n' "${rows[@]}"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list (limit $((2 * size / 1048576 + 32)))"

@@ -134,7 +134,9 @@ void TextReader::ReadLine(std::string& line) {
     if (position_ == filled_) {
       if (!sized && line.size() >= capacity_) {
         sized = true;
-        line.reserve(line.size() + BytesLeftInLine(afterLineFeed));
+        // With the slack a view of the line promises: room taken later
+        // would double the string.
+        line.reserve(line.size() + BytesLeftInLine(afterLineFeed) + kSlack);
       }
       continue;
     }

@@ -70,7 +70,7 @@ class StartFilter {
   static constexpr std::size_t kStartLength = 3;
   using BlockStart = std::array<Block, kStartLength>;
   // Positions marked at once: bit i of word i / 64 for the i-th of them.
-  static constexpr std::size_t kStretch = 512;
+  static constexpr std::size_t kStretch = 128;
   using StretchMarks = std::array<std::uint64_t, kStretch / 64>;
 
   void AddBlockStart(std::string_view start);
@@ -185,25 +185,33 @@ template <typename Visit>
 void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const {
   if (byBlocks_) {
     // A stretch is marked once and gone through by its bits, so a hit
-    // costs no new comparison.
+    // costs no new comparison. Its two words are looked at together: which
+    // of them holds the next mark is chosen without a branch.
     StretchMarks marks;
     while (at < end) {
       const std::size_t stretchStart = at;
       const std::size_t count = std::min(end - at, kStretch);
+      marks[1] = 0;  // a stretch of one word leaves it
       MarkStretch(line, at, count, marks);
       at = stretchStart + count;
-      std::size_t word = 0;
-      std::uint64_t bits = marks[0];
-      while (true) {
-        while (bits == 0 && ++word < (count + 63) / 64) bits = marks[word];
-        if (bits == 0) break;
-        const std::size_t next = visit(stretchStart + word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      std::uint64_t low = marks[0];
+      std::uint64_t high = marks[1];
+      while ((low | high) != 0) {
+        // countr_zero gives 64 for a word without marks.
+        const auto lowEmpty = static_cast<std::size_t>(low == 0);
+        const auto offset = static_cast<std::size_t>(std::countr_zero(low)) +
+                            lowEmpty * static_cast<std::size_t>(std::countr_zero(high));
+        const std::size_t next = visit(stretchStart + offset);
         if (next >= at) {
           at = next;
           break;
         }
-        word = (next - stretchStart) / 64;
-        bits = marks[word] & (~std::uint64_t{0} << ((next - stretchStart) % 64));
+        // The marks before `next` go; all ones where the low word keeps some.
+        const std::size_t skipped = next - stretchStart;  // below kStretch
+        const std::uint64_t lowKept = std::uint64_t{0} - static_cast<std::uint64_t>(skipped < 64);
+        const std::uint64_t fromSkipped = ~std::uint64_t{0} << (skipped % 64);
+        low &= fromSkipped & lowKept;
+        high &= fromSkipped | lowKept;
       }
     }
     return;

@@ -150,11 +150,7 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
   std::mt19937 random(20261222);
   // Now and then few characters, so that many entries share a beginning.
   std::string alphabet;
-  const auto pick = [&](std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += alphabet[random() % alphabet.size()];
-    return text;
-  };
+  const auto pick = [&](std::size_t count) { return test::RandomText(random, alphabet, count); };
   for (int round = 0; round < 200; ++round) {
     const bool matchCase = round % 3 == 1;
     alphabet = round % 8 == 7 ? "aAb" : "abAB c";
@@ -286,7 +282,7 @@ TEST_F(ListDialogue, AnyAnswerButYesAtTheConfirmationEndsAtOnce) {
 
 TEST_F(ListDialogue, AMarkerAbove32767IsError6) {
   terminal.Type("n" "y" "99999\r");
-  EXPECT_EQ(test::TrappedNumber([&] { Run(); }), error::kOverflow);
+  EXPECT_EQ(testing::ErrorOf([&] { Run(); }), error::kOverflow);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "screen/text_files.hpp"
 #include "support/session_fixture.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::reformat::test {
 
@@ -36,15 +38,11 @@ std::string RunOverFiles(const testing::TempDir& dir, std::string_view input, st
   return dir.Read("OUT.TXT");
 }
 
-// The error number an action throws, 0 when it throws none.
-template <typename Action>
-int TrappedNumber(Action&& action) {
-  try {
-    action();
-  } catch (const TrappedError& e) {
-    return e.number;
-  }
-  return 0;
+// `count` characters drawn from `alphabet`.
+inline std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += alphabet[random() % alphabet.size()];
+  return text;
 }
 
 class DialogueTest : public testing::SessionTest {

@@ -265,7 +265,7 @@ TEST_F(TypedDialogue, NoAtTheLastQuestionStartsAgain) {
 
 TEST_F(TypedDialogue, APositionAbove32767IsError6) {
   terminal.Type(FileKeys() + PairKeys() + "n" "99999\r");
-  EXPECT_EQ(test::TrappedNumber([&] { Run(); }), error::kOverflow);
+  EXPECT_EQ(testing::ErrorOf([&] { Run(); }), error::kOverflow);
 }
 
 // The unformat step: the file the user chooses is unformatted first, and

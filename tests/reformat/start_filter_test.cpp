@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reformat_fixture.hpp"
 #include "screen/text.hpp"
 
 namespace lineforge::reformat {
@@ -30,11 +31,7 @@ bool Begins(const std::vector<std::string>& starts, const std::string& line, std
 TEST(StartFilter, VisitsEveryPositionWhereAStringBegins) {
   std::mt19937 random(2212);
   const std::string alphabet = "abAB c\x84";
-  const auto pick = [&](std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += alphabet[random() % alphabet.size()];
-    return text;
-  };
+  const auto pick = [&](std::size_t count) { return test::RandomText(random, alphabet, count); };
   for (int round = 0; round < 600; ++round) {
     const bool foldCase = round % 2 == 0;
     StartFilter filter(foldCase, round % 4 < 2);

@@ -109,7 +109,7 @@ TEST(TypedReplacer, SearchStringsAreComparedInUpperCaseWithoutCase) {
 
 TEST(TypedReplacer, TwelvePairsAtMost) {
   const Pairs thirteen(13, ReplacePair{"a", "b"});
-  EXPECT_EQ(test::TrappedNumber([&] { TypedReplacer(thirteen, {}); }), error::kBadArgument);
+  EXPECT_EQ(testing::ErrorOf([&] { TypedReplacer(thirteen, {}); }), error::kBadArgument);
 }
 
 // The rules as they read: at each position in the range, the pairs in
@@ -154,11 +154,7 @@ std::string NaiveReplace(const Pairs& pairs, const ReplaceOptions& options, std:
 TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
   std::mt19937 random(20261222);
   const std::string alphabet = "abAB c\x84\x8E";
-  const auto pick = [&](std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += alphabet[random() % alphabet.size()];
-    return text;
-  };
+  const auto pick = [&](std::size_t count) { return test::RandomText(random, alphabet, count); };
   for (int round = 0; round < 400; ++round) {
     ReplaceOptions options;
     options.matchCase = round % 2 == 1;

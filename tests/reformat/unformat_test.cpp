@@ -284,13 +284,13 @@ TEST_F(UnformatDialogue, HandedOverAndLeftWithoutAFileName) {
 
 TEST_F(UnformatDialogue, ANumberAbove32767IsError6) {
   terminal.Type("P" "e" "n" "40000\r");
-  EXPECT_EQ(test::TrappedNumber([&] { Run(); }), error::kOverflow);
+  EXPECT_EQ(testing::ErrorOf([&] { Run(); }), error::kOverflow);
 }
 
 TEST_F(UnformatDialogue, AnOriginalThatCannotBeReadGoesToTheErrorTrap) {
   // A pattern passes the existence check, but is no file to open.
   terminal.Type("v" + test::FileChoiceKeys("t*.txt", "copy") + "y");
-  EXPECT_EQ(test::TrappedNumber([&] { Run(); }), error::kBadFileName);
+  EXPECT_EQ(testing::ErrorOf([&] { Run(); }), error::kBadFileName);
   EXPECT_FALSE(dir.Exists("COPY.ASC"));
 }
 

@@ -19,9 +19,9 @@
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"
 #include "screen/printer_channel.hpp"
-#include "screen/byte_files.hpp"
-#include "screen/text.hpp"
-#include "screen/text_files.hpp"
+#include "files/byte_files.hpp"
+#include "files/text.hpp"
+#include "files/text_files.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/temp_dir.hpp"
 #include "text_generator.hpp"
@@ -47,8 +47,8 @@ void CodeFilter(benchmark::State& state) {
   options.fromCodes = {'a', 'b', 'c'};
   options.toCodes = {'x', 'y', 'z'};
   for (auto _ : state) {
-    screen::ByteReader in(kBinary);
-    screen::ByteWriter out(kCopy);
+    files::ByteReader in(kBinary);
+    files::ByteWriter out(kCopy);
     cleaning::FilterCodes(in, out, options, [](std::int32_t) {});
     out.Close();
   }
@@ -61,8 +61,8 @@ void SpacesToTabs(benchmark::State& state) {
   options.blanksToTab = 8;
   options.maxRemainingBlanks = 999;
   for (auto _ : state) {
-    screen::TextReader in(kText);
-    screen::TextWriter out(kCopy);
+    files::TextReader in(kText);
+    files::TextWriter out(kCopy);
     output::ConvertSpacesToTabs(in, out, options, {});
     out.Close();
   }
@@ -84,8 +84,8 @@ BENCHMARK(LineSorter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void Unformat(benchmark::State& state) {
   for (auto _ : state) {
-    screen::TextReader in(kText);
-    screen::TextWriter out(kCopy);
+    files::TextReader in(kText);
+    files::TextWriter out(kCopy);
     reformat::UnformatText(in, out, reformat::UnformatOptions{});
     out.Close();
   }
@@ -112,7 +112,7 @@ void UnformatDialogue(benchmark::State& state) {
 BENCHMARK(UnformatDialogue)->Unit(benchmark::kMillisecond);
 
 std::string Upper(std::string word) {
-  for (char& c : word) c = screen::UpperAscii(c);
+  for (char& c : word) c = files::UpperAscii(c);
   return word;
 }
 
@@ -125,8 +125,8 @@ void TypedReplace(benchmark::State& state) {
   options.verify = false;
   const reformat::TypedReplacer replacer(pairs, options);
   for (auto _ : state) {
-    screen::TextReader in(kText);
-    screen::TextWriter out(kCopy);
+    files::TextReader in(kText);
+    files::TextWriter out(kCopy);
     reformat::ReplaceTyped(in, out, replacer);
     out.Close();
   }
@@ -140,8 +140,8 @@ void ListReplace(benchmark::State& state) {
   for (const auto& word : bench::FrequentWords(static_cast<std::size_t>(state.range(0)))) entries.push_back({word, Upper(word)});
   const reformat::SearchList list(entries, true);
   for (auto _ : state) {
-    screen::TextReader in(kText);
-    screen::TextWriter out(kCopy);
+    files::TextReader in(kText);
+    files::TextWriter out(kCopy);
     reformat::ReplaceFromList(in, out, list);
     out.Close();
   }
@@ -155,7 +155,7 @@ void HexDumpPage(benchmark::State& state) {
   screen::TextScreen screen(terminal);
   screen.SetViewport(1, 25);
   const auto palette = menus::Palette::Colour();
-  screen::ByteReader file("SPARSE.BIN");
+  files::ByteReader file("SPARSE.BIN");
   std::uint64_t page = 10'000'000;
   for (auto _ : state) viewers::DrawDumpPage(screen, file, page++ % 20'000'000, palette);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * viewers::kDumpPageBytes));

@@ -37,9 +37,9 @@
 #include "text_generator.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
-#include "screen/byte_files.hpp"
-#include "screen/text.hpp"
-#include "screen/text_files.hpp"
+#include "files/byte_files.hpp"
+#include "files/text.hpp"
+#include "files/text_files.hpp"
 #include "words/line_sorter.hpp"
 #include "words/text_file_sorter.hpp"
 
@@ -69,8 +69,8 @@ int RunFilter(const std::vector<std::string_view>& args) {
     options.toCodes[i] = static_cast<std::int16_t>(std::atoi(pair.substr(colon + 1).c_str()));
     pairs = comma == std::string_view::npos ? std::string_view() : pairs.substr(comma + 1);
   }
-  screen::ByteReader in(args[1]);
-  screen::ByteWriter out(args[2]);
+  files::ByteReader in(args[1]);
+  files::ByteWriter out(args[2]);
   std::int32_t lines = 0;
   cleaning::FilterCodes(in, out, options, [&](std::int32_t line) { lines = line; });
   out.Close();
@@ -83,8 +83,8 @@ int RunTabs(const std::vector<std::string_view>& args) {
   options.blanksToTab = output::CorrectedBlanksToTab(static_cast<std::int16_t>(std::atoi(std::string(args[0]).c_str())));
   options.maxRemainingBlanks =
       output::CorrectedMaxRemainingBlanks(static_cast<std::int16_t>(std::atoi(std::string(args[1]).c_str())));
-  screen::TextReader in(args[2]);
-  screen::TextWriter out(args[3]);
+  files::TextReader in(args[2]);
+  files::TextWriter out(args[3]);
   output::ConvertSpacesToTabs(in, out, options, {});
   out.Close();
   return 0;
@@ -98,8 +98,8 @@ int RunSort(const std::vector<std::string_view>& args) {
 
 int RunCleaned(const std::vector<std::string_view>& args) {
   if (args.size() != 2) Usage();
-  screen::TextReader in(args[0]);
-  screen::TextWriter out(args[1]);
+  files::TextReader in(args[0]);
+  files::TextWriter out(args[1]);
   words::CopyCleanedLines(in, out);
   out.Close();
   return 0;
@@ -107,8 +107,8 @@ int RunCleaned(const std::vector<std::string_view>& args) {
 
 int RunUnformat(const std::vector<std::string_view>& args) {
   if (args.size() != 2) Usage();
-  screen::TextReader in(args[0]);
-  screen::TextWriter out(args[1]);
+  files::TextReader in(args[0]);
+  files::TextWriter out(args[1]);
   reformat::UnformatText(in, out, reformat::UnformatOptions{});
   out.Close();
   return 0;
@@ -135,7 +135,7 @@ int RunUnformatDialogue(const std::vector<std::string_view>& args) {
 int RunReplace(const std::vector<std::string_view>& args) {
   if (args.size() != 3) Usage();
   std::vector<reformat::ReplacePair> pairs;
-  screen::TextReader pairFile(args[0]);
+  files::TextReader pairFile(args[0]);
   while (!pairFile.AtEnd()) {
     const std::string line = pairFile.ReadLine();
     const auto tab = line.find('\t');
@@ -146,8 +146,8 @@ int RunReplace(const std::vector<std::string_view>& args) {
   options.matchCase = true;
   options.verify = false;
   const reformat::TypedReplacer replacer(pairs, options);
-  screen::TextReader in(args[1]);
-  screen::TextWriter out(args[2]);
+  files::TextReader in(args[1]);
+  files::TextWriter out(args[2]);
   reformat::ReplaceTyped(in, out, replacer);
   out.Close();
   return 0;
@@ -157,10 +157,10 @@ int RunList(const std::vector<std::string_view>& args) {
   if (args.size() != 3) Usage();
   reformat::ListReplaceOptions options;
   options.matchCase = true;
-  screen::TextReader listFile(args[0]);
+  files::TextReader listFile(args[0]);
   const auto list = reformat::SearchList::Read(listFile, options);
-  screen::TextReader in(args[1]);
-  screen::TextWriter out(args[2]);
+  files::TextReader in(args[1]);
+  files::TextWriter out(args[2]);
   reformat::ReplaceFromList(in, out, list);
   out.Close();
   return 0;
@@ -172,7 +172,7 @@ int MakeLists(const std::vector<std::string_view>& args) {
   if (args.size() != 1) Usage();
   const auto words = bench::FrequentWords(100);
   const auto upper = [](std::string word) {
-    for (char& c : word) c = screen::UpperAscii(c);
+    for (char& c : word) c = files::UpperAscii(c);
     return word;
   };
   // The twelve most frequent words, and for comparison twelve of those
@@ -190,7 +190,7 @@ int MakeLists(const std::vector<std::string_view>& args) {
   std::ofstream list("search100.lst", std::ios::binary);
   std::ofstream listSed("search100.sed", std::ios::binary);
   for (const std::string& word : words) {
-    list << screen::PadRight(word, reformat::kSearchColumns) << upper(word) << "\r\n";
+    list << files::PadRight(word, reformat::kSearchColumns) << upper(word) << "\r\n";
     listSed << "s/" << word << '/' << upper(word) << "/g\n";
   }
   return 0;

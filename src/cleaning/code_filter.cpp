@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "menus/file_dialogs.hpp"
-#include "platform/wide_vectors.hpp"
-#include "screen/number_forms.hpp"
+#include "platform/scan/wide_vectors.hpp"
+#include "files/number_forms.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::cleaning {
 
@@ -143,8 +143,8 @@ LINEFORGE_WIDE_VECTORS std::size_t CodeTable::Apply(char* bytes, std::size_t siz
   return ApplyByByte(bytes, at, size, kept);
 }
 
-void FilterCodes(screen::ByteReader& original, screen::ByteWriter& copy, const CodeFilterOptions& options,
-                 const screen::LineProgress& progress, std::size_t chunkSize) {
+void FilterCodes(files::ByteReader& original, files::ByteWriter& copy, const CodeFilterOptions& options,
+                 const files::LineProgress& progress, std::size_t chunkSize) {
   const CodeTable table(options);
   chunkSize = std::max<std::size_t>(chunkSize, 1);
   const std::unique_ptr<char[]> chunk(new char[chunkSize]);
@@ -158,7 +158,7 @@ void FilterCodes(screen::ByteReader& original, screen::ByteWriter& copy, const C
     const std::size_t kept = table.Apply(chunk.get(), got);
     copy.Write(std::string_view(chunk.get(), kept));
     for (std::size_t i = 0; i < returns; ++i) {
-      screen::CountLine(line);
+      files::CountLine(line);
       if (progress) progress(line);
     }
   }
@@ -192,7 +192,7 @@ void DrawScreen(menus::Session& session) {
   screen.SetViewport(1, 25);
   screen.ClearViewport();
   UseColours(screen, HeaderColours(p));
-  for (int row = 1; row <= 7; ++row) screen.WriteAt(row, 1, screen::Blanks(80));
+  for (int row = 1; row <= 7; ++row) screen.WriteAt(row, 1, files::Blanks(80));
   screen.WriteAt(2, 38, "FILTER");
   screen.WriteAt(4, 14, "<FILTER> will replace up to 12 different ASCII - CODES");
   screen.WriteAt(5, 14, "with any other ASCII-CODE SIGNS also in BINARY FILES.");
@@ -227,7 +227,7 @@ ReadCode ReadCodeAt(menus::Session& session, int column, int lastColumn, Colours
   const std::int16_t value = screen::ReadNumber(screen);
   const int row = screen.CursorRow() - 1;  // the field ended with a line end
   UseColours(screen, Paper(session.palette));
-  screen.WriteAt(row, column, screen::Blanks(lastColumn - column + 1));
+  screen.WriteAt(row, column, files::Blanks(lastColumn - column + 1));
   UseColours(screen, colours);
   screen.MoveCursor(row, column);
   screen.WriteNumber(value);
@@ -247,7 +247,7 @@ EntriesEnd ReadEntries(menus::Session& session, CodeFilterOptions& options) {
 
     UseColours(screen, CodeColours(p));
     screen.MoveCursor(std::nullopt, 5);
-    screen.WriteText(screen::NumberText(i) + (i < 10 ? ".  " : ". "));
+    screen.WriteText(files::NumberText(i) + (i < 10 ? ".  " : ". "));
     screen.MoveCursor(std::nullopt, 10);
     screen.WriteText(" CODE to be replaced (0-255) : ");
     const ReadCode code = ReadCodeAt(session, 42, 76, CodeColours(p));
@@ -312,8 +312,8 @@ void CopyFile(menus::Session& session, const CodeFilterOptions& options, int sta
   screen.MoveCursor(statusRow, 9, false);
   screen.WriteText("File <" + originalName + "> will be handled ...");
   // Buffers of one chunk: every read and write goes straight to the chunk.
-  screen::ByteReader original(originalName);
-  screen::ByteWriter copy(copyName);
+  files::ByteReader original(originalName);
+  files::ByteWriter copy(copyName);
   screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
   FilterCodes(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
 

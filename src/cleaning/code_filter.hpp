@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "menus/session.hpp"
-#include "screen/byte_files.hpp"
-#include "screen/line_loop.hpp"
+#include "files/byte_files.hpp"
+#include "files/line_loop.hpp"
 
 namespace lineforge::cleaning {
 
@@ -50,13 +50,13 @@ class CodeTable {
 
 
 // Bytes read, translated and written at a time: one file buffer.
-inline constexpr std::size_t kFilterChunkSize = screen::kDefaultBufferSize;
+inline constexpr std::size_t kFilterChunkSize = files::kDefaultBufferSize;
 
 // The whole ORIGINAL file through the table into the copy, `chunkSize` bytes
 // at a time. The line number starts at 1 and grows at every byte 13 of the
 // original (whatever the table makes of it); `progress` hears each new value.
-void FilterCodes(screen::ByteReader& original, screen::ByteWriter& copy, const CodeFilterOptions& options,
-                 const screen::LineProgress& progress, std::size_t chunkSize = kFilterChunkSize);
+void FilterCodes(files::ByteReader& original, files::ByteWriter& copy, const CodeFilterOptions& options,
+                 const files::LineProgress& progress, std::size_t chunkSize = kFilterChunkSize);
 
 // Item 3 of the second menu: the table of entries, the files, the copy and
 // its summary.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "screen/number_forms.hpp"
-#include "screen/text.hpp"
+#include "files/number_forms.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::menus {
 
@@ -37,7 +37,7 @@ std::string ErrorMessage(int errorNumber) {
   for (const auto& row : kMessages) {
     if (std::find(row.numbers.begin(), row.numbers.end(), errorNumber) != row.numbers.end()) return row.message;
   }
-  return "ERROR CODE" + screen::NumberForm(errorNumber) + "has been trapped by the program";
+  return "ERROR CODE" + files::NumberForm(errorNumber) + "has been trapped by the program";
 }
 
 void ErrorTrap(Session& session, int errorNumber) {
@@ -46,7 +46,7 @@ void ErrorTrap(Session& session, int errorNumber) {
   ++session.state.trappedErrors;
   screen.SetColors(p.bright + p.brown, p.black);
   screen.SetViewport(1, 24);
-  screen.WriteAt(23, 2, screen::Blanks(78));
+  screen.WriteAt(23, 2, files::Blanks(78));
   screen.MoveCursor(23, 5, true);
   screen.WriteText(ErrorMessage(errorNumber));
   screen.Beep();

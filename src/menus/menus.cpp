@@ -4,16 +4,16 @@
 
 #include "platform/cp437.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::menus {
 
 namespace {
 
-using screen::Blanks;
+using files::Blanks;
 using screen::DrawFrame;
-using screen::PadRight;
-using screen::Repeat;
+using files::PadRight;
+using files::Repeat;
 
 // A key between `first` and `last`; every other key (and each of the two
 // codes of an extended key) is refused with the falling tone.
@@ -277,7 +277,7 @@ void ShowFarewell(Session& session) {
   screen.WriteLine();
   screen.WriteLine();
   if (state.trappedErrors == 0 && !state.originalFile.empty()) {
-    screen.MoveCursor(std::nullopt, screen::CentredColumn(state.originalFile.size(), 32, 2));
+    screen.MoveCursor(std::nullopt, files::CentredColumn(state.originalFile.size(), 32, 2));
     screen.WriteText("The File >");
     screen.SetColors(p.black, p.white);
     screen.WriteText(state.originalFile);

@@ -5,13 +5,13 @@
 #include "platform/cp437.hpp"
 #include "platform/host_files.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::menus {
 
 namespace {
 
-using screen::Blanks;
+using files::Blanks;
 
 constexpr std::size_t kShownInputLength = 34;
 
@@ -34,7 +34,7 @@ void ShowNameRow(Session& session, int row, int background, int column, std::str
   screen.SetColors(p.white, p.blue);
   screen.WriteAt(row, column, label);
   screen.SetColors(p.blue, p.white);
-  screen.WriteText(screen::UpperAscii(name));
+  screen.WriteText(files::UpperAscii(name));
   screen.SetColors(p.white, p.blue);
   screen.WriteText(">   ");
 }
@@ -48,7 +48,7 @@ void DrawAttemptScreen(Session& session, const Attempts& attempts) {
   UseColours(screen, OrBrightWhiteOnBlack(p, p.magenta == 7, {p.brightWhite, p.magenta}));
   screen.WriteAt(3, 20, " Choose a file NAME for the OUTPUT FILE ");
   screen.SetColors(p.brightWhite, p.cyan);
-  screen.WriteAt(5, 1, screen::Repeat("═"_cp437, 80));
+  screen.WriteAt(5, 1, files::Repeat("═"_cp437, 80));
   screen.WriteAt(5, 1, "╠"_cp437);
   screen.WriteAt(5, 80, "╣"_cp437);
 
@@ -79,7 +79,7 @@ std::string ReadCopyName(Session& session, Attempts& attempts) {
   screen.WriteAt(17, 2, Blanks(78));
   screen.WriteAt(17, 2, "            FILE NAME for the NEW COPY >");
   screen.MoveCursor(17, 42);
-  const std::string typed = std::string(screen::TrimBlanks(screen::UpperAscii(screen.InputLine("", false))));
+  const std::string typed = std::string(files::TrimBlanks(files::UpperAscii(screen.InputLine("", false))));
   screen.WriteAt(17, 42, Blanks(37));
   screen.WriteAt(17, 41, ">" + typed + "<");
 
@@ -134,7 +134,7 @@ Answer AskToAccept(Session& session, Attempts& attempts) {
     return Answer::kRepeat;
   }
   screen.WriteText(" Do you ACCEPT FILE NAME ?  <Y>es ** <R>epeat input ** <Q>uit ");
-  const char key = screen::UpperAscii(static_cast<char>(screen.ReadOneKey()));
+  const char key = files::UpperAscii(static_cast<char>(screen.ReadOneKey()));
   if (key == 'Q') return Answer::kQuit;
   const Answer answer = key == 'R' || key == 'N' ? Answer::kRepeat : Answer::kYes;
   screen.WriteText(answer == Answer::kRepeat ? "R" : "Y");

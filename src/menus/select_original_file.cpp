@@ -6,13 +6,13 @@
 #include "platform/cp437.hpp"
 #include "platform/host_files.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::menus {
 
 namespace {
 
-using screen::Blanks;
+using files::Blanks;
 
 constexpr std::size_t kListingCell = 15;
 constexpr int kNamesPerRow = 5;
@@ -22,13 +22,13 @@ constexpr int kRowsBetweenPauses = 20;
 // than DOS names; a longer one is cut and ends in "»", so the row keeps five
 // cells and a blank between names.
 std::string ListingCell(const std::string& name) {
-  if (name.size() < kListingCell) return screen::PadRight(name, kListingCell);
+  if (name.size() < kListingCell) return files::PadRight(name, kListingCell);
   return name.substr(0, kListingCell - 2) + std::string("»"_cp437) + " ";
 }
 
 void ListNames(screen::TextScreen& screen, std::vector<std::string> names) {
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return screen::PadRight(a, kListingCell) < screen::PadRight(b, kListingCell);
+    return files::PadRight(a, kListingCell) < files::PadRight(b, kListingCell);
   });
   int rowCounter = 1;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -56,7 +56,7 @@ void OfferListing(Session& session) {
   screen.WriteText(Blanks(80));
   screen.MoveCursor(std::nullopt, 1, true);
   screen.WriteText("   Do you want to see FILE NAMES on disk or in directories first  (Yes/No) ? ");
-  if (screen::UpperAscii(static_cast<char>(screen.ReadOneKey())) != 'Y') {
+  if (files::UpperAscii(static_cast<char>(screen.ReadOneKey())) != 'Y') {
     screen.WriteText("N");
     return;
   }
@@ -81,7 +81,7 @@ void OfferListing(Session& session) {
     screen.WriteLine("     No files found according to the specification in the called directory !    ");
   } else {
     screen.WriteLine("     In the called directory, the following specified files have been found:    ");
-    screen.WriteLine(screen::Repeat("─"_cp437, 80));
+    screen.WriteLine(files::Repeat("─"_cp437, 80));
     ListNames(screen, names);
   }
   screen.WriteLine();
@@ -95,7 +95,7 @@ void ShowLastName(Session& session, int row, int blankBackground, std::string_vi
   screen.SetColors(p.white, p.blue);
   screen.WriteAt(row, 14, label);
   screen.SetColors(p.blue, p.white);
-  screen.WriteText(screen::UpperAscii(name));
+  screen.WriteText(files::UpperAscii(name));
   screen.SetColors(p.white, p.blue);
   screen.WriteText(">  ");
 }
@@ -126,14 +126,14 @@ void AskForName(Session& session) {
   screen.SetColors(p.black, p.white);
   screen.WriteAt(row + 1, 1, Blanks(80));
   screen.MoveCursor(row + 1, 5);
-  const std::string name = std::string(screen::TrimBlanks(
-      screen::UpperAscii(screen.InputLine("          FILE NAME for processing >", true))));
+  const std::string name = std::string(files::TrimBlanks(
+      files::UpperAscii(screen.InputLine("          FILE NAME for processing >", true))));
   screen.WriteText("<  ");
   state.originalFile = name;
 
   screen.WriteAt(row, 1, Blanks(80));
   screen.WriteAt(row + 1, 1, Blanks(80));
-  screen.MoveCursor(row, screen::CentredColumn(name.size(), 30), false);
+  screen.MoveCursor(row, files::CentredColumn(name.size(), 30), false);
   screen.WriteLine("FILE NAME for processing is <" + name + ">");
 
   if (platform::FindFiles(name).empty()) {

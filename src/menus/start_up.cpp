@@ -12,7 +12,7 @@
 #include "platform/cp437.hpp"
 #include "platform/errors.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::menus {
 
@@ -23,7 +23,7 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 
 void BlankFromColumn2(screen::TextScreen& screen, int row) {
   screen.MoveCursor(row, 2, false);
-  screen.WriteText(screen::Blanks(78));
+  screen.WriteText(files::Blanks(78));
 }
 
 void ScatterNames(Session& session) {
@@ -65,7 +65,7 @@ void Banner(Session& session) {
   screen.SetColors(p.white, p.black);
   for (const int row : {23, 22, 20}) BlankFromColumn2(screen, row);
   screen.SetColors(p.white, p.blue);
-  for (int row = 2; row <= 18; ++row) screen.WriteAt(row, 2, screen::Repeat("▒"_cp437, 78));
+  for (int row = 2; row <= 18; ++row) screen.WriteAt(row, 2, files::Repeat("▒"_cp437, 78));
 
   for (int cycle = 1; cycle <= 5; ++cycle) {
     UseColours(screen, OrBrightWhiteOnBlack(p, p.red == 7, {p.bright + p.cyan, p.red}));

@@ -1,6 +1,6 @@
 #include "menus/validate_file_name.hpp"
 
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::menus {
 
@@ -50,7 +50,7 @@ std::string CutLastPart(std::string base) {
 }  // namespace
 
 std::string ValidateFileName(std::string_view typed) {
-  const std::string name = KeepDriveColonOnly(Without(screen::UpperAscii(typed), kNameSet));
+  const std::string name = KeepDriveColonOnly(Without(files::UpperAscii(typed), kNameSet));
   const auto dot = name.find('.');
   std::string base = name.substr(0, dot);
   std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);

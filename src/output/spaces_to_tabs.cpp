@@ -7,10 +7,10 @@
 
 #include "menus/file_dialogs.hpp"
 #include "platform/cp437.hpp"
-#include "screen/byte_words.hpp"
+#include "platform/scan/byte_words.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::output {
 
@@ -27,7 +27,7 @@ constexpr std::string_view kEndSign = "\x1A";
 // bytes at a time; the bytes in between are copied in one piece.
 
 // The high bit of every byte of the word that is a blank, of no other byte.
-constexpr std::uint64_t BlankBytes(std::uint64_t word) { return screen::BytesEqualTo(word, kBlank); }
+constexpr std::uint64_t BlankBytes(std::uint64_t word) { return scan::BytesEqualTo(word, kBlank); }
 
 // Marks byte i (memory order, 0 to 6) when bytes i and i + 1 are both blanks.
 constexpr std::uint64_t BlankPairs(std::uint64_t blanks) {
@@ -35,10 +35,10 @@ constexpr std::uint64_t BlankPairs(std::uint64_t blanks) {
   return blanks & (blanks << 8);
 }
 
-using screen::FirstMarked;
-using screen::kHigh;
-using screen::WithoutFirstBytes;
-using screen::WordAt;
+using scan::FirstMarked;
+using scan::kHigh;
+using scan::WithoutFirstBytes;
+using scan::WordAt;
 
 // Both searches go eight bytes at a time; the last bytes of a line are taken
 // as the line's last eight, without the marks of the bytes already seen.
@@ -138,10 +138,10 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
   return {begin, static_cast<std::size_t>(out - begin)};
 }
 
-std::int32_t ConvertSpacesToTabs(screen::TextReader& original, screen::TextWriter& copy,
-                                 const SpacesToTabsOptions& options, const screen::LineProgress& progress) {
+std::int32_t ConvertSpacesToTabs(files::TextReader& original, files::TextWriter& copy,
+                                 const SpacesToTabsOptions& options, const files::LineProgress& progress) {
   std::string converted;
-  return screen::ForEachLine(original, progress,
+  return files::ForEachLine(original, progress,
                              [&](std::string_view line) { copy.WriteLine(ConvertLine(line, options, converted)); });
 }
 
@@ -167,7 +167,7 @@ void DrawIntroduction(menus::Session& session) {
   screen.WriteLine("Pre-existing TABs will be left untouched.");
   screen.WriteLine();
   screen.MoveCursor(std::nullopt, 4);
-  screen.WriteLine(screen::Repeat("═"_cp437, 74));
+  screen.WriteLine(files::Repeat("═"_cp437, 74));
   screen.WriteLine();
 }
 
@@ -249,8 +249,8 @@ void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statu
 
   screen.MoveCursor(statusRow, 9);
   screen.WriteText("File <" + originalName + "> will be handled ... ");
-  screen::TextReader original(originalName);
-  screen::TextWriter copy(copyName);
+  files::TextReader original(originalName);
+  files::TextWriter copy(copyName);
   screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
   ConvertSpacesToTabs(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
 

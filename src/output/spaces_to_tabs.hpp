@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "menus/session.hpp"
-#include "screen/line_loop.hpp"
-#include "screen/text_files.hpp"
+#include "files/line_loop.hpp"
+#include "files/text_files.hpp"
 
 namespace lineforge::output {
 
@@ -37,8 +37,8 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
 // Every line of `original` converted and written with CR LF to `copy`;
 // `progress` hears the number of each line before it is converted. Gives
 // the number of lines. Writes no end sign.
-std::int32_t ConvertSpacesToTabs(screen::TextReader& original, screen::TextWriter& copy,
-                                 const SpacesToTabsOptions& options, const screen::LineProgress& progress);
+std::int32_t ConvertSpacesToTabs(files::TextReader& original, files::TextWriter& copy,
+                                 const SpacesToTabsOptions& options, const files::LineProgress& progress);
 
 // The module of the utilities menu: the questions, the files, the
 // conversion and its summary.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "screen/text_screen.hpp"
 
 namespace lineforge::reformat {
@@ -19,11 +19,11 @@ using screen::NumberAt;
 // frame around it.
 inline void DrawTitleBlock(screen::TextScreen& screen, int titleColumn, std::string_view title, int frameWidth) {
   screen.MoveCursor(3, 1);
-  screen.WriteLine(screen::Blanks(80));
+  screen.WriteLine(files::Blanks(80));
   screen.MoveCursor(4, titleColumn);
   screen.WriteLine(title);
   screen.MoveCursor(5, 1);
-  screen.WriteText(screen::Blanks(80));
+  screen.WriteText(files::Blanks(80));
   screen::DrawFrame(screen, 3, 5, frameWidth);
 }
 

@@ -7,17 +7,17 @@
 #include "platform/errors.hpp"
 #include "platform/host_files.hpp"
 #include "reformat/dialogue_lines.hpp"
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 
 // --- the core ------------------------------------------------------------------
 
 std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode) {
-  if (line.size() >= 4 && screen::UpperAscii(line.substr(0, 4)) == "REM ") return std::nullopt;
+  if (line.size() >= 4 && files::UpperAscii(line.substr(0, 4)) == "REM ") return std::nullopt;
   std::string_view search = line.substr(0, kSearchColumns);
   const auto last = search.find_last_not_of(' ');
   search = last == std::string_view::npos ? std::string_view() : search.substr(0, last + 1);
@@ -33,7 +33,7 @@ SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
   if (entries_.size() >= kNone) throw TrappedError{error::kOutOfMemory};
   replacements_.reserve(entries_.size());
   for (auto& entry : entries_) {
-    if (!matchCase) entry.searchText = screen::UpperAscii(entry.searchText);
+    if (!matchCase) entry.searchText = files::UpperAscii(entry.searchText);
     starts_.Add(entry.searchText);
     replacements_.emplace_back(entry.replaceText);
   }
@@ -41,7 +41,7 @@ SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
   BuildBuckets();
 }
 
-SearchList SearchList::Read(screen::TextReader& list, const ListReplaceOptions& options) {
+SearchList SearchList::Read(files::TextReader& list, const ListReplaceOptions& options) {
   std::vector<ListEntry> entries;
   std::string line;
   while (!list.AtEnd()) {
@@ -192,14 +192,14 @@ std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const 
   return best;
 }
 
-void SearchList::ReplaceLine(screen::SlackText slackLine, screen::LineBuilder& out) const {
+void SearchList::ReplaceLine(files::SlackText slackLine, files::LineBuilder& out) const {
   const std::string_view line = slackLine;
   out.Clear(line.size());  // room at once: no doubling past a long line's size
   std::size_t copied = 0;
   starts_.ForEachStart(line, 0, line.size(), [&](std::size_t at) {
     const ListEntry* entry = FirstMatch(line, at);
     if (entry == nullptr) return at + 1;
-    const screen::PaddedText& replacement = replacements_[static_cast<std::size_t>(entry - entries_.data())];
+    const files::PaddedText& replacement = replacements_[static_cast<std::size_t>(entry - entries_.data())];
     out.AppendFrom(slackLine, copied, at - copied);
     out.Append(replacement.View());
     copied = at + entry->searchText.size();
@@ -208,10 +208,10 @@ void SearchList::ReplaceLine(screen::SlackText slackLine, screen::LineBuilder& o
   out.AppendFrom(slackLine, copied, line.size() - copied);
 }
 
-std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
-                             const screen::LineProgress& progress) {
-  screen::LineBuilder result;
-  return screen::ForEachLine(in, progress, [&](screen::SlackText line) {
+std::int32_t ReplaceFromList(files::TextReader& in, files::TextWriter& out, const SearchList& list,
+                             const files::LineProgress& progress) {
+  files::LineBuilder result;
+  return files::ForEachLine(in, progress, [&](files::SlackText line) {
     list.ReplaceLine(line, result);
     out.WriteLine(result.View());
   });
@@ -221,7 +221,7 @@ std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, co
 
 namespace {
 
-using screen::Blanks;
+using files::Blanks;
 using screen::TextScreen;
 
 constexpr std::string_view kDefaultList = "SEARCH.LST";
@@ -246,7 +246,7 @@ void AskListFile(TextScreen& screen, ListReplaceOptions& options) {
   screen.MoveCursor(std::nullopt, 8);
   const std::string typed = screen.InputField("ENTER PATH\\FILE NAME of SEARCH LIST >", false, true);
   screen.WriteLine("<");
-  options.listFile = typed.empty() ? std::string(kDefaultList) : screen::UpperAscii(typed);
+  options.listFile = typed.empty() ? std::string(kDefaultList) : files::UpperAscii(typed);
 }
 
 // The directory search for the list and the user's consent to its format;
@@ -291,7 +291,7 @@ void AskMarkerAndCase(TextScreen& screen, ListReplaceOptions& options) {
   options.endMarkerCode = code < 1 || code > 255 ? 0 : code;
   screen.MoveCursor(std::nullopt, 11);
   if (options.endMarkerCode != 0) {
-    screen.WriteText("The search string ends before the MARKER with CODE >" + screen::NumberForm(options.endMarkerCode) +
+    screen.WriteText("The search string ends before the MARKER with CODE >" + files::NumberForm(options.endMarkerCode) +
                      "<");
   } else {
     screen.WriteText("SPACES at the end of search strings are dismissed.");
@@ -309,12 +309,12 @@ void Process(menus::Session& session, const ListReplaceOptions& options, int row
   screen.MoveCursor(std::nullopt, 9);
   screen.WriteText("File <" + state.originalFile + "> will be handled ... ");
 
-  screen::TextReader listFile(options.listFile);
+  files::TextReader listFile(options.listFile);
   const SearchList list = SearchList::Read(listFile, options);
   listFile.Close();
 
-  screen::TextReader original(state.originalFile);
-  screen::TextWriter copy(state.newCopy);
+  files::TextReader original(state.originalFile);
+  files::TextWriter copy(state.newCopy);
   screen::ProgressRow progress(screen, row, 9, "File <" + state.originalFile + ">    :    LINE #", "  ");
   ReplaceFromList(original, copy, list, [&](std::int32_t line) { progress.Show(line); });
   original.Close();

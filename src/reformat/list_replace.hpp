@@ -15,9 +15,9 @@
 #include "menus/session.hpp"
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
-#include "screen/line_builder.hpp"
-#include "screen/line_loop.hpp"
-#include "screen/text_files.hpp"
+#include "files/line_builder.hpp"
+#include "files/line_loop.hpp"
+#include "files/text_files.hpp"
 
 namespace lineforge::reformat {
 
@@ -52,7 +52,7 @@ class SearchList {
  public:
   SearchList(std::vector<ListEntry> entries, bool matchCase);
   // Reads the whole list once.
-  static SearchList Read(screen::TextReader& list, const ListReplaceOptions& options);
+  static SearchList Read(files::TextReader& list, const ListReplaceOptions& options);
 
   // The entries in list order, search strings in their compared form
   // (upper case when case is not distinguished).
@@ -63,7 +63,7 @@ class SearchList {
   const ListEntry* FirstMatch(std::string_view line, std::size_t at) const;
 
   // `out` is replaced by the line with every match replaced.
-  void ReplaceLine(screen::SlackText line, screen::LineBuilder& out) const;
+  void ReplaceLine(files::SlackText line, files::LineBuilder& out) const;
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -97,7 +97,7 @@ class SearchList {
   std::uint32_t WalkFrom(std::string_view line, std::size_t at) const;
 
   std::vector<ListEntry> entries_;
-  std::vector<screen::PaddedText> replacements_;  // the entries' replacements, as copied
+  std::vector<files::PaddedText> replacements_;  // the entries' replacements, as copied
   StartFilter starts_;
   std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
   std::vector<std::uint32_t> pairs_;      // the second level: node by first * 256 + second
@@ -112,8 +112,8 @@ class SearchList {
 
 // Every line of `in` through the list into `out`, each with CR LF. Gives
 // the number of lines.
-std::int32_t ReplaceFromList(screen::TextReader& in, screen::TextWriter& out, const SearchList& list,
-                             const screen::LineProgress& progress = {});
+std::int32_t ReplaceFromList(files::TextReader& in, files::TextWriter& out, const SearchList& list,
+                             const files::LineProgress& progress = {});
 
 // The list method's dialogue (method 1 of search and replace).
 void ListSearchAndReplace(menus::Session& session);

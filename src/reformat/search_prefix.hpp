@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "reformat/start_filter.hpp"
-#include "screen/byte_words.hpp"
+#include "platform/scan/byte_words.hpp"
 
 namespace lineforge::reformat {
 
@@ -24,8 +24,8 @@ class SearchPrefix {
   static TextWords WordsAt(std::string_view line, std::size_t at, const StartFilter& filter) {
     TextWords words{};
     for (std::size_t i = 0; i < kWords; ++i) {
-      words[i] = screen::WordAt(line.data() + at + i * sizeof(std::uint64_t));
-      if (filter.FoldsCase()) words[i] = screen::UpperWord(words[i]);
+      words[i] = scan::WordAt(line.data() + at + i * sizeof(std::uint64_t));
+      if (filter.FoldsCase()) words[i] = scan::UpperWord(words[i]);
     }
     return words;
   }

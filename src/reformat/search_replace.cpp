@@ -11,16 +11,16 @@
 #include "reformat/list_replace.hpp"
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 
 namespace {
 
-using screen::Blanks;
+using files::Blanks;
 using screen::TextScreen;
 
 constexpr std::string_view kTitle = "      SEARCH and REPLACE      ";
@@ -173,7 +173,7 @@ std::optional<bool> UnformatFirst(menus::Session& session) {
   }
   screen.WriteLine();
   screen.WriteText("  ***********  Continue with any key   **********  <Q> to QUIT  ************   ");
-  const char key = screen::UpperAscii(static_cast<char>(screen.ReadOneKey()));
+  const char key = files::UpperAscii(static_cast<char>(screen.ReadOneKey()));
   screen.MoveCursor(std::nullopt, 1);
   screen.WriteText(Blanks(80));
   if (key == 'Q') return std::nullopt;
@@ -261,7 +261,7 @@ std::vector<ReplacePair> EnterPairs(menus::Session& session) {
     BlankCursorRow(session);
     screen.SetColors(p.white, p.blue);
     screen.MoveCursor(std::nullopt, 4);
-    screen.WriteText(screen::NumberText(i) + ". " + (i < 10 ? " " : ""));
+    screen.WriteText(files::NumberText(i) + ". " + (i < 10 ? " " : ""));
     screen.MoveCursor(std::nullopt, 10);
     screen.WriteText(" SEARCH string : ");
     screen.MoveCursor(std::nullopt, 28);
@@ -290,8 +290,8 @@ void AskPositionRange(TextScreen& screen, ReplaceOptions& options) {
   options.lastPosition =
       Clamp(NumberAt(screen, 18, "in each line occur  (Enter number between 1-9999)  : "), 1, 9999);
   if (options.lastPosition < options.firstPosition) std::swap(options.firstPosition, options.lastPosition);
-  screen.WriteLine("    BEGINNING of SEARCH will be between" + screen::NumberText(options.firstPosition) + ". and" +
-                   screen::NumberText(options.lastPosition) + ". line character.");
+  screen.WriteLine("    BEGINNING of SEARCH will be between" + files::NumberText(options.firstPosition) + ". and" +
+                   files::NumberText(options.lastPosition) + ". line character.");
   screen.WriteLine("    Every ASCII CODE SIGN counts as 1 character. Therefore, if necessary");
   screen.WriteLine("    first replace <TAB> with SPACES and remove disturbing PRINTER CODES !");
   screen.WriteLine();
@@ -345,7 +345,7 @@ bool ShowHit(menus::Session& session, const TypedReplacer& replacer, const Repla
 
   screen.SetColors(p.black, p.white);
   screen.MoveCursor(kProgressRow, hitColumn);
-  screen.WriteText(" ;  Position" + screen::NumberForm(static_cast<std::int32_t>(
+  screen.WriteText(" ;  Position" + files::NumberForm(static_cast<std::int32_t>(
                                         std::min<std::size_t>(hit.position, std::numeric_limits<std::int32_t>::max()))));
   for (int row = 20; row <= 24; ++row) screen.WriteAt(row, 1, Blanks(80));
 
@@ -394,7 +394,7 @@ bool ShowHit(menus::Session& session, const TypedReplacer& replacer, const Repla
   screen.SetColors(p.black, p.white);
   screen.MoveCursor(23, 67, true);
   screen.WriteText("(Yes/No) ? ");
-  const bool yes = screen::UpperAscii(static_cast<char>(screen.ReadOneKey())) == 'Y';
+  const bool yes = files::UpperAscii(static_cast<char>(screen.ReadOneKey())) == 'Y';
   screen.WriteText(yes ? "Y" : "N");
   return yes;
 }
@@ -407,8 +407,8 @@ void Process(menus::Session& session, const TypedReplacer& replacer) {
   const int firstBlank = std::min(screen.CursorRow(), 20);
   for (int row = firstBlank; row <= 24; ++row) screen.WriteAt(row, 1, Blanks(80));
 
-  screen::TextReader original(state.originalFile);
-  screen::TextWriter copy(state.newCopy);
+  files::TextReader original(state.originalFile);
+  files::TextWriter copy(state.newCopy);
   screen::ProgressRow progress(screen, kProgressRow, 2, "Handle File <" + state.originalFile + "> : Line #", "",
                                screen::ProgressRow::Blanking::kWholeRow);
   int hitColumn = 1;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 
@@ -49,7 +49,7 @@ std::size_t ScanTriples(const unsigned char* bytes, std::size_t at, std::size_t 
 StartFilter::StartFilter(bool foldCase, bool wideRegisters) : foldCase_(foldCase), byNibbles_(wideRegisters) {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<char>(code);
-    fold_[static_cast<std::size_t>(code)] = static_cast<unsigned char>(foldCase ? screen::UpperAscii(c) : c);
+    fold_[static_cast<std::size_t>(code)] = static_cast<unsigned char>(foldCase ? files::UpperAscii(c) : c);
   }
 }
 
@@ -104,7 +104,7 @@ void StartFilter::GroupStarts() {
   for (std::size_t i = 0; i < blockStartCount_; ++i) {
     // In sorted order neighbours share their first characters, so a shared
     // group lets few mixtures through.
-    const std::size_t group = i * platform::kNibbleGroups / std::max(blockStartCount_, platform::kNibbleGroups);
+    const std::size_t group = i * scan::kNibbleGroups / std::max(blockStartCount_, scan::kNibbleGroups);
     const std::string& start = sorted[i];
     for (std::size_t k = 0; k < kStartLength; ++k) {
       if (k >= start.size()) {

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/nibble_match.hpp"
-#include "screen/byte_words.hpp"
+#include "platform/scan/nibble_match.hpp"
+#include "platform/scan/byte_words.hpp"
 
 namespace lineforge::reformat {
 
@@ -27,7 +27,7 @@ class StartFilter {
   // `foldCase`: the text's a to z are compared as A to Z (the search strings
   // given to Add are already in that form). `wideRegisters`: few strings are
   // looked for with the processor's wide registers where it has them.
-  explicit StartFilter(bool foldCase, bool wideRegisters = platform::NibbleMatchesAreWide());
+  explicit StartFilter(bool foldCase, bool wideRegisters = scan::NibbleMatchesAreWide());
 
   // A search string (not empty) that may begin a hit.
   void Add(std::string_view search);
@@ -121,8 +121,8 @@ class StartFilter {
   // start while there are few, neighbours in sorted order share one beyond.
   std::array<std::string, kMaxBlockStarts> startTexts_{};
   bool byNibbles_;  // by the wide registers' tables (else by comparing blocks)
-  platform::NibbleTables nibbleTables_{};
-  platform::NibbleMarker marker_ = platform::FastestNibbleMarker();
+  scan::NibbleTables nibbleTables_{};
+  scan::NibbleMarker marker_ = scan::FastestNibbleMarker();
 };
 
 namespace start_filter_detail {
@@ -152,7 +152,7 @@ inline Block UpperBlock(Block block) {
 inline std::uint32_t BlockBits(Block marks) {
   std::uint64_t halves[2];
   std::memcpy(halves, &marks, sizeof halves);
-  return screen::MarkBits(halves[0], halves[1]);
+  return scan::MarkBits(halves[0], halves[1]);
 }
 
 }  // namespace start_filter_detail

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/errors.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 
@@ -15,8 +15,8 @@ TypedReplacer::TypedReplacer(std::vector<ReplacePair> pairs, const ReplaceOption
   if (pairs_.size() > kMaxReplacePairs) throw TrappedError{error::kBadArgument};
   for (std::size_t k = 0; k < pairs_.size(); ++k) {
     auto& search = pairs_[k].searchText;
-    if (!options_.matchCase) search = screen::UpperAscii(search);
-    replacements_[k] = screen::PaddedText(pairs_[k].replaceText);
+    if (!options_.matchCase) search = files::UpperAscii(search);
+    replacements_[k] = files::PaddedText(pairs_[k].replaceText);
     if (search.empty()) continue;
     const auto first = static_cast<unsigned char>(search[0]);
     if (candidatesOf_[first] == 0) candidatesOf_[first] = static_cast<std::uint8_t>(candidatesUsed_++);
@@ -47,7 +47,7 @@ inline std::uint32_t TypedReplacer::Standing(const Candidates& candidates, const
   return standing;
 }
 
-void TypedReplacer::ReplaceLine(screen::SlackText slackLine, screen::LineBuilder& out, const HitDecision& decide) const {
+void TypedReplacer::ReplaceLine(files::SlackText slackLine, files::LineBuilder& out, const HitDecision& decide) const {
   const std::string_view line = slackLine;
   out.Clear(line.size());  // room at once: no doubling past a long line's size
   // Indices where a hit may begin: [begin, end).
@@ -69,7 +69,7 @@ void TypedReplacer::ReplaceLine(screen::SlackText slackLine, screen::LineBuilder
       const std::size_t k = candidates.pairs[static_cast<std::size_t>(std::countr_zero(standing))];
       const bool accepted = !decide || decide(ReplaceHit{line, at + 1, k});
       if (accepted) {
-        const screen::PaddedText& replacement = replacements_[k];
+        const files::PaddedText& replacement = replacements_[k];
         out.AppendFrom(slackLine, copied, at - copied);
         out.Append(replacement.View());
         copied = at + pairs_[k].searchText.size();
@@ -82,10 +82,10 @@ void TypedReplacer::ReplaceLine(screen::SlackText slackLine, screen::LineBuilder
   out.AppendFrom(slackLine, copied, line.size() - copied);
 }
 
-std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
-                          const screen::LineProgress& progress, const HitDecision& decide) {
-  screen::LineBuilder result;
-  return screen::ForEachLine(in, progress, [&](screen::SlackText line) {
+std::int32_t ReplaceTyped(files::TextReader& in, files::TextWriter& out, const TypedReplacer& replacer,
+                          const files::LineProgress& progress, const HitDecision& decide) {
+  files::LineBuilder result;
+  return files::ForEachLine(in, progress, [&](files::SlackText line) {
     replacer.ReplaceLine(line, result, decide);
     out.WriteLine(result.View());
   });

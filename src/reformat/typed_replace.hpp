@@ -16,9 +16,9 @@
 
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
-#include "screen/line_builder.hpp"
-#include "screen/line_loop.hpp"
-#include "screen/text_files.hpp"
+#include "files/line_builder.hpp"
+#include "files/line_loop.hpp"
+#include "files/text_files.hpp"
 
 namespace lineforge::reformat {
 
@@ -59,7 +59,7 @@ class TypedReplacer {
   const ReplaceOptions& options() const { return options_; }
 
   // `out` is replaced by the line with its accepted hits replaced.
-  void ReplaceLine(screen::SlackText line, screen::LineBuilder& out, const HitDecision& decide = {}) const;
+  void ReplaceLine(files::SlackText line, files::LineBuilder& out, const HitDecision& decide = {}) const;
 
  private:
   struct Candidates;
@@ -85,12 +85,12 @@ class TypedReplacer {
   std::size_t candidatesUsed_ = 1;
   std::array<Candidates, kMaxReplacePairs + 1> candidates_{};  // [0] holds none
   StartFilter starts_;
-  std::array<screen::PaddedText, kMaxReplacePairs> replacements_{};
+  std::array<files::PaddedText, kMaxReplacePairs> replacements_{};
 };
 
 // Every line of `in` through the replacer into `out`, each with CR LF.
 // Gives the number of lines.
-std::int32_t ReplaceTyped(screen::TextReader& in, screen::TextWriter& out, const TypedReplacer& replacer,
-                          const screen::LineProgress& progress = {}, const HitDecision& decide = {});
+std::int32_t ReplaceTyped(files::TextReader& in, files::TextWriter& out, const TypedReplacer& replacer,
+                          const files::LineProgress& progress = {}, const HitDecision& decide = {});
 
 }  // namespace lineforge::reformat

@@ -7,10 +7,10 @@
 
 #include "menus/file_dialogs.hpp"
 #include "reformat/dialogue_lines.hpp"
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 
@@ -113,10 +113,10 @@ void UnformatLine(std::string_view line, const UnformatOptions& options, std::st
   if (piece.size() <= 2 && (piece.empty() || piece.back() != '\n')) piece.append("\r\n");
 }
 
-std::int32_t UnformatText(screen::TextReader& in, screen::TextWriter& out, const UnformatOptions& options,
-                          const screen::LineProgress& progress) {
+std::int32_t UnformatText(files::TextReader& in, files::TextWriter& out, const UnformatOptions& options,
+                          const files::LineProgress& progress) {
   std::string piece;
-  const std::int32_t lines = screen::ForEachLine(in, progress, [&](std::string_view line) {
+  const std::int32_t lines = files::ForEachLine(in, progress, [&](std::string_view line) {
     UnformatLine(line, options, piece);
     out.Write(piece);
   });
@@ -128,7 +128,7 @@ std::int32_t UnformatText(screen::TextReader& in, screen::TextWriter& out, const
 
 namespace {
 
-using screen::Blanks;
+using files::Blanks;
 using screen::TextScreen;
 
 constexpr std::string_view kTitle = "  UNFORMAT ASCII-TEXT   ";
@@ -203,7 +203,7 @@ void AskLeadingBlanks(TextScreen& screen, UnformatOptions& options) {
   } else {
     options.maxLeadingBlanks = std::min(value, 999);
     LineAt(screen, 9,
-           "A maximum of" + screen::NumberForm(options.maxLeadingBlanks) + "spaces will be removed in front of lines.");
+           "A maximum of" + files::NumberForm(options.maxLeadingBlanks) + "spaces will be removed in front of lines.");
   }
   screen.WriteLine();
 }
@@ -229,7 +229,7 @@ void AskTabs(TextScreen& screen, UnformatOptions& options) {
   const int value = NumberAt(screen, 6, "How many SPACE signs to replace each <TAB> sign .......... (0-80)   ? ");
   options.tabBlanks = std::min(value, 80);
   if (options.tabBlanks > 0) {
-    LineAt(screen, 12, "<TAB> will be replaced by" + screen::NumberForm(options.tabBlanks) + "SPACES !");
+    LineAt(screen, 12, "<TAB> will be replaced by" + files::NumberForm(options.tabBlanks) + "SPACES !");
   } else {
     options.tabBlanks = 0;
     LineAt(screen, 12, "<TAB> will be ELIMINATED: Input has been <0> !");
@@ -326,8 +326,8 @@ void Process(menus::Session& session, const UnformatOptions& options, int row) {
   screen.MoveCursor(std::nullopt, 9);
   screen.WriteText("File <" + state.originalFile + "> will be handled ... ");
 
-  screen::TextReader original(state.originalFile);
-  screen::TextWriter copy(state.newCopy);
+  files::TextReader original(state.originalFile);
+  files::TextWriter copy(state.newCopy);
   screen::ProgressRow progress(screen, row, 9, "Working on file <" + state.originalFile + "> : Line #");
   UnformatText(original, copy, options, [&](std::int32_t line) { progress.Show(line); });
   // Closed before the summary, so a failure to write the last buffer is

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "menus/session.hpp"
-#include "screen/line_loop.hpp"
-#include "screen/text_files.hpp"
+#include "files/line_loop.hpp"
+#include "files/text_files.hpp"
 
 namespace lineforge::reformat {
 
@@ -34,8 +34,8 @@ void UnformatLine(std::string_view line, const UnformatOptions& options, std::st
 
 // The whole file: every line through UnformatLine, then CR, LF and code 26.
 // Gives the number of lines read.
-std::int32_t UnformatText(screen::TextReader& in, screen::TextWriter& out, const UnformatOptions& options,
-                          const screen::LineProgress& progress = {});
+std::int32_t UnformatText(files::TextReader& in, files::TextWriter& out, const UnformatOptions& options,
+                          const files::LineProgress& progress = {});
 
 // The dialogue of main-menu key 3. Entered with moduleState 50 (from search
 // and replace) it takes the default options without asking; it leaves

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/number_forms.hpp"
-#include "screen/text.hpp"
+#include "files/number_forms.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::screen {
 
@@ -34,11 +34,11 @@ void ProgressRow::ShowOtherwise(std::int32_t number) {
 void ProgressRow::ShowInFull(std::int32_t number) {
   if (blanking_ == Blanking::kWholeRow) {
     screen_.MoveCursor(row_, 1, false);
-    screen_.WriteText(Blanks(80));
+    screen_.WriteText(files::Blanks(80));
   }
   screen_.MoveCursor(row_, column_, false);
   text_.resize(beforeLength_);
-  AppendNumberText(text_, number);
+  files::AppendNumberText(text_, number);
   digitsEnd_ = text_.size();
   lastDigitColumn_ = column_ + static_cast<int>(digitsEnd_) - 1;
   text_.push_back(' ');

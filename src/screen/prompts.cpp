@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/cp437.hpp"
-#include "screen/number_forms.hpp"
-#include "screen/text.hpp"
+#include "files/number_forms.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::screen {
 
@@ -29,7 +29,7 @@ FrameBox DrawFrame(TextScreen& screen, int top, int bottom, int width) {
     screen.WriteAt(row, left, "║"_cp437);
     screen.WriteAt(row, right, "║"_cp437);
   }
-  const std::string line = Repeat("═"_cp437, right - left + 1);
+  const std::string line = files::Repeat("═"_cp437, right - left + 1);
   screen.WriteAt(top, left, line);
   screen.WriteAt(bottom, left, line);
   screen.WriteAt(top, left, "╔"_cp437);
@@ -42,7 +42,7 @@ FrameBox DrawFrame(TextScreen& screen, int top, int bottom, int width) {
 
 void PressAnyKey(TextScreen& screen) {
   screen.MoveCursor(std::nullopt, 2, false);
-  screen.WriteText(Blanks(78));
+  screen.WriteText(files::Blanks(78));
   screen.MoveCursor(std::nullopt, 30);
   screen.WriteText("Continue with any key !");
   screen.ReadOneKey();
@@ -59,7 +59,7 @@ void WaitForKey(TextScreen& screen, bool soundOn) {
 int AskYesNo(TextScreen& screen, int mode) {
   screen.MoveCursor(std::nullopt, 66);
   screen.WriteText(" (Yes/No) ? ");
-  const char key = UpperAscii(static_cast<char>(screen.ReadOneKey()));
+  const char key = files::UpperAscii(static_cast<char>(screen.ReadOneKey()));
   int answer = 0;
   if (mode == kYesNoQuit) {
     answer = key == 'Q' ? kAnswerQuit : key == 'N' ? kAnswerNo : kAnswerYes;
@@ -82,13 +82,13 @@ std::string ReadDigits(TextScreen& screen, std::string_view prompt) {
 }
 
 std::int16_t ReadNumber(TextScreen& screen, std::string_view prompt) {
-  return TypedValue(ReadDigits(screen, prompt));
+  return files::TypedValue(ReadDigits(screen, prompt));
 }
 
 void BlankRow(TextScreen& screen, int row) {
   const int cursorRow = screen.CursorRow();
   const int cursorColumn = screen.CursorColumn();
-  screen.WriteAt(row, 1, Blanks(80));
+  screen.WriteAt(row, 1, files::Blanks(80));
   screen.MoveCursor(cursorRow, cursorColumn);
 }
 
@@ -106,7 +106,7 @@ int AskAt(TextScreen& screen, int column, std::string_view question, int mode) {
 char KeyAt(TextScreen& screen, int column, std::string_view prompt) {
   screen.MoveCursor(std::nullopt, column);
   screen.WriteText(prompt);
-  return UpperAscii(static_cast<char>(screen.ReadOneKey()));
+  return files::UpperAscii(static_cast<char>(screen.ReadOneKey()));
 }
 
 std::int16_t NumberAt(TextScreen& screen, int column, std::string_view question) {

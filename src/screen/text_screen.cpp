@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/errors.hpp"
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 
 namespace lineforge::screen {
 
@@ -119,7 +119,7 @@ void TextScreen::WriteLine(std::string_view text) {
   SyncCursorToFrame();
 }
 
-void TextScreen::WriteNumber(std::int32_t value) { WriteText(NumberForm(value)); }
+void TextScreen::WriteNumber(std::int32_t value) { WriteText(files::NumberForm(value)); }
 
 void TextScreen::WriteAt(int row, int column, std::string_view text) {
   MoveCursor(row, column);

@@ -1,8 +1,8 @@
 #include "viewers/code_chart.hpp"
 
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::viewers {
 
@@ -48,7 +48,7 @@ void DrawChoiceScreen(menus::Session& session) {
 char ReadDestination(menus::Session& session) {
   for (;;) {
     menus::ToneDown(session);
-    const char key = screen::UpperAscii(static_cast<char>(session.screen.ReadOneKey()));
+    const char key = files::UpperAscii(static_cast<char>(session.screen.ReadOneKey()));
     if (key == 'S' || key == 'P' || key == 'Q') return key;
   }
 }
@@ -72,7 +72,7 @@ void ShowScreenChart(menus::Session& session) {
     }
   }
   screen.SetColors(p.black, p.black);
-  screen.WriteText(screen::Blanks(17));
+  screen.WriteText(files::Blanks(17));
   screen.SetColors(colour ? p.red : p.black, p.white);
   screen.WriteText("Continue with any key !");
   screen.ReadOneKey();
@@ -87,10 +87,10 @@ void PrintChart(menus::Session& session) {
 
   PrintCodeChart(session.printer);
 
-  screen.WriteAt(21, 1, screen::Blanks(80));
+  screen.WriteAt(21, 1, files::Blanks(80));
   screen.MoveCursor(21, 33, false);
   screen.WriteText("Output terminated");
-  screen.WriteAt(23, 1, screen::Blanks(80));
+  screen.WriteAt(23, 1, files::Blanks(80));
   menus::ToneUp(session);
   screen.MoveCursor(24, 1);
   screen::PressAnyKey(screen);
@@ -111,7 +111,7 @@ void Cancel(menus::Session& session) {
 }  // namespace
 
 std::string ScreenChartEntry(int code) {
-  std::string entry = screen::NumberForm(code);
+  std::string entry = files::NumberForm(code);
   entry += code < 100 ? "  " : " ";
   entry += static_cast<char>(code);
   entry += ' ';
@@ -119,7 +119,7 @@ std::string ScreenChartEntry(int code) {
 }
 
 std::string PrintedChartEntry(int code) {
-  std::string entry = screen::NumberForm(code);
+  std::string entry = files::NumberForm(code);
   entry += code < 100 ? " = " : "= ";
   entry += static_cast<char>(code);
   entry += "  ";

@@ -109,7 +109,7 @@ DumpCell DumpCellFor(std::uint8_t byte, const menus::Palette& palette) {
   return cell;
 }
 
-void DrawDumpPage(screen::TextScreen& screen, screen::ByteReader& file, std::uint64_t page,
+void DrawDumpPage(screen::TextScreen& screen, files::ByteReader& file, std::uint64_t page,
                   const menus::Palette& palette) {
   const int pageForeground = screen.Foreground();
   const int pageBackground = screen.Background();
@@ -136,7 +136,7 @@ void DrawDumpPage(screen::TextScreen& screen, screen::ByteReader& file, std::uin
 
 // ---- paging -------------------------------------------------------------------
 
-DumpPager::DumpPager(screen::TextScreen& screen, screen::ByteReader& file, const menus::Palette& palette)
+DumpPager::DumpPager(screen::TextScreen& screen, files::ByteReader& file, const menus::Palette& palette)
     : screen_(screen), file_(file), palette_(palette), fileSize_(file.Size()) {}
 
 void DumpPager::Draw() { DrawDumpPage(screen_, file_, page_, palette_); }
@@ -176,7 +176,7 @@ void HexDump(menus::Session& session) {
   menus::SelectOriginalFile(session);
   if (session.state.originalFile.empty()) return;
 
-  screen::ByteReader file(session.state.originalFile, kReaderBuffer);
+  files::ByteReader file(session.state.originalFile, kReaderBuffer);
   DumpPager pager(screen, file, p);
 
   screen.SetColors(p.brightWhite, p.cyan);

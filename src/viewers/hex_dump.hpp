@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "menus/session.hpp"
-#include "screen/byte_files.hpp"
+#include "files/byte_files.hpp"
 #include "screen/text_screen.hpp"
 
 namespace lineforge::viewers {
@@ -44,7 +44,7 @@ constexpr std::uint64_t LastDumpPage(std::uint64_t fileSize) {
 // bytes. The cells after the end of the file are blank in the colours that
 // are current when the drawing starts; those colours are current again
 // afterwards. Nothing else on the screen changes.
-void DrawDumpPage(screen::TextScreen& screen, screen::ByteReader& file, std::uint64_t page,
+void DrawDumpPage(screen::TextScreen& screen, files::ByteReader& file, std::uint64_t page,
                   const menus::Palette& palette);
 
 // The paging of one open file by the keys PollKey gives.
@@ -53,7 +53,7 @@ class DumpPager {
   enum class Action { kQuit, kDrawn, kNothing };
 
   // Starts on page 0 (not drawn yet). The file's size is taken once, here.
-  DumpPager(screen::TextScreen& screen, screen::ByteReader& file, const menus::Palette& palette);
+  DumpPager(screen::TextScreen& screen, files::ByteReader& file, const menus::Palette& palette);
 
   void Draw();
   // Q or q quits; Home, End, PgDn and PgUp move and draw where they can;
@@ -65,7 +65,7 @@ class DumpPager {
 
  private:
   screen::TextScreen& screen_;
-  screen::ByteReader& file_;
+  files::ByteReader& file_;
   const menus::Palette& palette_;
   std::uint64_t fileSize_;
   std::uint64_t page_ = 0;

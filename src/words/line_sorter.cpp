@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host_files.hpp"
-#include "screen/text_files.hpp"
+#include "files/text_files.hpp"
 
 namespace lineforge::words {
 
@@ -114,12 +114,12 @@ class NaturalMergeSort {
   }
 
  private:
-  using RunFiles = std::array<std::optional<screen::TextWriter>, kSlots>;
+  using RunFiles = std::array<std::optional<files::TextWriter>, kSlots>;
 
   // Deals the target's runs out to the work files: every step down starts
   // the next file, cyclically.
   void Distribute(bool formRuns) {
-    screen::TextReader source(target_);
+    files::TextReader source(target_);
     RunFiles runs;
     for (int slot = 0; slot < kSlots; ++slot) runs[slot].emplace(workFiles_.Name(slot));
     previousLine_.clear();
@@ -137,7 +137,7 @@ class NaturalMergeSort {
     for (auto& run : runs) run->Close();
   }
 
-  static void ReadTargetLine(screen::TextReader& source, std::string& line) {
+  static void ReadTargetLine(files::TextReader& source, std::string& line) {
     source.ReadLine(line);
     // A line can end in LF only at the end of the file. Written with CR LF
     // it would read back as a longer line that swallows the next one, so
@@ -155,7 +155,7 @@ class NaturalMergeSort {
   // Reads stretches of the target of up to runFormingBytes_, sorts each in
   // memory and deals its lines out in that order: each stretch becomes (part
   // of) one run. A line longer than the whole stretch is dealt on its own.
-  void DealSortedStretches(screen::TextReader& source, RunFiles& runs) {
+  void DealSortedStretches(files::TextReader& source, RunFiles& runs) {
     struct Span {
       std::uint32_t offset;
       std::uint32_t length;
@@ -193,8 +193,8 @@ class NaturalMergeSort {
   // runs (one from every file that still has lines) at a time. Gives the
   // number of groups: 1 means the target is now sorted.
   std::int64_t Merge() {
-    screen::TextWriter output(target_);
-    std::array<std::optional<screen::TextReader>, kSlots> runs;
+    files::TextWriter output(target_);
+    std::array<std::optional<files::TextReader>, kSlots> runs;
     Flags hasLines{};
     for (int slot = 0; slot < kSlots; ++slot) {
       runs[slot].emplace(workFiles_.Name(slot));
@@ -217,7 +217,7 @@ class NaturalMergeSort {
       justRestarted = false;
       std::swap(previousLine_, currentLine_[selected]);
       output.WriteLine(previousLine_);
-      screen::TextReader& run = *runs[selected];
+      files::TextReader& run = *runs[selected];
       if (run.AtEnd()) {
         inRun[selected] = hasLines[selected] = false;
       } else {

@@ -6,7 +6,7 @@
 #include "platform/errors.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "words/line_sorter.hpp"
 
 namespace lineforge::words {
@@ -14,16 +14,16 @@ namespace lineforge::words {
 // ---- The copy step ------------------------------------------------------
 
 std::string_view CleanedLine(std::string_view line) {
-  const std::string_view trimmed = screen::TrimBlanks(line);
+  const std::string_view trimmed = files::TrimBlanks(line);
   std::size_t first = 0;
   // Codes from 128 up are text.
   while (first < trimmed.size() && static_cast<unsigned char>(trimmed[first]) <= ' ') ++first;
   return trimmed.substr(first);
 }
 
-std::int32_t CopyCleanedLines(screen::TextReader& original, screen::TextWriter& copy,
-                              const screen::LineProgress& progress) {
-  return screen::ForEachLine(original, progress, [&](std::string_view line) {
+std::int32_t CopyCleanedLines(files::TextReader& original, files::TextWriter& copy,
+                              const files::LineProgress& progress) {
+  return files::ForEachLine(original, progress, [&](std::string_view line) {
     const std::string_view cleaned = CleanedLine(line);
     if (!cleaned.empty()) copy.WriteLine(cleaned);
   });
@@ -60,8 +60,8 @@ std::int32_t MakeCleanedCopy(menus::Session& session, int messageRow) {
   screen.MoveCursor(messageRow, 9, true);
   screen.WriteText("File >" + original + "< will be handled ... ");
 
-  screen::TextReader source(original);
-  screen::TextWriter copy(session.state.newCopy);
+  files::TextReader source(original);
+  files::TextWriter copy(session.state.newCopy);
   screen::ProgressRow progressRow(screen, messageRow, 9, "Working on file <" + original + ">  : Line #", "    ");
   const std::int32_t linesRead =
       CopyCleanedLines(source, copy, [&](std::int32_t line) { progressRow.Show(line); });

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "menus/session.hpp"
-#include "screen/line_loop.hpp"
-#include "screen/text_files.hpp"
+#include "files/line_loop.hpp"
+#include "files/text_files.hpp"
 
 namespace lineforge::words {
 
@@ -20,8 +20,8 @@ std::string_view CleanedLine(std::string_view line);
 // Copies every line of `original` that keeps some text, cleaned, to `copy`
 // with CR LF. Gives the number of lines read, the dropped ones included;
 // `progress` hears that number for every line.
-std::int32_t CopyCleanedLines(screen::TextReader& original, screen::TextWriter& copy,
-                              const screen::LineProgress& progress = {});
+std::int32_t CopyCleanedLines(files::TextReader& original, files::TextWriter& copy,
+                              const files::LineProgress& progress = {});
 
 // The utilities menu's sort-lines item.
 void TextFileSorter(menus::Session& session);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/errors.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::cleaning {
@@ -102,8 +102,8 @@ TEST(FilterCodes, WholeFileThroughEveryChunkAndBufferSize) {
 
   for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{17}, kFilterChunkSize}) {
     SCOPED_TRACE("size " + std::to_string(size));
-    screen::ByteReader reader("in.bin", size);
-    screen::ByteWriter writer("out.bin", screen::ByteWriter::Mode::kWrite, size);
+    files::ByteReader reader("in.bin", size);
+    files::ByteWriter writer("out.bin", files::ByteWriter::Mode::kWrite, size);
     std::vector<std::int32_t> lines;
     FilterCodes(reader, writer, options, [&](std::int32_t line) { lines.push_back(line); }, size);
     writer.Close();
@@ -140,13 +140,13 @@ class CodeFilterTest : public testing::SessionTest {
 TEST_F(CodeFilterTest, ScreenAndEntryRows) {
   terminal.Type("65\r" "66\r" "7\r");
   EXPECT_TRUE(RunUntilScriptEnds([&] { Run(); }));
-  EXPECT_EQ(Row(1), " ╔" + screen::Repeat("═", 76) + "╗");
+  EXPECT_EQ(Row(1), " ╔" + files::Repeat("═", 76) + "╗");
   EXPECT_EQ(Row(2), " ║" + std::string(35, ' ') + "FILTER" + std::string(35, ' ') + "║");
   EXPECT_EQ(Text(4, 14, 54), "<FILTER> will replace up to 12 different ASCII - CODES");
   EXPECT_EQ(Text(5, 14, 53), "with any other ASCII-CODE SIGNS also in BINARY FILES.");
   EXPECT_EQ(Text(6, 7, 66), "********** Input of ASCII-CODE >0< ELIMINATES the sign ***********");
   EXPECT_EQ(Text(7, 7, 66), "********** Input of numbers > 255 will terminate input ***********");
-  EXPECT_EQ(Row(8), " ╚" + screen::Repeat("═", 76) + "╝");
+  EXPECT_EQ(Row(8), " ╚" + files::Repeat("═", 76) + "╝");
   EXPECT_EQ(Row(9), "");
   EXPECT_EQ(Row(10), "     1.   CODE to be replaced (0-255) :   65");
   EXPECT_EQ(Row(11), std::string(16, ' ') + " REPLACE with (0-255) :" + std::string(8, ' ') + " 66");

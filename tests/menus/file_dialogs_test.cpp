@@ -7,7 +7,7 @@
 
 #include "platform/errors.hpp"
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::menus {
@@ -104,7 +104,7 @@ TEST_F(SelectOriginalFileTest, ListingIsSortedFiveToARow) {
   EXPECT_EQ(Row(1), "       e.g. <A:>, <B:\\DOC.*>, <C:*.TXT> or <A:\\DIR\\UTIL\\TOOLS\\*.*>, etc.");
   EXPECT_EQ(Row(2), std::string(24, ' ') + " Input   > *.* <");
   EXPECT_EQ(Row(3), "     In the called directory, the following specified files have been found:");
-  EXPECT_EQ(Row(4), screen::Repeat("─", 80));
+  EXPECT_EQ(Row(4), files::Repeat("─", 80));
   EXPECT_EQ(Row(5), "     ALPHA.DOC      B.C            BETA           DELTA.TXT      GAMMA.TXT");
   EXPECT_EQ(Row(6), "     ZETA.TXT");
 }
@@ -249,7 +249,7 @@ TEST_F(NameNewCopyTest, TheOriginalsNameIsRefused) {
 
 TEST_F(NameNewCopyTest, TheOriginalFileUnderAnotherNameIsRefused) {
   ASSERT_EQ(::link((dir.path() / "NOTES.TXT").c_str(), (dir.path() / "LINK.TXT").c_str()), 0);
-  const std::string absolute = screen::UpperAscii((dir.path() / "notes.txt").string());
+  const std::string absolute = files::UpperAscii((dir.path() / "notes.txt").string());
   for (const std::string& typed : {absolute, std::string("link.txt"), std::string("C:NOTES.TXT")}) {
     terminal.Type(typed + "\r" "k" "other\r" "y");
     NameNewCopy(session);
@@ -264,7 +264,7 @@ TEST_F(NameNewCopyTest, LongInputIsShownCutTo34) {
   NameNewCopy(session);
   // The whole text is validated; only the last part of a path is cut.
   EXPECT_EQ(session.state.newCopy, "ABCDEFGHIJ/KLMNOPQRST/UVWXYZ0123/456789.TXT");
-  EXPECT_EQ(Row(8), "        LAST INPUT for file name  >" + screen::UpperAscii(typed.substr(0, 34)) + "<");
+  EXPECT_EQ(Row(8), "        LAST INPUT for file name  >" + files::UpperAscii(typed.substr(0, 34)) + "<");
 }
 
 TEST_F(NameNewCopyTest, ChooseOriginalAndCopyGivesTheAnswerAndItsRow) {

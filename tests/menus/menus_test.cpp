@@ -8,7 +8,7 @@
 #include "menus/error_trap.hpp"
 #include "menus/start_up.hpp"
 #include "platform/errors.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::menus {
@@ -43,8 +43,8 @@ class MenusTest : public testing::SessionTest {
 TEST_F(MenusTest, MainMenuScreenInColour) {
   RunMainMenu();
   EXPECT_EQ(Row(3), "║        █              MAIN MENU <LINEFORGE> MANAGER            █             ║");
-  EXPECT_EQ(Text(2, 10, 57), screen::Repeat("▄", 57));
-  EXPECT_EQ(Text(4, 10, 57), screen::Repeat("▀", 57));
+  EXPECT_EQ(Text(2, 10, 57), files::Repeat("▄", 57));
+  EXPECT_EQ(Text(4, 10, 57), files::Repeat("▀", 57));
   EXPECT_EQ(Text(6, 10, 57), "  SEARCH + REPLACE using LIST or by ENTERING Strings     ");
   EXPECT_EQ(Text(19, 10, 57), " QUIT <LINEFORGE> Text File Manager .................... ");
   EXPECT_EQ(Text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ");
@@ -154,7 +154,7 @@ TEST_F(MenusTest, SoundOffThenOn) {
 TEST_F(MenusTest, SoundMessageRow) {
   terminal.Type("66");
   RunMainMenu();
-  EXPECT_EQ(Text(16, 5, 68), screen::PadRight("SOUND has been turned OFF !", 68));
+  EXPECT_EQ(Text(16, 5, 68), files::PadRight("SOUND has been turned OFF !", 68));
   EXPECT_EQ(ColoursOf(16, 5), (Colours{11, 4}));
   EXPECT_EQ(Text(22, 30, 23), "Continue with any key !");
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/errors.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::output {
@@ -125,10 +125,10 @@ TEST(SpacesToTabsCorrections, TypedValuesAreBroughtIntoRange) {
 TEST(ConvertSpacesToTabs, WholeFileWithLineRulesAndProgress) {
   testing::TempDir dir;
   dir.Write("in.txt", std::string("a    b\r\n\r\n        \r\nc\tx  y\r\nlast") + "\x1A" + "never read");
-  for (const std::size_t size : {std::size_t{1}, std::size_t{5}, screen::kDefaultBufferSize}) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{5}, files::kDefaultBufferSize}) {
     SCOPED_TRACE("buffer " + std::to_string(size));
-    screen::TextReader original("in.txt", size);
-    screen::TextWriter copy("out.txt", screen::TextWriter::Mode::kWrite, size);
+    files::TextReader original("in.txt", size);
+    files::TextWriter copy("out.txt", files::TextWriter::Mode::kWrite, size);
     std::vector<std::int32_t> shown;
     const auto lines = ConvertSpacesToTabs(original, copy, Options(4, 1),
                                            [&](std::int32_t line) { shown.push_back(line); });
@@ -162,13 +162,13 @@ class SpacesToTabsTest : public testing::SessionTest {
 TEST_F(SpacesToTabsTest, QuestionScreen) {
   terminal.Type("4\r" "\r");
   EXPECT_TRUE(RunUntilScriptEnds([&] { Run(); }));
-  EXPECT_EQ(Row(3), std::string(15, ' ') + "╔" + screen::Repeat("═", 48) + "╗");
+  EXPECT_EQ(Row(3), std::string(15, ' ') + "╔" + files::Repeat("═", 48) + "╗");
   EXPECT_EQ(Row(4), std::string(15, ' ') + "║" + std::string(9, ' ') + " TRANSFORM <SPACES> to <TAB> " +
                         std::string(10, ' ') + "║");
   EXPECT_EQ(Row(8), "       This module transforms multiple SPACES to TABs in ASCII Text Files.");
   EXPECT_EQ(Row(9), std::string(19, ' ') + "Pre-existing TABs will be left untouched.");
   EXPECT_EQ(Row(10), "");
-  EXPECT_EQ(Row(11), "   " + screen::Repeat("═", 74));
+  EXPECT_EQ(Row(11), "   " + files::Repeat("═", 74));
   EXPECT_EQ(Row(13), "   How many consecutive SPACES to transform into one TAB sign ?");
   EXPECT_EQ(Row(14), std::string(20, ' ') + "INPUT NUMBER  [<0> to QUIT]  (2 - 999)  : 4");
   EXPECT_EQ(Row(15), "     4 <SPACE> signs will be transformed into one <TAB> sign.");

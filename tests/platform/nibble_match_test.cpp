@@ -1,4 +1,4 @@
-#include "platform/nibble_match.hpp"
+#include "platform/scan/nibble_match.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lineforge::platform {
+namespace lineforge::scan {
 namespace {
 
 std::vector<std::uint64_t> Marks(const NibbleTables& tables, const std::string& text, std::size_t from,
@@ -74,4 +74,4 @@ TEST(NibbleMatches, TheWideRegistersMarkWhatPlainCodeMarks) {
 }
 
 }  // namespace
-}  // namespace lineforge::platform
+}  // namespace lineforge::scan

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reformat_fixture.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 namespace {
@@ -17,7 +17,7 @@ using testing::Colours;
 
 // A list line: the search string padded to 40 columns, then the replacement.
 std::string Entry(std::string_view search, std::string_view replacement) {
-  return screen::PadRight(search, kSearchColumns) + std::string(replacement);
+  return files::PadRight(search, kSearchColumns) + std::string(replacement);
 }
 
 struct ParseCase {
@@ -108,7 +108,7 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
       std::string listText;
       for (const auto& line : c.list) listText += line + "\r\n";
       dir.Write("SEARCH.LST", listText);
-      screen::TextReader listReader("SEARCH.LST", bufferSize);
+      files::TextReader listReader("SEARCH.LST", bufferSize);
       const SearchList list = SearchList::Read(listReader, c.options);
       const std::string copy = test::RunOverFiles(dir, c.text, bufferSize, [&](auto& in, auto& out) {
         ReplaceFromList(in, out, list);
@@ -122,7 +122,7 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
 // position.
 const ListEntry* NaiveFirstMatch(const std::vector<ListEntry>& entries, std::string_view line, std::size_t at,
                                  bool matchCase) {
-  const auto fold = [&](char c) { return matchCase ? c : screen::UpperAscii(c); };
+  const auto fold = [&](char c) { return matchCase ? c : files::UpperAscii(c); };
   for (const auto& entry : entries) {
     const std::string& search = entry.searchText;
     if (search.empty() || search.size() > line.size() - at) continue;
@@ -173,8 +173,8 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
         // The same entry: list order is kept, so the indices agree.
         EXPECT_EQ(indexed - list.entries().data(), naive - entries.data()) << text << " at " << at;
       }
-      screen::LineBuilder out;
-      const screen::PaddedText padded(text);
+      files::LineBuilder out;
+      const files::PaddedText padded(text);
       list.ReplaceLine(padded.View(), out);
       EXPECT_EQ(out.View().text(), NaiveReplace(entries, text, matchCase)) << text;
     }
@@ -192,8 +192,8 @@ TEST(SearchList, TenThousandEntriesOnAVeryLongLine) {
     line += "W" + number + "X ";
     expected += (i % 12'000 < 10'000 ? "<" + number + ">" : "W" + number + "X") + " ";
   }
-  screen::LineBuilder out;
-  const screen::PaddedText padded(line);
+  files::LineBuilder out;
+  const files::PaddedText padded(line);
   list.ReplaceLine(padded.View(), out);
   EXPECT_EQ(out.View().text(), expected);
 }

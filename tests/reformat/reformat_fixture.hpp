@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/errors.hpp"
-#include "screen/file_buffer.hpp"
-#include "screen/text_files.hpp"
+#include "files/file_buffer.hpp"
+#include "files/text_files.hpp"
 #include "support/session_fixture.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
@@ -21,7 +21,7 @@ namespace lineforge::reformat::test {
 
 // Buffer sizes that put the reader's buffer boundaries everywhere, and the
 // size used in earnest.
-inline const std::vector<std::size_t> kBufferSizes = {1, 3, 64, screen::kDefaultBufferSize};
+inline const std::vector<std::size_t> kBufferSizes = {1, 3, 64, files::kDefaultBufferSize};
 
 // Writes `input` to a file, runs `core(reader, writer)` over it and gives the
 // bytes written.
@@ -29,8 +29,8 @@ template <typename Core>
 std::string RunOverFiles(const testing::TempDir& dir, std::string_view input, std::size_t bufferSize, Core&& core) {
   dir.Write("IN.TXT", input);
   {
-    screen::TextReader in("IN.TXT", bufferSize);
-    screen::TextWriter out("OUT.TXT");
+    files::TextReader in("IN.TXT", bufferSize);
+    files::TextWriter out("OUT.TXT");
     core(in, out);
     in.Close();
     out.Close();

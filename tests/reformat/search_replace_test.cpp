@@ -5,7 +5,7 @@
 #include <string>
 
 #include "reformat_fixture.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(TypedDialogue, EntryScreenAndPairRows) {
   EXPECT_TRUE(RunUntilWaiting());
   EXPECT_EQ(Text(2, 34, 18), "SEARCH and REPLACE");
   EXPECT_EQ(ColoursOf(2, 34), (Colours{1, 7}));
-  EXPECT_EQ(Text(1, 2, 78), "╔" + screen::Repeat("═", 76) + "╗");
+  EXPECT_EQ(Text(1, 2, 78), "╔" + files::Repeat("═", 76) + "╗");
   EXPECT_EQ(Row(5), "              Now, up to 12 different search strings can be entered;");
   EXPECT_EQ(Row(8), "       of the first, the second will no longer be present for replacement !");
   EXPECT_EQ(Row(9), "            Name of the file to handle is  >TEXT.TXT<");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "reformat_fixture.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 namespace {
@@ -17,7 +17,7 @@ bool Begins(const std::vector<std::string>& starts, const std::string& line, std
   for (const std::string& start : starts) {
     if (line.size() - at < start.size()) continue;
     std::string there = line.substr(at, start.size());
-    if (foldCase) there = screen::UpperAscii(there);
+    if (foldCase) there = files::UpperAscii(there);
     if (there == start) return true;
   }
   return false;
@@ -39,7 +39,7 @@ TEST(StartFilter, VisitsEveryPositionWhereAStringBegins) {
     const std::size_t count = 1 + random() % (round % 3 == 0 ? 40 : 12);
     for (std::size_t i = 0; i < count; ++i) {
       std::string start = pick(1 + random() % (round % 5 == 0 ? 3 : 6));
-      if (foldCase) start = screen::UpperAscii(start);
+      if (foldCase) start = files::UpperAscii(start);
       starts.push_back(start);
       filter.Add(start);
     }

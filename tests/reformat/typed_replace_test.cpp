@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reformat_fixture.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 
 namespace lineforge::reformat {
 namespace {
@@ -24,9 +24,9 @@ ReplaceOptions Options(void (*change)(ReplaceOptions&)) {
 std::string Replace(const Pairs& pairs, const ReplaceOptions& options, std::string_view line,
                     const HitDecision& decide = {}) {
   const TypedReplacer replacer(pairs, options);
-  screen::LineBuilder out;
+  files::LineBuilder out;
   out.Append("left over");
-  replacer.ReplaceLine(screen::PaddedText(line).View(), out, decide);
+  replacer.ReplaceLine(files::PaddedText(line).View(), out, decide);
   return std::string(out.View().text());
 }
 
@@ -115,7 +115,7 @@ TEST(TypedReplacer, TwelvePairsAtMost) {
 // The rules as they read: at each position in the range, the pairs in
 // their order; a replaced hit is skipped.
 std::string NaiveReplace(const Pairs& pairs, const ReplaceOptions& options, std::string_view line) {
-  const auto fold = [&](char c) { return options.matchCase ? c : screen::UpperAscii(c); };
+  const auto fold = [&](char c) { return options.matchCase ? c : files::UpperAscii(c); };
   const auto matches = [&](const std::string& search, std::size_t at) {
     if (search.empty() || search.size() > line.size() - at) return false;
     for (std::size_t i = 0; i < search.size(); ++i) {
@@ -166,10 +166,10 @@ TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
     const std::size_t pairCount = 1 + random() % kMaxReplacePairs;
     for (std::size_t i = 0; i < pairCount; ++i) pairs.push_back({pick(random() % 6), pick(random() % 3)});
     const TypedReplacer replacer(pairs, options);
-    screen::LineBuilder out;  // reused, as a file's lines reuse it
+    files::LineBuilder out;  // reused, as a file's lines reuse it
     for (int line = 0; line < 10; ++line) {
       const std::string text = pick(random() % 100);
-      const screen::PaddedText padded(text);
+      const files::PaddedText padded(text);
       replacer.ReplaceLine(padded.View(), out);
       ASSERT_EQ(out.View().text(), NaiveReplace(pairs, options, text)) << text << " round " << round;
     }
@@ -199,7 +199,7 @@ TEST(ReplaceTyped, AVeryLongLine) {
     expected += "xyzd efgh ";
   }
   const TypedReplacer replacer({{"ABC", "xyz"}}, {});
-  const std::string copy = test::RunOverFiles(dir, line, screen::kDefaultBufferSize,
+  const std::string copy = test::RunOverFiles(dir, line, files::kDefaultBufferSize,
                                               [&](auto& in, auto& out) { ReplaceTyped(in, out, replacer); });
   EXPECT_EQ(copy, expected + "\r\n");
 }

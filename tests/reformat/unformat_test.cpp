@@ -94,7 +94,7 @@ TEST(UnformatText, CountsEveryLineAndHandlesAVeryLongLine) {
   std::string words;
   for (int i = 0; i < 1'000'000; ++i) words += "word ";
   std::vector<std::int32_t> shown;
-  const std::string copy = test::RunOverFiles(dir, words + "\r\n" + words + "\r\n\r\n", screen::kDefaultBufferSize,
+  const std::string copy = test::RunOverFiles(dir, words + "\r\n" + words + "\r\n\r\n", files::kDefaultBufferSize,
                                               [&](auto& in, auto& out) {
                                                 EXPECT_EQ(UnformatText(in, out, {},
                                                                        [&](std::int32_t line) { shown.push_back(line); }),

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/screen_reading.hpp"
 
@@ -40,7 +40,7 @@ TEST_F(ProgressRowTest, InPlaceMatchesAFullRewrite) {
   const auto check = [&](std::int32_t number) {
     progress.Show(number);
     reference.MoveCursor(5, 60, false);
-    reference.WriteText("Line #" + NumberForm(number) + " <");
+    reference.WriteText("Line #" + files::NumberForm(number) + " <");
     ASSERT_EQ(screen.frame(), reference.frame()) << number;
   };
   for (std::int32_t n = 1; n <= 1200; ++n) check(n);

@@ -11,7 +11,7 @@
 #include "platform/printer_device.hpp"
 #include "platform/terminal.hpp"
 #include "screen/printer_channel.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::viewers {
@@ -38,7 +38,7 @@ class CodeChartTest : public testing::SessionTest {
 
 TEST_F(CodeChartTest, ChoiceScreenAndTheToneBeforeTheFirstKey) {
   EXPECT_TRUE(RunUntilScriptEnds([&] { CodeChart(session); }));
-  EXPECT_EQ(Row(1), std::string(32, ' ') + "╔" + screen::Repeat("═", 14) + "╗");
+  EXPECT_EQ(Row(1), std::string(32, ' ') + "╔" + files::Repeat("═", 14) + "╗");
   EXPECT_EQ(Row(2), std::string(32, ' ') + "║ASCII - CODES ║");
   EXPECT_EQ(Row(5), "                 To INPUT special characters use <ALT> + NUMBER");
   EXPECT_EQ(Row(7), std::string(32, ' ') + "ASCII-CODES are sent to");

@@ -10,7 +10,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/terminal.hpp"
-#include "screen/text.hpp"
+#include "files/text.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::viewers {
@@ -49,7 +49,7 @@ class HexDumpTest : public testing::SessionTest {
 TEST_F(HexDumpTest, OpeningScreenAndItsLegend) {
   // Stops at the first question of the file choice, which starts on row 16.
   EXPECT_TRUE(RunUntilScriptEnds([&] { HexDump(session); }));
-  EXPECT_EQ(Row(2), std::string(10, ' ') + "╔" + screen::Repeat("═", 58) + "╗");
+  EXPECT_EQ(Row(2), std::string(10, ' ') + "╔" + files::Repeat("═", 58) + "╗");
   EXPECT_EQ(Row(4), std::string(10, ' ') + "║" + std::string(23, ' ') + " HEX-DUMP " + std::string(25, ' ') + "║");
   EXPECT_EQ(ColoursOf(4, 36), (Colours{14, 0}));
   EXPECT_EQ(ColoursOf(2, 11), (Colours{14, 0}));
@@ -204,7 +204,7 @@ TEST_F(DumpPagerTest, PagingOnFilesOfZero384And385Bytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     dir.Write("FILE.BIN", std::string(c.size, 'a'));
-    screen::ByteReader file("FILE.BIN");
+    files::ByteReader file("FILE.BIN");
     DumpPager pager(screen, file, session.palette);
     EXPECT_EQ(pager.fileSize(), c.size);
     pager.Draw();
@@ -220,7 +220,7 @@ TEST_F(DumpPagerTest, PagingOnFilesOfZero384And385Bytes) {
 
 TEST_F(DumpPagerTest, TheSecondPageOf385BytesHoldsOneByte) {
   dir.Write("FILE.BIN", std::string(384, 'a') + "Z");
-  screen::ByteReader file("FILE.BIN");
+  files::ByteReader file("FILE.BIN");
   screen.SetColors(15, 3);
   DumpPager pager(screen, file, session.palette);
   pager.Draw();
@@ -239,7 +239,7 @@ TEST_F(DumpPagerTest, TheSecondPageOf385BytesHoldsOneByte) {
 
 TEST_F(DumpPagerTest, HomeAndPgUpOnPageZeroDrawNothing) {
   dir.Write("FILE.BIN", std::string(100, 'a'));
-  screen::ByteReader file("FILE.BIN");
+  files::ByteReader file("FILE.BIN");
   DumpPager pager(screen, file, session.palette);
   pager.Draw();
   screen.WriteAt(1, DigitsColumn(0), "ZZ");  // a redraw would put "61" back
@@ -278,7 +278,7 @@ TEST_F(HexDumpTest, EndGoesToTheLastPageOfAFileBeyondFourGigabytes) {
   terminal.PressExtended(kPageDown);  // already on the last page
   terminal.Type("q");
   Run();
-  EXPECT_EQ(Row(1), "       45 4E 44" + screen::Repeat(" 00", 13) + "  END" + screen::Repeat("▒", 13));
+  EXPECT_EQ(Row(1), "       45 4E 44" + files::Repeat(" 00", 13) + "  END" + files::Repeat("▒", 13));
   EXPECT_EQ(DigitsAt(23, 7), "21");
   EXPECT_EQ(GlyphAt(23, 7), "!");
   ExpectBlankCell(23, 8);
@@ -289,7 +289,7 @@ TEST_F(DumpPagerTest, PgUpFromTheLastPageOfAHugeFile) {
   const std::uint64_t size = 3ULL * 1024 * 1024 * 1024;  // a multiple of 384
   const std::uint64_t lastPageStart = size - 384;
   MakeSparseFile(dir.path() / "BIG.BIN", size, {{lastPageStart - 1, "<"}, {size - 1, ">"}});
-  screen::ByteReader file("BIG.BIN");
+  files::ByteReader file("BIG.BIN");
   DumpPager pager(screen, file, session.palette);
   pager.HandleKey(Extended(kEnd));
   EXPECT_EQ(pager.page(), size / 384 - 1);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "screen/prompts.hpp"
-#include "screen/text.hpp"
-#include "screen/text_files.hpp"
+#include "files/text.hpp"
+#include "files/text_files.hpp"
 #include "support/session_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -57,8 +57,8 @@ TEST(CopyCleanedLinesTest, CountsEveryLineAndCopiesThoseWithText) {
   for (const auto& c : cases) {
     testing::TempDir dir;
     dir.Write("IN.TXT", c.original);
-    screen::TextReader original("IN.TXT");
-    screen::TextWriter copy("OUT.TXT");
+    files::TextReader original("IN.TXT");
+    files::TextWriter copy("OUT.TXT");
     std::vector<std::int32_t> heard;
     EXPECT_EQ(CopyCleanedLines(original, copy, [&](std::int32_t line) { heard.push_back(line); }), c.linesRead)
         << c.what;
@@ -99,8 +99,8 @@ TEST_F(TextFileSorterTest, OpeningScreen) {
   EXPECT_TRUE(RunUntilWaiting());  // at the listing question of the file choice
   EXPECT_EQ(Text(3, 27, 26), " SORT ANY ASCII TEXT FILE ");
   EXPECT_EQ(ColoursOf(3, 27), (Colours{15, 5}));
-  EXPECT_EQ(Text(1, 21, 40), "╔" + screen::Repeat("═", 38) + "╗");
-  EXPECT_EQ(Text(5, 21, 40), "╚" + screen::Repeat("═", 38) + "╝");
+  EXPECT_EQ(Text(1, 21, 40), "╔" + files::Repeat("═", 38) + "╗");
+  EXPECT_EQ(Text(5, 21, 40), "╚" + files::Repeat("═", 38) + "╝");
   EXPECT_EQ(ColoursOf(1, 21), (Colours{10, 5}));
   EXPECT_EQ(Row(8), std::string(16, ' ') + "This MODULE will SORT any TEXT file LINE by LINE");
   EXPECT_EQ(Row(9), std::string(21, ' ') + "according to ASCII values of characters.");

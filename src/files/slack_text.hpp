@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 // The readable bytes after a SlackText (of no meaning).
 inline constexpr std::size_t kSlack = 128;
@@ -46,4 +46,4 @@ inline void CopyInBlock(char* to, const char* from, std::size_t count) {
   }
 }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

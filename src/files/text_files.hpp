@@ -18,11 +18,11 @@
 #include <string_view>
 
 #include "platform/file_handle.hpp"
-#include "screen/byte_files.hpp"
-#include "screen/file_buffer.hpp"
-#include "screen/slack_text.hpp"
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
+#include "files/slack_text.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 class TextReader {
  public:
@@ -100,4 +100,4 @@ class TextWriter {
   ByteWriter bytes_;
 };
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

@@ -1,4 +1,4 @@
-#include "screen/record_file.hpp"
+#include "files/record_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 namespace {
 
 using testing::ErrorOf;
@@ -54,4 +54,4 @@ TEST(RecordFile, BadNumbersAndSizesAreArgumentErrors) {
 }
 
 }  // namespace
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

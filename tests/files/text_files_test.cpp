@@ -1,4 +1,4 @@
-#include "screen/text_files.hpp"
+#include "files/text_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 namespace {
 
 using namespace std::string_literals;  // "\0" inside a literal needs the s suffix
@@ -219,4 +219,4 @@ TEST(TextWriter, WritingAfterCloseIsBadFileNumber) {
 }
 
 }  // namespace
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

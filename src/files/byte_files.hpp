@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "platform/file_handle.hpp"
-#include "screen/file_buffer.hpp"
-#include "screen/slack_text.hpp"
+#include "files/file_buffer.hpp"
+#include "files/slack_text.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 class ByteReader {
  public:
@@ -98,4 +98,4 @@ class ByteWriter {
   std::size_t used_ = 0;
 };
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace lineforge::screen {
+namespace lineforge::scan {
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -67,4 +67,4 @@ constexpr std::uint64_t UpperWord(std::uint64_t word) {
   return word - (lower >> 2);
 }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::scan

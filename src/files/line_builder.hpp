@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/slack_text.hpp"
+#include "files/slack_text.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 // A text of its own, followed by kSlack zeros.
 class PaddedText {
@@ -63,4 +63,4 @@ class LineBuilder {
   std::size_t size_ = 0;
 };
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

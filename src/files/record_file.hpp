@@ -10,7 +10,7 @@
 
 #include "platform/file_handle.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 class RecordFile {
  public:
@@ -38,4 +38,4 @@ class RecordFile {
   std::string scratch_;  // Write's padded record, kept to reuse its storage
 };
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 // Text form: a blank for zero or more, or "-", then the digits. 7 -> " 7".
 std::string NumberText(std::int32_t value);
@@ -20,4 +20,4 @@ std::string NumberForm(std::int32_t value);
 // may occur (ReadDigits keeps nothing else).
 std::int16_t TypedValue(std::string_view digits);
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

@@ -1,11 +1,11 @@
-#include "screen/record_file.hpp"
+#include "files/record_file.hpp"
 
 #include <algorithm>
 #include <limits>
 
 #include "platform/errors.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 namespace {
 
@@ -53,4 +53,4 @@ void RecordFile::Write(std::int32_t number, std::string_view record) {
 
 void RecordFile::Close() { file_.Close(); }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

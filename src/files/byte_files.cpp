@@ -1,10 +1,10 @@
-#include "screen/byte_files.hpp"
+#include "files/byte_files.hpp"
 
 #include <algorithm>
 
 #include "platform/errors.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 namespace {
 
@@ -117,4 +117,4 @@ void ByteWriter::Close() {
   file_.Close();
 }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "platform/errors.hpp"
-#include "screen/text_files.hpp"
+#include "files/text_files.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 // Called with the number of the line being worked on (from 1).
 using LineProgress = std::function<void(std::int32_t line)>;
@@ -38,4 +38,4 @@ std::int32_t ForEachLine(TextReader& in, const LineProgress& progress, Handle&& 
   return lines;
 }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

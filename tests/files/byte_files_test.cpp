@@ -1,4 +1,4 @@
-#include "screen/byte_files.hpp"
+#include "files/byte_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 namespace {
 
 const std::vector<std::size_t> kBufferSizes = {1, 3, 7, 64 * 1024, kDefaultBufferSize};
@@ -119,4 +119,4 @@ TEST(ByteWriter, DiskFullAndUseAfterCloseAreReported) {
 }
 
 }  // namespace
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

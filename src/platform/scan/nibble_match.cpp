@@ -1,4 +1,4 @@
-#include "platform/nibble_match.hpp"
+#include "platform/scan/nibble_match.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #define LINEFORGE_NIBBLES_WIDE 1
 #endif
 
-namespace lineforge::platform {
+namespace lineforge::scan {
 
 void NibbleTables::Allow(std::size_t group, std::size_t index, std::uint8_t code) {
   const auto bit = static_cast<std::uint8_t>(1U << group);
@@ -128,4 +128,4 @@ NibbleMarker FastestNibbleMarker() {
   return MarkNibbleMatchesPlainly;
 }
 
-}  // namespace lineforge::platform
+}  // namespace lineforge::scan

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -47,4 +47,4 @@ inline int CentredColumn(std::size_t length, int extra, int lowest = 1) {
   return column < lowest ? lowest : column;
 }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

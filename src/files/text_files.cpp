@@ -1,4 +1,4 @@
-#include "screen/text_files.hpp"
+#include "files/text_files.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/errors.hpp"
-#include "screen/byte_words.hpp"
+#include "platform/scan/byte_words.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 namespace {
 
@@ -28,10 +28,10 @@ using Block = unsigned char __attribute__((vector_size(16)));
 
 // May report a word without control codes as having one (never the other way
 // round); it only decides whether the exact test runs.
-constexpr bool MayHoldControl(std::uint64_t word) { return ((word - Repeated(32)) & ~word & kHigh) != 0; }
+constexpr bool MayHoldControl(std::uint64_t word) { return ((word - scan::Repeated(32)) & ~word & scan::kHigh) != 0; }
 
 constexpr std::uint64_t StopBytes(std::uint64_t word) {
-  return ZeroBytes(word) | BytesEqualTo(word, kLineFeed) | BytesEqualTo(word, kReturn) | BytesEqualTo(word, kEndSign);
+  return scan::ZeroBytes(word) | scan::BytesEqualTo(word, kLineFeed) | scan::BytesEqualTo(word, kReturn) | scan::BytesEqualTo(word, kEndSign);
 }
 
 constexpr bool IsStop(char c) { return c == kNul || c == kLineFeed || c == kReturn || c == kEndSign; }
@@ -44,15 +44,15 @@ const char* FindStop(const char* from, const char* end) {
     // All ones in the bytes that stop, as two words in memory order.
     std::uint64_t halves[2];
     std::memcpy(halves, &stops, sizeof halves);
-    const std::uint32_t bits = MarkBits(halves[0], halves[1]);
+    const std::uint32_t bits = scan::MarkBits(halves[0], halves[1]);
     if (bits != 0) return from + std::countr_zero(bits);
     from += 16;
   }
   while (end - from >= 8) {
-    const std::uint64_t word = WordAt(from);
+    const std::uint64_t word = scan::WordAt(from);
     if (MayHoldControl(word)) {
       const std::uint64_t mask = StopBytes(word);
-      if (mask != 0) return from + FirstMarked(mask);
+      if (mask != 0) return from + scan::FirstMarked(mask);
     }
     from += 8;
   }
@@ -193,4 +193,4 @@ void TextReader::Close() {
   file_.Close();
 }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

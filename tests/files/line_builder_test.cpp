@@ -1,11 +1,11 @@
-#include "screen/line_builder.hpp"
+#include "files/line_builder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-namespace lineforge::screen {
+namespace lineforge::files {
 namespace {
 
 // Pieces of every length up to past two blocks, from anywhere in a source,
@@ -35,4 +35,4 @@ TEST(LineBuilder, GivesThePiecesInOrderWhateverTheirLengthAndRoom) {
 }
 
 }  // namespace
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

@@ -1,10 +1,10 @@
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 
 #include <charconv>
 
 #include "platform/errors.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 void AppendNumberText(std::string& out, std::int32_t value) {
   char digits[16];
@@ -36,4 +36,4 @@ std::int16_t TypedValue(std::string_view digits) {
   return static_cast<std::int16_t>(value);
 }
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

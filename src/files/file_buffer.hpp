@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-namespace lineforge::screen {
+namespace lineforge::files {
 
 inline constexpr std::size_t kDefaultBufferSize = 64 * 1024;
 
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

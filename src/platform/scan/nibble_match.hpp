@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace lineforge::platform {
+namespace lineforge::scan {
 
 inline constexpr std::size_t kNibbleGroups = 8;
 inline constexpr std::size_t kNibbleCharacters = 3;
@@ -46,4 +46,4 @@ NibbleMarker FastestNibbleMarker();
 void MarkNibbleMatchesPlainly(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
                               std::size_t from, std::size_t count, std::uint64_t* marks);
 
-}  // namespace lineforge::platform
+}  // namespace lineforge::scan

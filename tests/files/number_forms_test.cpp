@@ -1,4 +1,4 @@
-#include "screen/number_forms.hpp"
+#include "files/number_forms.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/errors.hpp"
 
-namespace lineforge::screen {
+namespace lineforge::files {
 namespace {
 
 TEST(NumberForms, TextAndNumberForm) {
@@ -44,4 +44,4 @@ TEST(NumberForms, TypedValueOverflowsAbove32767) {
 }
 
 }  // namespace
-}  // namespace lineforge::screen
+}  // namespace lineforge::files

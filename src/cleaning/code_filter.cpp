@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "menus/file_dialogs.hpp"
+#include "menus/run_copy.hpp"
 #include "platform/scan/wide_vectors.hpp"
 #include "files/number_forms.hpp"
-#include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
 
@@ -307,24 +307,22 @@ void Ending(screen::TextScreen& screen) {
 void CopyFile(menus::Session& session, const CodeFilterOptions& options, int statusRow) {
   auto& screen = session.screen;
   const std::string& originalName = session.state.originalFile;
-  const std::string& copyName = session.state.newCopy;
-
-  screen.MoveCursor(statusRow, 9, false);
-  screen.WriteText("File <" + originalName + "> will be handled ...");
-  // Buffers of one chunk: every read and write goes straight to the chunk.
-  files::ByteReader original(originalName);
-  files::ByteWriter copy(copyName);
-  screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
-  FilterCodes(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
+  menus::RunCopy<files::ByteReader, files::ByteWriter>(
+      session,
+      {.row = statusRow,
+       .announcement = "File <" + originalName + "> will be handled ...",
+       .showCursor = false,
+       .progressBefore = "Working on File <" + originalName + "> : Line #"},
+      [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
+        FilterCodes(original, copy, options, progress);
+      });
 
   screen::BlankRow(screen, statusRow);
   screen.MoveCursor(statusRow, 9);
-  screen.WriteLine("The COPY <" + copyName + "> has been created !");
+  screen.WriteLine("The COPY <" + session.state.newCopy + "> has been created !");
   screen.WriteLine();
   screen.MoveCursor(std::nullopt, 11);
   screen.WriteLine("The procedure <FILTER> has been completed successfully !");
-  original.Close();
-  copy.Close();
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "menus/session.hpp"
 #include "files/byte_files.hpp"
 #include "files/line_loop.hpp"
+
+namespace lineforge::menus {
+struct Session;
+}
 
 namespace lineforge::cleaning {
 

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "menus/file_dialogs.hpp"
+#include "menus/run_copy.hpp"
 #include "platform/cp437.hpp"
 #include "platform/scan/byte_words.hpp"
-#include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
 
@@ -246,13 +246,14 @@ void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statu
   auto& screen = session.screen;
   const std::string& originalName = session.state.originalFile;
   const std::string& copyName = session.state.newCopy;
-
-  screen.MoveCursor(statusRow, 9);
-  screen.WriteText("File <" + originalName + "> will be handled ... ");
-  files::TextReader original(originalName);
-  files::TextWriter copy(copyName);
-  screen::ProgressRow progressRow(screen, statusRow, 9, "Working on File <" + originalName + "> : Line #");
-  ConvertSpacesToTabs(original, copy, options, [&](std::int32_t line) { progressRow.Show(line); });
+  menus::RunCopy<files::TextReader, files::TextWriter>(
+      session,
+      {.row = statusRow,
+       .announcement = "File <" + originalName + "> will be handled ... ",
+       .progressBefore = "Working on File <" + originalName + "> : Line #"},
+      [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
+        ConvertSpacesToTabs(original, copy, options, progress);
+      });
 
   screen::BlankRow(screen, statusRow);
   screen.MoveCursor(statusRow, 9, true);
@@ -263,12 +264,15 @@ void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statu
   screen.MoveCursor(std::nullopt, 3);
   screen.WriteText("Close the new file with <END-of-FILE> SIGN [ASCII-CODE 26]");
   options.closeWithEndSign = screen::AskYesNo(screen, screen::kDefaultYes) == kAnswerYes;
-  if (options.closeWithEndSign) copy.Write(kEndSign);
+  if (options.closeWithEndSign) {
+    // The copy is closed already: the sign goes after its last byte.
+    files::TextWriter copy(copyName, files::TextWriter::Mode::kAppend);
+    copy.Write(kEndSign);
+    copy.Close();
+  }
   screen.WriteLine();
   screen.MoveCursor(std::nullopt, 32);
   screen.WriteLine("Function completed");
-  original.Close();
-  copy.Close();
   FinishWithKey(screen);
 }
 

@@ -10,9 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "menus/session.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
+
+namespace lineforge::menus {
+struct Session;
+}
 
 namespace lineforge::output {
 

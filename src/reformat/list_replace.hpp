@@ -12,12 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "menus/session.hpp"
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
 #include "files/line_builder.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
+
+namespace lineforge::menus {
+struct Session;
+}
 
 namespace lineforge::reformat {
 

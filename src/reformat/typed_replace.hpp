@@ -20,6 +20,10 @@
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
 
+namespace lineforge::menus {
+struct Session;
+}
+
 namespace lineforge::reformat {
 
 inline constexpr std::size_t kMaxReplacePairs = 12;
@@ -92,5 +96,10 @@ class TypedReplacer {
 // Gives the number of lines.
 std::int32_t ReplaceTyped(files::TextReader& in, files::TextWriter& out, const TypedReplacer& replacer,
                           const files::LineProgress& progress = {}, const HitDecision& decide = {});
+
+// The typed method's dialogue (method 2 of search and replace): an optional
+// unformat step, up to 12 pairs of strings, the search options, and the copy
+// with every accepted hit replaced.
+void TypedSearchAndReplace(menus::Session& session);
 
 }  // namespace lineforge::reformat

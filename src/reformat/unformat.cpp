@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "menus/file_dialogs.hpp"
+#include "menus/run_copy.hpp"
 #include "reformat/dialogue_lines.hpp"
 #include "files/number_forms.hpp"
-#include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
 
@@ -321,19 +321,14 @@ std::optional<int> ChooseFiles(menus::Session& session) {
 void Process(menus::Session& session, const UnformatOptions& options, int row) {
   auto& screen = session.screen;
   const auto& state = session.state;
-  screen.MoveCursor(row, 1);
-  screen.WriteText(Blanks(80));
-  screen.MoveCursor(std::nullopt, 9);
-  screen.WriteText("File <" + state.originalFile + "> will be handled ... ");
-
-  files::TextReader original(state.originalFile);
-  files::TextWriter copy(state.newCopy);
-  screen::ProgressRow progress(screen, row, 9, "Working on file <" + state.originalFile + "> : Line #");
-  UnformatText(original, copy, options, [&](std::int32_t line) { progress.Show(line); });
-  // Closed before the summary, so a failure to write the last buffer is
-  // reported instead of a success.
-  original.Close();
-  copy.Close();
+  menus::RunCopy<files::TextReader, files::TextWriter>(
+      session,
+      {.row = row,
+       .announcement = "File <" + state.originalFile + "> will be handled ... ",
+       .progressBefore = "Working on file <" + state.originalFile + "> : Line #"},
+      [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
+        UnformatText(original, copy, options, progress);
+      });
 
   screen.MoveCursor(row, 1, false);
   screen.WriteText(Blanks(80));

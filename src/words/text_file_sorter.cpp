@@ -3,8 +3,8 @@
 #include <string>
 
 #include "menus/file_dialogs.hpp"
+#include "menus/run_copy.hpp"
 #include "platform/errors.hpp"
-#include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
 #include "words/line_sorter.hpp"
@@ -54,20 +54,17 @@ void ShowOpeningScreen(menus::Session& session) {
 // Writes the cleaned NEW COPY with the line number on the message row;
 // gives the number of lines read.
 std::int32_t MakeCleanedCopy(menus::Session& session, int messageRow) {
-  auto& screen = session.screen;
   const std::string& original = session.state.originalFile;
-  screen::BlankRow(screen, messageRow);
-  screen.MoveCursor(messageRow, 9, true);
-  screen.WriteText("File >" + original + "< will be handled ... ");
-
-  files::TextReader source(original);
-  files::TextWriter copy(session.state.newCopy);
-  screen::ProgressRow progressRow(screen, messageRow, 9, "Working on file <" + original + ">  : Line #", "    ");
-  const std::int32_t linesRead =
-      CopyCleanedLines(source, copy, [&](std::int32_t line) { progressRow.Show(line); });
-  source.Close();
-  copy.Close();
-  return linesRead;
+  return menus::RunCopy<files::TextReader, files::TextWriter>(
+      session,
+      {.row = messageRow,
+       .announcement = "File >" + original + "< will be handled ... ",
+       .showCursor = true,
+       .progressBefore = "Working on file <" + original + ">  : Line #",
+       .progressAfter = "    "},
+      [](files::TextReader& source, files::TextWriter& copy, const files::LineProgress& progress) {
+        return CopyCleanedLines(source, copy, progress);
+      });
 }
 
 void ReportCopy(menus::Session& session, int messageRow, std::int32_t linesRead) {

@@ -7,9 +7,12 @@
 #include <functional>
 #include <string_view>
 
-#include "menus/session.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
+
+namespace lineforge::menus {
+struct Session;
+}
 
 namespace lineforge::words {
 

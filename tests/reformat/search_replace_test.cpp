@@ -1,4 +1,5 @@
 #include "reformat/search_replace.hpp"
+#include "reformat/typed_replace.hpp"
 
 #include <gtest/gtest.h>
 

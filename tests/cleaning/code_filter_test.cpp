@@ -123,17 +123,10 @@ class CodeFilterTest : public testing::SessionTest {
  protected:
   void SetUp() override { dir.Write("IN.BIN", "AB\r\nBA\r\n\x1A"); }
   void Run() { CodeFilter(session); }
-  // SelectOriginalFile (no listing), NameNewCopy (accepted), and the answer
-  // to the confirmation it leaves.
+  // The usual file choice and the answer to the confirmation it leaves.
   void TypeFiles(std::string_view confirmation) {
-    terminal.Type("n" "in.bin\r" "out\r" "y");
+    terminal.Type(testing::FileChoiceKeys("in.bin", "out"));
     terminal.Type(confirmation);
-  }
-  int RowHolding(std::string_view text) const {
-    for (int row = 1; row <= 25; ++row) {
-      if (Row(row).find(text) != std::string::npos) return row;
-    }
-    return 0;
   }
 };
 
@@ -245,7 +238,7 @@ TEST_F(CodeFilterTest, QuitOrNoEntriesCancel) {
     Run();
     EXPECT_TRUE(terminal.ScriptEmpty());
     EXPECT_FALSE(dir.Exists("OUT.ASC"));
-    const int row = RowHolding("The procedure <FILTER> has been cancelled by user.");
+    const int row = FindRow("The procedure <FILTER> has been cancelled by user.");
     ASSERT_NE(row, 0) << keys;
     EXPECT_EQ(Text(row, 20, 10), "The proced");
     EXPECT_EQ(Row(row + 1), "");
@@ -268,8 +261,8 @@ TEST_F(CodeFilterTest, AnEmptyFileNameEndsAtOnce) {
   terminal.Type("65\r" "66\r" "300\r" "y" "n" "\r");
   Run();
   EXPECT_TRUE(terminal.ScriptEmpty());
-  EXPECT_EQ(RowHolding("cancelled"), 0);
-  EXPECT_EQ(RowHolding("Continue"), 0);
+  EXPECT_EQ(FindRow("cancelled"), 0);
+  EXPECT_EQ(FindRow("Continue"), 0);
 }
 
 TEST_F(CodeFilterTest, TwelveEntriesAreAllApplied) {

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/errors.hpp"
+#include "support/core_runs.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
 namespace lineforge::files {
 namespace {
 
-const std::vector<std::size_t> kBufferSizes = {1, 3, 7, 64 * 1024, kDefaultBufferSize};
+using testing::kBufferSizes;
 
 using testing::ErrorOf;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/errors.hpp"
+#include "support/core_runs.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
@@ -17,7 +18,7 @@ using namespace std::string_literals;  // "\0" inside a literal needs the s suff
 
 // Buffer sizes that put every buffer boundary somewhere else in the bytes,
 // down to one byte at a time, and the size used in earnest.
-const std::vector<std::size_t> kBufferSizes = {1, 2, 3, 7, 64 * 1024, kDefaultBufferSize};
+using testing::kBufferSizes;
 
 using testing::ErrorOf;
 

@@ -145,17 +145,10 @@ class SpacesToTabsTest : public testing::SessionTest {
  protected:
   void SetUp() override { dir.Write("IN.TXT", "a    b   c\r\n\r\n  x\r\n"); }
   void Run() { SpacesToTabs(session); }
-  // SelectOriginalFile (no listing), NameNewCopy (accepted), and the answer
-  // to the confirmation it leaves.
+  // The usual file choice and the answer to the confirmation it leaves.
   void TypeFiles(std::string_view confirmation) {
-    terminal.Type("n" "in.txt\r" "out\r" "y");
+    terminal.Type(testing::FileChoiceKeys("in.txt", "out"));
     terminal.Type(confirmation);
-  }
-  int RowHolding(std::string_view text) const {
-    for (int row = 1; row <= 25; ++row) {
-      if (Row(row).find(text) != std::string::npos) return row;
-    }
-    return 0;
   }
 };
 
@@ -231,8 +224,8 @@ TEST_F(SpacesToTabsTest, ZeroEndsAtOnce) {
   terminal.Type("0\r");
   Run();
   EXPECT_TRUE(terminal.ScriptEmpty());
-  EXPECT_EQ(RowHolding("CANCELLED"), 0);
-  EXPECT_EQ(RowHolding("Continue"), 0);
+  EXPECT_EQ(FindRow("CANCELLED"), 0);
+  EXPECT_EQ(FindRow("Continue"), 0);
 }
 
 TEST_F(SpacesToTabsTest, QuitCancels) {
@@ -240,7 +233,7 @@ TEST_F(SpacesToTabsTest, QuitCancels) {
   Run();
   EXPECT_TRUE(terminal.ScriptEmpty());
   EXPECT_FALSE(dir.Exists("OUT.ASC"));
-  const int row = RowHolding("Module CANCELLED !");
+  const int row = FindRow("Module CANCELLED !");
   ASSERT_NE(row, 0);
   EXPECT_EQ(Row(row), std::string(30, ' ') + "Module CANCELLED !");
   EXPECT_EQ(Row(row - 1), "");
@@ -268,7 +261,7 @@ TEST_F(SpacesToTabsTest, AnEmptyFileNameEndsAtOnce) {
   terminal.Type("4\r" "1\r" "y" "n" "\r");
   Run();
   EXPECT_TRUE(terminal.ScriptEmpty());
-  EXPECT_EQ(RowHolding("CANCELLED"), 0);
+  EXPECT_EQ(FindRow("CANCELLED"), 0);
 }
 
 TEST_F(SpacesToTabsTest, ANumberAbove32767IsAnOverflow) {

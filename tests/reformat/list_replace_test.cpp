@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "reformat_fixture.hpp"
+#include "support/core_runs.hpp"
+#include "support/session_fixture.hpp"
+#include "support/trapped_error.hpp"
 #include "files/text.hpp"
 
 namespace lineforge::reformat {
@@ -102,7 +104,7 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
       {"a longer entry before it still wins", {Entry("ab", "2"), Entry("a", "1")}, plain, "ab a", "2 1"},
       {"a match at the very end of the line", {Entry("yz", "!")}, plain, "xyz", "x!"},
   };
-  for (const std::size_t bufferSize : test::kBufferSizes) {
+  for (const std::size_t bufferSize : testing::kBufferSizes) {
     testing::TempDir dir;
     for (const auto& c : cases) {
       std::string listText;
@@ -110,7 +112,7 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
       dir.Write("SEARCH.LST", listText);
       files::TextReader listReader("SEARCH.LST", bufferSize);
       const SearchList list = SearchList::Read(listReader, c.options);
-      const std::string copy = test::RunOverFiles(dir, c.text, bufferSize, [&](auto& in, auto& out) {
+      const std::string copy = testing::CopyThrough(dir, c.text, bufferSize, [&](auto& in, auto& out) {
         ReplaceFromList(in, out, list);
       });
       EXPECT_EQ(copy, c.expected + "\r\n") << c.what << " (buffer " << bufferSize << ")";
@@ -150,7 +152,7 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
   std::mt19937 random(20261222);
   // Now and then few characters, so that many entries share a beginning.
   std::string alphabet;
-  const auto pick = [&](std::size_t count) { return test::RandomText(random, alphabet, count); };
+  const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
   for (int round = 0; round < 200; ++round) {
     const bool matchCase = round % 3 == 1;
     alphabet = round % 8 == 7 ? "aAb" : "abAB c";
@@ -200,7 +202,7 @@ TEST(SearchList, TenThousandEntriesOnAVeryLongLine) {
 
 // --- the dialogue --------------------------------------------------------------
 
-class ListDialogue : public test::DialogueTest {
+class ListDialogue : public testing::SessionTest {
  protected:
   void SetUp() override {
     dir.Write("TEXT.TXT", "a category\r\n\r\nthe cat sat\r\n");
@@ -212,7 +214,7 @@ class ListDialogue : public test::DialogueTest {
 };
 
 TEST_F(ListDialogue, ThroughToTheCopy) {
-  terminal.Type("n" "y" "\r" "n" + test::FileChoiceKeys("text.txt", "copy") + "y" "k");
+  terminal.Type("n" "y" "\r" "n" + testing::FileChoiceKeys("text.txt", "copy") + "y" "k");
   EXPECT_FALSE(RunUntilWaiting());
   EXPECT_EQ(dir.Read("COPY.ASC"), "a dogegory\r\n\r\nthe dog !\r\n");
   const int row = FindRow("FILE <TEXT.TXT> has been handled successfully.");
@@ -252,7 +254,7 @@ TEST_F(ListDialogue, MarkerOutOfRangeMeansNone) {
 TEST_F(ListDialogue, ATypedListNameAndCaseDistinguished) {
   dir.Write("MY.LST", Entry("The", "A") + "\r\n");
   dir.Write("TEXT.TXT", "The the THE\r\n");
-  terminal.Type("y" "my.lst\r" "y" "\r" "y" + test::FileChoiceKeys("text.txt", "copy") + "y" "k");
+  terminal.Type("y" "my.lst\r" "y" "\r" "y" + testing::FileChoiceKeys("text.txt", "copy") + "y" "k");
   EXPECT_FALSE(RunUntilWaiting());
   EXPECT_EQ(dir.Read("COPY.ASC"), "A the THE\r\n");
 }
@@ -275,7 +277,7 @@ TEST_F(ListDialogue, NoToTheListFormatCancels) {
 }
 
 TEST_F(ListDialogue, AnyAnswerButYesAtTheConfirmationEndsAtOnce) {
-  terminal.Type("n" "y" "\r" "n" + test::FileChoiceKeys("text.txt", "copy") + "n");
+  terminal.Type("n" "y" "\r" "n" + testing::FileChoiceKeys("text.txt", "copy") + "n");
   EXPECT_FALSE(RunUntilWaiting());
   EXPECT_FALSE(dir.Exists("COPY.ASC"));
 }

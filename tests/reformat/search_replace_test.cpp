@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "reformat_fixture.hpp"
+#include "support/core_runs.hpp"
+#include "support/session_fixture.hpp"
+#include "support/trapped_error.hpp"
 #include "files/text.hpp"
 
 namespace lineforge::reformat {
@@ -13,7 +15,7 @@ namespace {
 
 using testing::Colours;
 
-class ChooserTest : public test::DialogueTest {
+class ChooserTest : public testing::SessionTest {
  protected:
   bool RunUntilWaiting() { return RunUntilScriptEnds([&] { SearchAndReplace(session); }); }
 };
@@ -49,7 +51,7 @@ TEST_F(ChooserTest, OneStartsTheListMethodAndTwoTheTypedOne) {
   EXPECT_EQ(Text(15, 6, 55), "UNFORMAT the ASCII Text File before starting the search");
 }
 
-class TypedDialogue : public test::DialogueTest {
+class TypedDialogue : public testing::SessionTest {
  protected:
   void SetUp() override { dir.Write("TEXT.TXT", "abab cab\r\n\r\nAB\xA8\r\n"); }
   void Run() { TypedSearchAndReplace(session); }
@@ -276,7 +278,7 @@ class UnformatStep : public TypedDialogue {
   void SetUp() override { dir.Write("TEXT.TXT", "one\r\ntwo\r\n"); }
   // Yes to unformat, the key after the notice, and the unformat module's
   // file choice with its final key.
-  static std::string UnformatKeys() { return "y" "k" + test::FileChoiceKeys("text.txt", "unf") + "y" "k"; }
+  static std::string UnformatKeys() { return "y" "k" + testing::FileChoiceKeys("text.txt", "unf") + "y" "k"; }
 };
 
 TEST_F(UnformatStep, SuccessScreen) {
@@ -360,7 +362,7 @@ TEST_F(UnformatStep, QuitAfterTheStepEndsAtOnce) {
 }
 
 TEST_F(UnformatStep, CancelledInsideTheUnformatModule) {
-  terminal.Type("y" "k" + test::FileChoiceKeys("text.txt", "unf") + "q" "k");
+  terminal.Type("y" "k" + testing::FileChoiceKeys("text.txt", "unf") + "q" "k");
   EXPECT_TRUE(RunUntilWaiting());
   EXPECT_EQ(Row(10), "     The module <UNFORMAT ASCII-TEXT> unfortunately has not been successful.");
   EXPECT_TRUE(session.state.newCopy.empty());

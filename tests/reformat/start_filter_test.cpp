@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "reformat_fixture.hpp"
+#include "support/core_runs.hpp"
+#include "support/session_fixture.hpp"
+#include "support/trapped_error.hpp"
 #include "files/text.hpp"
 
 namespace lineforge::reformat {
@@ -31,7 +33,7 @@ bool Begins(const std::vector<std::string>& starts, const std::string& line, std
 TEST(StartFilter, VisitsEveryPositionWhereAStringBegins) {
   std::mt19937 random(2212);
   const std::string alphabet = "abAB c\x84";
-  const auto pick = [&](std::size_t count) { return test::RandomText(random, alphabet, count); };
+  const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
   for (int round = 0; round < 600; ++round) {
     const bool foldCase = round % 2 == 0;
     StartFilter filter(foldCase, round % 4 < 2);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "reformat_fixture.hpp"
+#include "support/core_runs.hpp"
+#include "support/session_fixture.hpp"
+#include "support/trapped_error.hpp"
 #include "files/text.hpp"
 
 namespace lineforge::reformat {
@@ -154,7 +156,7 @@ std::string NaiveReplace(const Pairs& pairs, const ReplaceOptions& options, std:
 TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
   std::mt19937 random(20261222);
   const std::string alphabet = "abAB c\x84\x8E";
-  const auto pick = [&](std::size_t count) { return test::RandomText(random, alphabet, count); };
+  const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
   for (int round = 0; round < 400; ++round) {
     ReplaceOptions options;
     options.matchCase = round % 2 == 1;
@@ -178,11 +180,11 @@ TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
 
 TEST(ReplaceTyped, EveryLineGetsALineEndWhereverTheBufferEnds) {
   const TypedReplacer replacer({{"ab", "X"}, {"b", "Y"}}, {});
-  for (const std::size_t bufferSize : test::kBufferSizes) {
+  for (const std::size_t bufferSize : testing::kBufferSizes) {
     testing::TempDir dir;
     std::vector<std::int32_t> shown;
     const std::string copy =
-        test::RunOverFiles(dir, "abab\r\n\r\nxbx\r\nlast ab\x1A" "ab", bufferSize, [&](auto& in, auto& out) {
+        testing::CopyThrough(dir, "abab\r\n\r\nxbx\r\nlast ab\x1A" "ab", bufferSize, [&](auto& in, auto& out) {
           EXPECT_EQ(ReplaceTyped(in, out, replacer, [&](std::int32_t line) { shown.push_back(line); }), 4);
         });
     EXPECT_EQ(copy, "XX\r\n\r\nxYx\r\nlast X\r\n") << bufferSize;
@@ -199,7 +201,7 @@ TEST(ReplaceTyped, AVeryLongLine) {
     expected += "xyzd efgh ";
   }
   const TypedReplacer replacer({{"ABC", "xyz"}}, {});
-  const std::string copy = test::RunOverFiles(dir, line, files::kDefaultBufferSize,
+  const std::string copy = testing::CopyThrough(dir, line, files::kDefaultBufferSize,
                                               [&](auto& in, auto& out) { ReplaceTyped(in, out, replacer); });
   EXPECT_EQ(copy, expected + "\r\n");
 }

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "reformat_fixture.hpp"
+#include "support/core_runs.hpp"
+#include "support/session_fixture.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::reformat {
 namespace {
 
 using namespace std::string_literals;  // "\0" inside a literal needs the s suffix
-using test::kBufferSizes;
+using testing::kBufferSizes;
 using testing::Colours;
 
 constexpr std::string_view kEnd = "\r\n\x1A";
@@ -81,7 +83,7 @@ TEST(UnformatText, JoinsLinesByTheRulesWhereverTheBufferEnds) {
   for (const std::size_t bufferSize : kBufferSizes) {
     testing::TempDir dir;
     for (const auto& c : cases) {
-      const std::string copy = test::RunOverFiles(dir, c.input, bufferSize, [&](auto& in, auto& out) {
+      const std::string copy = testing::CopyThrough(dir, c.input, bufferSize, [&](auto& in, auto& out) {
         UnformatText(in, out, c.options);
       });
       EXPECT_EQ(copy, c.expected + std::string(kEnd)) << c.what << " (buffer " << bufferSize << ")";
@@ -94,7 +96,7 @@ TEST(UnformatText, CountsEveryLineAndHandlesAVeryLongLine) {
   std::string words;
   for (int i = 0; i < 1'000'000; ++i) words += "word ";
   std::vector<std::int32_t> shown;
-  const std::string copy = test::RunOverFiles(dir, words + "\r\n" + words + "\r\n\r\n", files::kDefaultBufferSize,
+  const std::string copy = testing::CopyThrough(dir, words + "\r\n" + words + "\r\n\r\n", files::kDefaultBufferSize,
                                               [&](auto& in, auto& out) {
                                                 EXPECT_EQ(UnformatText(in, out, {},
                                                                        [&](std::int32_t line) { shown.push_back(line); }),
@@ -106,7 +108,7 @@ TEST(UnformatText, CountsEveryLineAndHandlesAVeryLongLine) {
 
 // --- the dialogue --------------------------------------------------------------
 
-class UnformatDialogue : public test::DialogueTest {
+class UnformatDialogue : public testing::SessionTest {
  protected:
   void SetUp() override { dir.Write("TEXT.TXT", "one\r\ntwo-\r\nthree\r\n\r\nnext\r\n"); }
   void Run() { Unformat(session); }
@@ -139,7 +141,7 @@ TEST_F(UnformatDialogue, AnyKeyButPTakesTheDefaultsAndGoesToTheFileChoice) {
 }
 
 TEST_F(UnformatDialogue, DefaultValuesThroughToTheCopy) {
-  terminal.Type("x" + test::FileChoiceKeys("text.txt", "copy") + "y" "k");
+  terminal.Type("x" + testing::FileChoiceKeys("text.txt", "copy") + "y" "k");
   EXPECT_FALSE(RunUntilWaiting());
   EXPECT_EQ(dir.Read("COPY.ASC"), "one twothree \r\nnext \r\n\x1A");
   const int row = FindRow("FILE <TEXT.TXT> has been handled successfully");
@@ -154,7 +156,7 @@ TEST_F(UnformatDialogue, EscWhileWorkingLeavesTheProgressRowAndWhatWasWritten) {
   std::string text;
   for (int i = 0; i < 500; ++i) text += "line\r\n";
   dir.Write("TEXT.TXT", text);
-  terminal.Type("v" + test::FileChoiceKeys("text.txt", "copy") + "y").Escape();
+  terminal.Type("v" + testing::FileChoiceKeys("text.txt", "copy") + "y").Escape();
   EXPECT_THROW(Run(), screen::EscapeToMainMenu);
   const int row = FindRow("Working on file <TEXT.TXT> : Line #");
   ASSERT_NE(row, 0);
@@ -174,7 +176,7 @@ TEST_F(UnformatDialogue, OwnSettingsThroughToTheCopy) {
       "R" "3\r"  // a tab gives three blanks
       "y"      // low codes removed from position 3
       "y" +
-      test::FileChoiceKeys("text.txt", "copy") + "y" "k");
+      testing::FileChoiceKeys("text.txt", "copy") + "y" "k");
   EXPECT_FALSE(RunUntilWaiting());
   EXPECT_EQ(dir.Read("COPY.ASC"), " indented\r\npar x" "y  \r\n\x1A");
 }
@@ -227,7 +229,7 @@ TEST_F(UnformatDialogue, QuitAtTheParagraphQuestionCancels) {
 }
 
 TEST_F(UnformatDialogue, QuitAtTheConfirmationCancelsOnItsRow) {
-  terminal.Type("v" + test::FileChoiceKeys("text.txt", "copy") + "q" "k");
+  terminal.Type("v" + testing::FileChoiceKeys("text.txt", "copy") + "q" "k");
   EXPECT_FALSE(RunUntilWaiting());
   const int row = FindRow("MODULE has been CANCELLED ...");
   ASSERT_NE(row, 0);
@@ -239,7 +241,7 @@ TEST_F(UnformatDialogue, QuitAtTheConfirmationCancelsOnItsRow) {
 
 TEST_F(UnformatDialogue, RepeatInputOfFileNames) {
   dir.Write("OTHER.TXT", "a\r\n");
-  terminal.Type("v" + test::FileChoiceKeys("text.txt", "copy") + "n" "y");
+  terminal.Type("v" + testing::FileChoiceKeys("text.txt", "copy") + "n" "y");
   EXPECT_TRUE(RunUntilWaiting());
   EXPECT_EQ(Text(4, 29, 24), "║ ASCII --> Fliesstext ║");
   EXPECT_EQ(Row(8), "      Next, the name of the ORIGINAL file is needed for data processing.");
@@ -248,7 +250,7 @@ TEST_F(UnformatDialogue, RepeatInputOfFileNames) {
 
 TEST_F(UnformatDialogue, RepeatedFileChoiceWritesTheSecondCopy) {
   dir.Write("OTHER.TXT", "a\r\n");
-  terminal.Type("v" + test::FileChoiceKeys("text.txt", "copy") + "n" "y" + test::FileChoiceKeys("other.txt", "other") +
+  terminal.Type("v" + testing::FileChoiceKeys("text.txt", "copy") + "n" "y" + testing::FileChoiceKeys("other.txt", "other") +
                 "y" "k");
   EXPECT_FALSE(RunUntilWaiting());
   EXPECT_EQ(dir.Read("OTHER.ASC"), "a \r\n\r\n\x1A");
@@ -256,7 +258,7 @@ TEST_F(UnformatDialogue, RepeatedFileChoiceWritesTheSecondCopy) {
 }
 
 TEST_F(UnformatDialogue, NoRepeatCancelsOnTheConfirmationRow) {
-  terminal.Type("v" + test::FileChoiceKeys("text.txt", "copy") + "n" "n" "k");
+  terminal.Type("v" + testing::FileChoiceKeys("text.txt", "copy") + "n" "n" "k");
   EXPECT_FALSE(RunUntilWaiting());
   const int row = FindRow("MODULE has been CANCELLED ...");
   ASSERT_NE(row, 0);
@@ -267,7 +269,7 @@ TEST_F(UnformatDialogue, NoRepeatCancelsOnTheConfirmationRow) {
 
 TEST_F(UnformatDialogue, HandedOverFromSearchItTakesTheDefaults) {
   session.state.moduleState = menus::kUnformatForSearch;
-  terminal.Type(test::FileChoiceKeys("text.txt", "copy") + "y" "k");
+  terminal.Type(testing::FileChoiceKeys("text.txt", "copy") + "y" "k");
   EXPECT_FALSE(RunUntilWaiting());
   EXPECT_EQ(dir.Read("COPY.ASC"), "one twothree \r\nnext \r\n\x1A");
   EXPECT_FALSE(Shows("Your choice"));
@@ -289,7 +291,7 @@ TEST_F(UnformatDialogue, ANumberAbove32767IsError6) {
 
 TEST_F(UnformatDialogue, AnOriginalThatCannotBeReadGoesToTheErrorTrap) {
   // A pattern passes the existence check, but is no file to open.
-  terminal.Type("v" + test::FileChoiceKeys("t*.txt", "copy") + "y");
+  terminal.Type("v" + testing::FileChoiceKeys("t*.txt", "copy") + "y");
   EXPECT_EQ(testing::ErrorOf([&] { Run(); }), error::kBadFileName);
   EXPECT_FALSE(dir.Exists("COPY.ASC"));
 }

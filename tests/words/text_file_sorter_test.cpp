@@ -71,10 +71,9 @@ TEST(CopyCleanedLinesTest, CountsEveryLineAndCopiesThoseWithText) {
 
 // ---- The dialogue -------------------------------------------------------
 
-// No listing, both names, the name of the copy accepted: the screen then
-// asks "ALL RIGHT to proceed ?".
-constexpr const char* kNameBothFiles = "n" "orig.txt\r" "copy.txt\r" "y";
-constexpr const char* kChooseFiles = "n" "orig.txt\r" "copy.txt\r" "y" "y";
+// The usual file choice; the screen then asks "ALL RIGHT to proceed ?".
+const std::string kNameBothFiles = testing::FileChoiceKeys("orig.txt", "copy.txt");
+const std::string kChooseFiles = kNameBothFiles + "y";
 
 class TextFileSorterTest : public testing::SessionTest {
  protected:

@@ -1,0 +1,55 @@
+#include "menus/run_copy.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cleaning/code_filter.hpp"
+#include "menus/module_table.hpp"
+#include "menus/start_up.hpp"
+#include "support/session_fixture.hpp"
+
+namespace lineforge::menus {
+namespace {
+
+class RunCopyTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    dir.Write("IN.BIN", "AB\r\nBA\r\n");
+    // Every write to it fails with "no space left": a small copy fails at
+    // the flush of its last buffer, when it is closed.
+    std::filesystem::create_symlink("/dev/full", dir.path() / "FULL.ASC");
+  }
+};
+
+TEST_F(RunCopyTest, ACopyThatFailsOnClosingReportsTheErrorAndNoSuccess) {
+  ModuleTable modules;
+  modules.codeFilter = cleaning::CodeFilter;
+  // Past the banner, menu II, the code filter: one entry (65 by 66), the
+  // end of the entries, their confirmation, then the files and the go-ahead.
+  terminal.Type("x" "5" "3" "65\r" "66\r" "300\r" "y");
+  terminal.Type(testing::FileChoiceKeys("in.bin", "full") + "y");
+  EXPECT_TRUE(RunUntilScriptEnds([&] { RunProgram(session, modules); }));
+  EXPECT_TRUE(Shows("Disk full ! >>> Change disk"));
+  EXPECT_FALSE(Shows("has been created"));
+  EXPECT_FALSE(Shows("completed successfully"));
+  EXPECT_EQ(session.state.trappedErrors, 1);
+}
+
+TEST_F(RunCopyTest, TheCoresResultComesBackAfterBothFilesAreClosed) {
+  session.state.originalFile = "IN.BIN";
+  session.state.newCopy = "OUT.TXT";
+  const int lines = RunCopy<files::TextReader, files::TextWriter>(
+      session, {.row = 10, .announcement = "File <IN.BIN> will be handled ... ", .progressBefore = "Line #"},
+      [](files::TextReader& in, files::TextWriter& out, const files::LineProgress& progress) {
+        return files::ForEachLine(in, progress, [&](std::string_view line) { out.WriteLine(line); });
+      });
+  EXPECT_EQ(lines, 2);
+  // Closed: every byte is on the disk before the caller reports.
+  EXPECT_EQ(dir.Read("OUT.TXT"), "AB\r\nBA\r\n");
+  EXPECT_EQ(Row(10), "        Line # 2 BIN> will be handled ...");
+}
+
+}  // namespace
+}  // namespace lineforge::menus

@@ -10,7 +10,7 @@
 
 #include "menus/session.hpp"
 #include "menus/start_up.hpp"
-#include "module_table.hpp"
+#include "built_modules.hpp"
 #include "platform/ansi_terminal.hpp"
 #include "platform/printer_device.hpp"
 #include "screen/printer_channel.hpp"

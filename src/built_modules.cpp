@@ -1,4 +1,4 @@
-#include "module_table.hpp"
+#include "built_modules.hpp"
 
 #include "cleaning/code_filter.hpp"
 #include "output/spaces_to_tabs.hpp"

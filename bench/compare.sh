@@ -82,6 +82,16 @@ peak_mib() {
   echo "$(($(tail -n 1 rss.txt) / 1024))"
 }
 
+# The physical floor: the same file copied by dd with 64 KiB blocks, which
+# reads and writes every byte and does nothing else. Every row gives its
+# time as a multiple of it beside its ratio to its counterpart.
+echo "timing: the copy floor" >&2
+time_once "" "dd if=text.txt of=floor.out bs=64K status=none" >/dev/null
+floor_runs=()
+for ((i = 0; i < runs; i++)); do floor_runs+=("$(time_once "" "dd if=text.txt of=floor.out bs=64K status=none")"); done
+floor=$(median "${floor_runs[@]}")
+rm -f floor.out
+
 rows=()
 # compare NAME PREPARE OURS THEIRS GOAL: one warm-up run of each, then $runs
 # runs of ours and theirs alternately, so that a drift of the machine falls
@@ -100,7 +110,7 @@ compare() {
   ma=$(median "${a[@]}")
   mb=$(median "${b[@]}")
   mem=$(peak_mib "$prepare" "$ours")
-  rows+=("$(printf '%-40s %8.3f %8.3f %7.3f %8s %9s' "$name" "$ma" "$mb" "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print a / b }')" "$goal" "$mem")")
+  rows+=("$(printf '%-40s %8.3f %8.3f %7.3f %8s %7.2f %9s' "$name" "$ma" "$mb" "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print a / b }')" "$goal" "$(awk -v a="$ma" -v f="$floor" 'BEGIN { print a / f }')" "$mem")")
 }
 
 join_awk='{sub(/\r$/,"")} /^$/{if(p)printf "\r\n"; printf "\r\n"; p=0; next} {if(p && !h) printf " "; if(sub(/-$/,"")) h=1; else h=0; printf "%s", $0; p=1} END{if(p)printf "\r\n"}'
@@ -133,6 +143,7 @@ rm -f oneline.txt
 
 echo
 echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none}   file: $size bytes   runs: $runs"
-printf '%-40s %8s %8s %7s %8s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "peak MiB"
+printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
+printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
 echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list (limit $((2 * size / 1048576 + 32)))"

@@ -6,21 +6,22 @@
 
 namespace lineforge::files {
 
-void AppendNumberText(std::string& out, std::int32_t value) {
-  char digits[16];
+void AppendNumberText(std::string& out, std::int64_t value) {
+  char digits[24];
   digits[0] = value < 0 ? '-' : ' ';
-  const auto result = std::to_chars(digits + 1, digits + sizeof digits,
-                                    value < 0 ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
+  // The magnitude as unsigned, so the most negative value has one too.
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const auto result = std::to_chars(digits + 1, digits + sizeof digits, magnitude);
   out.append(digits, result.ptr);
 }
 
-std::string NumberText(std::int32_t value) {
+std::string NumberText(std::int64_t value) {
   std::string out;
   AppendNumberText(out, value);
   return out;
 }
 
-std::string NumberForm(std::int32_t value) {
+std::string NumberForm(std::int64_t value) {
   std::string out = NumberText(value);
   out.push_back(' ');
   return out;

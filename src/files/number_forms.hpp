@@ -9,11 +9,12 @@
 namespace lineforge::files {
 
 // Text form: a blank for zero or more, or "-", then the digits. 7 -> " 7".
-std::string NumberText(std::int32_t value);
+// Any width: 16- and 32-bit values, and the wide counters of big files.
+std::string NumberText(std::int64_t value);
 // Appends the text form; no allocation once `out` has room.
-void AppendNumberText(std::string& out, std::int32_t value);
+void AppendNumberText(std::string& out, std::int64_t value);
 // Number form: the text form and one trailing blank. 7 -> " 7 ".
-std::string NumberForm(std::int32_t value);
+std::string NumberForm(std::int64_t value);
 
 // The value of typed digits as the program stores it, a 16-bit integer:
 // 0 for no digits, TrappedError 6 (overflow) above 32767. Only '0' to '9'

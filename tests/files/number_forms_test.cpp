@@ -11,7 +11,7 @@ namespace {
 
 TEST(NumberForms, TextAndNumberForm) {
   struct Case {
-    std::int32_t value;
+    std::int64_t value;
     const char* text;
   };
   const Case cases[] = {
@@ -22,6 +22,10 @@ TEST(NumberForms, TextAndNumberForm) {
       {-32768, "-32768"},
       {std::numeric_limits<std::int32_t>::max(), " 2147483647"},
       {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+      // The wide counters of big files.
+      {4'000'000'000LL, " 4000000000"},
+      {std::numeric_limits<std::int64_t>::max(), " 9223372036854775807"},
+      {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberText(c.value), c.text);

@@ -13,6 +13,8 @@
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
+//   lineforge_run limit MAX IN OUT                      consecutive-character limiter, all
+//                                                       characters at most MAX times
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -26,6 +28,7 @@
 
 #include <fstream>
 
+#include "cleaning/character_limiter.hpp"
 #include "cleaning/code_filter.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
@@ -51,7 +54,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | limit MAX IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -73,6 +76,18 @@ int RunFilter(const std::vector<std::string_view>& args) {
   files::ByteWriter out(args[2]);
   std::int32_t lines = 0;
   cleaning::FilterCodes(in, out, options, [&](std::int32_t line) { lines = line; });
+  out.Close();
+  return 0;
+}
+
+int RunLimit(const std::vector<std::string_view>& args) {
+  if (args.size() != 3) Usage();
+  cleaning::RunLimitOptions options;
+  options.maximumRun = static_cast<std::int16_t>(std::atoi(std::string(args[0]).c_str()));
+  options.allCharacters = true;
+  files::ByteReader in(args[1]);
+  files::ByteWriter out(args[2]);
+  cleaning::LimitRuns(in, out, options);
   out.Close();
   return 0;
 }
@@ -205,6 +220,7 @@ int main(int argc, char** argv) {
   try {
     if (core == "filter") return RunFilter(args);
     if (core == "tabs") return RunTabs(args);
+    if (core == "limit") return RunLimit(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);

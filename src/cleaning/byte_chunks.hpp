@@ -1,0 +1,64 @@
+#pragma once
+// What the character-level byte filters share: the ORIGINAL read a chunk at
+// a time into a buffer with room behind it, the masks of a chunk, and the
+// wide line number that counts its returns.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cleaning/block_marks.hpp"
+#include "files/byte_files.hpp"
+#include "files/line_loop.hpp"
+
+namespace lineforge::cleaning {
+
+// Bytes read and looked at a time: one file buffer.
+inline constexpr std::size_t kByteChunkSize = files::kDefaultBufferSize;
+
+// Every chunk of the ORIGINAL in turn: handle(bytes, size) with `size` from
+// 1 to `chunkSize`. The buffer has kMarkBlock readable bytes behind each
+// chunk, so fixed-size copies may read past its end.
+template <typename Handle>
+void ForEachChunk(files::ByteReader& original, std::size_t chunkSize, Handle&& handle) {
+  chunkSize = chunkSize == 0 ? 1 : chunkSize;
+  const std::unique_ptr<unsigned char[]> chunk(new unsigned char[chunkSize + kMarkBlock]());
+  for (;;) {
+    const std::size_t got = original.Read(reinterpret_cast<char*>(chunk.get()), chunkSize);
+    if (got == 0) return;
+    handle(chunk.get(), got);
+  }
+}
+
+// The mask words of one set (or the repeats) for a chunk, reused from chunk
+// to chunk.
+class ChunkMasks {
+ public:
+  explicit ChunkMasks(std::size_t chunkSize) : words_(MarkWords(chunkSize == 0 ? 1 : chunkSize) + 1) {}
+  std::uint64_t* data() { return words_.data(); }
+  std::uint64_t operator[](std::size_t word) const { return words_[word]; }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
+// The line number of a byte filter: 1 at the start, one more for every
+// return. Wide, so that no file is too big for it; `progress` hears the new
+// value once per chunk in which it changed.
+class ReturnCount {
+ public:
+  explicit ReturnCount(const files::LineProgress& progress) : progress_(progress) {}
+  void Add(std::uint64_t returns) {
+    if (returns == 0) return;
+    line_ += static_cast<std::int64_t>(returns);
+    if (progress_) progress_(line_);
+  }
+  std::int64_t line() const { return line_; }
+
+ private:
+  const files::LineProgress& progress_;
+  std::int64_t line_ = 1;
+};
+
+}  // namespace lineforge::cleaning

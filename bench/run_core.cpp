@@ -15,6 +15,8 @@
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
 //   lineforge_run limit MAX IN OUT                      consecutive-character limiter, all
 //                                                       characters at most MAX times
+//   lineforge_run eliminate IN OUT                      printer-code eliminator: every code
+//                                                       below 32 but 9, 10 and 13 removed
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -30,6 +32,7 @@
 
 #include "cleaning/character_limiter.hpp"
 #include "cleaning/code_filter.hpp"
+#include "cleaning/printer_code_eliminator.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
 #include "reformat/list_replace.hpp"
@@ -54,7 +57,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | limit MAX IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -88,6 +91,21 @@ int RunLimit(const std::vector<std::string_view>& args) {
   files::ByteReader in(args[1]);
   files::ByteWriter out(args[2]);
   cleaning::LimitRuns(in, out, options);
+  out.Close();
+  return 0;
+}
+
+// The codes `tr -d '\000-\010\013\014\016-\037'` removes.
+int RunEliminate(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  cleaning::PrinterCodeOptions options;
+  options.replaceControls = true;
+  options.replacementCode = 0;
+  options.dropFormFeeds = true;
+  options.dropEndOfFile = true;
+  files::ByteReader in(args[0]);
+  files::ByteWriter out(args[1]);
+  cleaning::EliminateCodes(in, out, options);
   out.Close();
   return 0;
 }
@@ -221,6 +239,7 @@ int main(int argc, char** argv) {
     if (core == "filter") return RunFilter(args);
     if (core == "tabs") return RunTabs(args);
     if (core == "limit") return RunLimit(args);
+    if (core == "eliminate") return RunEliminate(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);

@@ -1,6 +1,7 @@
 #include "built_modules.hpp"
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/printer_code_eliminator.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
 #include "reformat/unformat.hpp"
@@ -23,7 +24,7 @@ menus::ModuleTable BuiltModules() {
   table.textManipulations = nullptr;
   table.lineModifications = nullptr;
   table.codeFilter = cleaning::CodeFilter;
-  table.controlCodes = nullptr;
+  table.controlCodes = cleaning::PrinterCodeEliminator;
   table.hexDump = viewers::HexDump;  // also utilities 3
   // Utilities
   table.spacesToTabs = output::SpacesToTabs;

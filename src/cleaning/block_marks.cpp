@@ -51,6 +51,123 @@ std::size_t CountCodePlainly(const unsigned char* bytes, std::size_t size, unsig
   return static_cast<std::size_t>(std::count(bytes, bytes + size, code));
 }
 
+void ReplaceSetPlainly(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (set.Contains(bytes[i])) bytes[i] = code;
+  }
+}
+
+std::size_t CompactBytesPlainly(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                const std::uint64_t* removed, unsigned char* out) {
+  std::size_t kept = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    if ((removed[i / kMarkBlock] >> (i % kMarkBlock) & 1) == 0) out[kept++] = bytes[i];
+  }
+  return kept;
+}
+
+// The kept bytes between two removed ones copied in pieces of a fixed size,
+// which the compiler turns into a few wide loads and stores; the pieces may
+// run past the span, into bytes written again next.
+std::size_t CompactBytesBySpans(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
+                           unsigned char* out) {
+  const auto copySpan = [&](std::size_t begin, std::size_t end, std::size_t written) {
+    for (std::size_t at = begin; at < end; at += kSpanSlack, written += kSpanSlack) {
+      std::memcpy(out + written, bytes + at, kSpanSlack);
+    }
+  };
+  std::size_t kept = 0;
+  std::size_t begin = from;
+  for (std::size_t word = from / kMarkBlock; word * kMarkBlock < to; ++word) {
+    std::uint64_t marks = removed[word];
+    const std::size_t base = word * kMarkBlock;
+    if (base < from) marks &= ~std::uint64_t{0} << (from - base);
+    if (to - base < kMarkBlock) marks &= (std::uint64_t{1} << (to - base)) - 1;
+    while (marks != 0) {
+      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(marks));
+      marks &= marks - 1;
+      copySpan(begin, at, kept);
+      kept += at - begin;
+      begin = at + 1;
+    }
+  }
+  copySpan(begin, to, kept);
+  return kept + (to - begin);
+}
+
+namespace {
+
+#if defined(__GNUC__) && !defined(__clang__)
+// Where the compiler shuffles bytes by a mask held in a register (GCC's
+// __builtin_shuffle: one instruction with SSSE3 or NEON), eight bytes are
+// packed at once by a pattern looked up by their eight keep bits.
+#define LINEFORGE_PACK_BY_SHUFFLES 1
+#if defined(__x86_64__)
+#define LINEFORGE_PACKING_TARGET __attribute__((target("ssse3")))
+#else
+#define LINEFORGE_PACKING_TARGET
+#endif
+
+using Sixteen = unsigned char __attribute__((vector_size(16)));
+
+struct PackingPatterns {
+  std::array<std::uint64_t, 256> lanes{};  // the kept lanes' numbers, in order, from byte 0
+  std::array<std::uint8_t, 256> counts{};
+  PackingPatterns() {
+    for (unsigned keep = 0; keep < 256; ++keep) {
+      std::uint8_t order[8] = {};
+      std::uint8_t count = 0;
+      for (std::uint8_t lane = 0; lane < 8; ++lane) {
+        if ((keep >> lane & 1) != 0) order[count++] = lane;
+      }
+      std::memcpy(&lanes[keep], order, sizeof order);
+      counts[keep] = count;
+    }
+  }
+};
+
+LINEFORGE_PACKING_TARGET std::size_t CompactByShuffles(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                                        const std::uint64_t* removed, unsigned char* out) {
+  static const PackingPatterns patterns;
+  // The ends that are not whole steps of sixteen, plainly (a step's marks
+  // are then always within one mask word).
+  const std::size_t first = std::min(to, (from + 15) / 16 * 16);
+  std::size_t kept = CompactBytesPlainly(bytes, from, first, removed, out);
+  std::size_t at = first;
+  for (; to - at >= 16; at += 16) {
+    const std::uint64_t marks = ~removed[at / kMarkBlock] >> (at % kMarkBlock);
+    const auto low = static_cast<std::uint8_t>(marks);
+    const auto high = static_cast<std::uint8_t>(marks >> 8);
+    const std::uint64_t lanes[2] = {patterns.lanes[low], patterns.lanes[high] + 0x0808080808080808ULL};
+    Sixteen codes;
+    Sixteen order;
+    std::memcpy(&codes, bytes + at, sizeof codes);
+    std::memcpy(&order, lanes, sizeof order);
+    const Sixteen packed = __builtin_shuffle(codes, order);
+    std::memcpy(out + kept, &packed, 8);
+    kept += patterns.counts[low];
+    std::memcpy(out + kept, reinterpret_cast<const unsigned char*>(&packed) + 8, 8);
+    kept += patterns.counts[high];
+  }
+  return kept + CompactBytesPlainly(bytes, at, to, removed, out + kept);
+}
+#endif
+
+}  // namespace
+
+std::size_t CompactBytes(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
+                         unsigned char* out) {
+#ifdef LINEFORGE_PACK_BY_SHUFFLES
+#if defined(__x86_64__)
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  if (shuffles) return CompactByShuffles(bytes, from, to, removed, out);
+#else
+  return CompactByShuffles(bytes, from, to, removed, out);
+#endif
+#endif
+  return CompactBytesBySpans(bytes, from, to, removed, out);
+}
+
 // ---- The fast markers: 32 bytes per step ----------------------------------------
 
 namespace {
@@ -64,6 +181,18 @@ std::uint32_t BitsOf(const Marks& marks) {
   std::uint64_t words[kStep / 8];
   std::memcpy(words, &marks, sizeof words);
   return scan::MarkBits(words[0], words[1]) | scan::MarkBits(words[2], words[3]) << 16;
+}
+
+// Which lanes hold a code of the set (given as ranges). A code is in the
+// range from low when code - low, wrapping, is at most the range's span.
+// Inline, so each of the callers' two compilations gets its own.
+inline void Contains(const ByteSet& set, const Bytes& codes, Marks& in) {
+  in = Marks{};
+  for (std::size_t r = 0; r < set.RangeCount(); ++r) {
+    const ByteSet::Range range = set.RangeAt(r);
+    const Bytes offset = codes - range.low;
+    in |= offset <= range.span;
+  }
 }
 
 // The last words: those of a block that the steps did not fill.
@@ -80,22 +209,33 @@ LINEFORGE_WIDE_VECTORS void MarkSet(const ByteSet& set, std::uint8_t valueMask, 
                                     std::size_t size, std::uint64_t* masks) {
   if (!set.ByRanges()) return MarkSetPlainly(set, valueMask, bytes, size, masks);
   std::fill_n(masks, MarkWords(size), 0);
-  const std::size_t ranges = set.RangeCount();
   std::size_t at = 0;
   for (; size - at >= kStep; at += kStep) {
     Bytes codes;
     std::memcpy(&codes, bytes + at, sizeof codes);
     codes &= valueMask;
-    Marks in{};
-    // A code is in the range from low when code - low, wrapping, is at most its span.
-    for (std::size_t r = 0; r < ranges; ++r) {
-      const ByteSet::Range range = set.RangeAt(r);
-      const Bytes offset = codes - range.low;
-      in |= offset <= range.span;
-    }
+    Marks in;
+    Contains(set, codes, in);
     masks[at / kMarkBlock] |= std::uint64_t{BitsOf(in)} << (at % kMarkBlock);
   }
   MarkTail(set, valueMask, bytes, at, size, masks);
+}
+
+LINEFORGE_WIDE_VECTORS void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size,
+                                       unsigned char code) {
+  if (!set.ByRanges()) return ReplaceSetPlainly(set, bytes, size, code);
+  std::size_t at = 0;
+  for (; size - at >= kStep; at += kStep) {
+    Bytes codes;
+    std::memcpy(&codes, bytes + at, sizeof codes);
+    Marks in;
+    Contains(set, codes, in);
+    Bytes replaced;
+    std::memcpy(&replaced, &in, sizeof replaced);
+    codes = (codes & ~replaced) | (replaced & code);
+    std::memcpy(bytes + at, &codes, sizeof codes);
+  }
+  ReplaceSetPlainly(set, bytes + at, size - at, code);
 }
 
 LINEFORGE_WIDE_VECTORS std::size_t CountCode(const unsigned char* bytes, std::size_t size, unsigned char code) {

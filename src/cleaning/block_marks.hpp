@@ -70,9 +70,27 @@ void MarkSetPlainly(const ByteSet& set, std::uint8_t valueMask, const unsigned c
 void MarkRepeats(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks);
 void MarkRepeatsPlainly(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks);
 
+// Every one of `size` bytes that is in the set becomes `code`.
+void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code);
+void ReplaceSetPlainly(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code);
+
 // How many of `size` bytes are `code`.
 std::size_t CountCode(const unsigned char* bytes, std::size_t size, unsigned char code);
 std::size_t CountCodePlainly(const unsigned char* bytes, std::size_t size, unsigned char code);
+
+// The bytes from `from` to `to` of a buffer, without those marked in
+// `removed` (the buffer's masks), written to `out`; gives how many were
+// written. The fast one reads up to kSpanSlack bytes past `to` and writes up
+// to kSpanSlack bytes past what it gives.
+inline constexpr std::size_t kSpanSlack = 32;
+std::size_t CompactBytes(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
+                         unsigned char* out);
+std::size_t CompactBytesPlainly(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                const std::uint64_t* removed, unsigned char* out);
+// The way CompactBytes goes where the compiler cannot shuffle bytes by a
+// mask in a register: the spans between removed bytes in fixed-size pieces.
+std::size_t CompactBytesBySpans(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                const std::uint64_t* removed, unsigned char* out);
 
 // Reading the masks: the first marked position at or after `from`, and the
 // first unmarked one, below `size` (`size` when there is none).

@@ -3,9 +3,11 @@
 // a time into a buffer with room behind it, the masks of a chunk, and the
 // wide line number that counts its returns.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "cleaning/block_marks.hpp"
@@ -41,6 +43,54 @@ class ChunkMasks {
 
  private:
   std::vector<std::uint64_t> words_;
+};
+
+// The copy's bytes gathered in a buffer of its own before they go to the
+// NEW COPY in big writes, so that the filters can put short pieces and
+// compacted spans (CompactBytes, with its slack) without a call per piece.
+class GatheredOutput {
+ public:
+  GatheredOutput(files::ByteWriter& copy, std::size_t chunkSize)
+      : copy_(copy),
+        capacity_(std::max(chunkSize, files::kDefaultBufferSize) + kRoomForPieces),
+        buffer_(new unsigned char[capacity_ + kSpanSlack]) {}
+  GatheredOutput(const GatheredOutput&) = delete;
+  GatheredOutput& operator=(const GatheredOutput&) = delete;
+
+  // Where the next `size` bytes (at most a chunk's size, or a piece) go;
+  // Wrote(n) then says how many were put there.
+  unsigned char* Room(std::size_t size) {
+    if (used_ + size > capacity_) Flush();
+    return buffer_.get() + used_;
+  }
+  void Wrote(std::size_t size) { used_ += size; }
+
+  void Put(unsigned char byte) {
+    *Room(1) = byte;
+    ++used_;
+  }
+  void Append(std::string_view piece) {
+    if (piece.size() > kRoomForPieces) {
+      Flush();
+      copy_.Write(piece);
+      return;
+    }
+    std::copy(piece.begin(), piece.end(), Room(piece.size()));
+    used_ += piece.size();
+  }
+  // Everything gathered to the NEW COPY's writer.
+  void Flush() {
+    copy_.Write(std::string_view(reinterpret_cast<const char*>(buffer_.get()), used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kRoomForPieces = 256;
+
+  files::ByteWriter& copy_;
+  std::size_t capacity_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 // The line number of a byte filter: 1 at the start, one more for every

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,40 @@ TEST(MarkRepeats, FastAgreesWithPlainAndTheByteBefore) {
   const std::vector<unsigned char> zeros(3, 0);
   EXPECT_EQ(RepeatMarks(true, zeros, 0, 3, -1)[0], 6U);  // no byte before the first
   EXPECT_EQ(RepeatMarks(true, zeros, 0, 3, 0)[0], 7U);
+}
+
+TEST(CompactBytes, FastAgreesWithPlainFromAnyPlaceToAny) {
+  std::mt19937 random(11);
+  std::vector<unsigned char> bytes(400 + kSpanSlack);
+  for (auto& b : bytes) b = static_cast<unsigned char>(random());
+  const ByteSet removed = ByteSet::Where([](std::uint8_t c) { return c < 40 || (c > 200 && c < 230); });
+  std::vector<std::uint64_t> marks(MarkWords(400));
+  MarkSetPlainly(removed, 0xFF, bytes.data(), 400, marks.data());
+  std::vector<unsigned char> fast(400 + kSpanSlack);
+  std::vector<unsigned char> plain(400);
+  for (std::size_t from = 0; from <= 400; from += 1 + from / 16) {
+    for (std::size_t to = from; to <= 400; to += 1 + (to - from) / 8) {
+      const std::size_t kept = CompactBytesPlainly(bytes.data(), from, to, marks.data(), plain.data());
+      for (const auto compact : {CompactBytes, CompactBytesBySpans}) {
+        ASSERT_EQ(compact(bytes.data(), from, to, marks.data(), fast.data()), kept) << from << " " << to;
+        ASSERT_TRUE(std::equal(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(kept), fast.begin()))
+            << from << " " << to;
+      }
+    }
+  }
+}
+
+TEST(ReplaceSet, FastAgreesWithPlain) {
+  std::mt19937 random(12);
+  const ByteSet controls = ByteSet::Where([](std::uint8_t c) { return c < 32 && c != 13; });
+  for (std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{32}, std::size_t{100}}) {
+    std::vector<unsigned char> fast(size);
+    for (auto& b : fast) b = static_cast<unsigned char>(random() % 40);
+    std::vector<unsigned char> plain = fast;
+    ReplaceSet(controls, fast.data(), size, '#');
+    ReplaceSetPlainly(controls, plain.data(), size, '#');
+    EXPECT_EQ(fast, plain) << size;
+  }
 }
 
 TEST(CountCode, FastAgreesWithPlainPastTheLanesLimit) {

@@ -17,6 +17,7 @@
 //                                                       characters at most MAX times
 //   lineforge_run eliminate IN OUT                      printer-code eliminator: every code
 //                                                       below 32 but 9, 10 and 13 removed
+//   lineforge_run extract IN OUT                        readable-text extractor, default values
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -33,6 +34,7 @@
 #include "cleaning/character_limiter.hpp"
 #include "cleaning/code_filter.hpp"
 #include "cleaning/printer_code_eliminator.hpp"
+#include "cleaning/readable_text.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
 #include "reformat/list_replace.hpp"
@@ -57,7 +59,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -106,6 +108,15 @@ int RunEliminate(const std::vector<std::string_view>& args) {
   files::ByteReader in(args[0]);
   files::ByteWriter out(args[1]);
   cleaning::EliminateCodes(in, out, options);
+  out.Close();
+  return 0;
+}
+
+int RunExtract(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  files::ByteReader in(args[0]);
+  files::ByteWriter out(args[1]);
+  cleaning::ExtractReadableText(in, out, cleaning::ReadableTextOptions{});
   out.Close();
   return 0;
 }
@@ -240,6 +251,7 @@ int main(int argc, char** argv) {
     if (core == "tabs") return RunTabs(args);
     if (core == "limit") return RunLimit(args);
     if (core == "eliminate") return RunEliminate(args);
+    if (core == "extract") return RunExtract(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);

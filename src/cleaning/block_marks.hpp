@@ -118,10 +118,36 @@ inline std::size_t NextUnmarked(const std::uint64_t* masks, std::size_t from, st
   return size;
 }
 
-// The marked positions below `size`.
-inline std::size_t CountMarked(const std::uint64_t* masks, std::size_t size) {
+// The last marked and the last unmarked position before `before`;
+// kNoPosition when there is none.
+inline constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+
+inline std::size_t PreviousMarked(const std::uint64_t* masks, std::size_t before, bool marked = true) {
+  while (before > 0) {
+    const std::size_t word = (before - 1) / kMarkBlock;
+    const std::size_t bits = (before - 1) % kMarkBlock + 1;  // positions of this word below `before`
+    std::uint64_t found = marked ? masks[word] : ~masks[word];
+    if (bits < kMarkBlock) found &= (std::uint64_t{1} << bits) - 1;
+    if (found != 0) return word * kMarkBlock + kMarkBlock - 1 - static_cast<std::size_t>(std::countl_zero(found));
+    before = word * kMarkBlock;
+  }
+  return kNoPosition;
+}
+
+inline std::size_t PreviousUnmarked(const std::uint64_t* masks, std::size_t before) {
+  return PreviousMarked(masks, before, false);
+}
+
+// The marked positions from `from` to below `to`.
+inline std::size_t CountMarked(const std::uint64_t* masks, std::size_t from, std::size_t to) {
   std::size_t count = 0;
-  for (std::size_t word = 0; word < MarkWords(size); ++word) count += static_cast<std::size_t>(std::popcount(masks[word]));
+  for (std::size_t word = from / kMarkBlock; word * kMarkBlock < to; ++word) {
+    std::uint64_t bits = masks[word];
+    const std::size_t base = word * kMarkBlock;
+    if (base < from) bits &= ~std::uint64_t{0} << (from - base);
+    if (to - base < kMarkBlock) bits &= (std::uint64_t{1} << (to - base)) - 1;
+    count += static_cast<std::size_t>(std::popcount(bits));
+  }
   return count;
 }
 

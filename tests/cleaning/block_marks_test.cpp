@@ -133,6 +133,33 @@ TEST(ReplaceSet, FastAgreesWithPlain) {
   }
 }
 
+// The readers of the masks against a look at every bit.
+TEST(MaskReaders, FindAndCountLikeABitByBitLook) {
+  std::mt19937 random(13);
+  std::vector<std::uint64_t> masks(4);
+  for (auto& word : masks) word = random() % 3 == 0 ? 0 : (std::uint64_t{random()} << 32 | random());
+  masks[2] = ~std::uint64_t{0};
+  const auto marked = [&](std::size_t i) { return (masks[i / 64] >> (i % 64) & 1) != 0; };
+  for (std::size_t size = 0; size <= 256; size += 5) {
+    for (std::size_t from = 0; from <= size; ++from) {
+      std::size_t next = from;
+      while (next < size && !marked(next)) ++next;
+      std::size_t unmarked = from;
+      while (unmarked < size && marked(unmarked)) ++unmarked;
+      std::size_t count = 0;
+      for (std::size_t i = from; i < size; ++i) count += marked(i) ? 1 : 0;
+      std::size_t previous = kNoPosition;
+      std::size_t previousUnmarked = kNoPosition;
+      for (std::size_t i = 0; i < from; ++i) (marked(i) ? previous : previousUnmarked) = i;
+      ASSERT_EQ(NextMarked(masks.data(), from, size), next) << from << " " << size;
+      ASSERT_EQ(NextUnmarked(masks.data(), from, size), unmarked) << from << " " << size;
+      ASSERT_EQ(CountMarked(masks.data(), from, size), count) << from << " " << size;
+      ASSERT_EQ(PreviousMarked(masks.data(), from), previous) << from;
+      ASSERT_EQ(PreviousUnmarked(masks.data(), from), previousUnmarked) << from;
+    }
+  }
+}
+
 TEST(CountCode, FastAgreesWithPlainPastTheLanesLimit) {
   std::mt19937 random(3);
   std::vector<unsigned char> bytes(20'000, 13);  // every lane passes 255 matches

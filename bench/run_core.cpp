@@ -18,6 +18,7 @@
 //   lineforge_run eliminate IN OUT                      printer-code eliminator: every code
 //                                                       below 32 but 9, 10 and 13 removed
 //   lineforge_run extract IN OUT                        readable-text extractor, default values
+//   lineforge_run patch IN OUT                          equal-length replacer, no part replaced
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -33,6 +34,7 @@
 
 #include "cleaning/character_limiter.hpp"
 #include "cleaning/code_filter.hpp"
+#include "cleaning/equal_length_replacer.hpp"
 #include "cleaning/printer_code_eliminator.hpp"
 #include "cleaning/readable_text.hpp"
 #include "menus/session.hpp"
@@ -59,7 +61,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -118,6 +120,22 @@ int RunExtract(const std::vector<std::string_view>& args) {
   files::ByteWriter out(args[1]);
   cleaning::ExtractReadableText(in, out, cleaning::ReadableTextOptions{});
   out.Close();
+  return 0;
+}
+
+// Every part offered is kept; gives the number offered on standard error.
+int RunPatch(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  std::size_t offered = 0;
+  const cleaning::PartQuestion keep = [&](const cleaning::OfferedPart&, std::string&) {
+    ++offered;
+    return cleaning::PartAnswer::kKeep;
+  };
+  files::ByteReader in(args[0]);
+  files::ByteWriter out(args[1]);
+  cleaning::PatchStrings(in, out, keep);
+  out.Close();
+  std::fprintf(stderr, "lineforge_run: %zu parts offered\n", offered);
   return 0;
 }
 
@@ -252,6 +270,7 @@ int main(int argc, char** argv) {
     if (core == "limit") return RunLimit(args);
     if (core == "eliminate") return RunEliminate(args);
     if (core == "extract") return RunExtract(args);
+    if (core == "patch") return RunPatch(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);

@@ -3,6 +3,7 @@
 #include "cleaning/block_marks.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/scan/byte_words.hpp"
@@ -176,23 +177,60 @@ constexpr std::size_t kStep = 32;
 using Bytes = unsigned char __attribute__((vector_size(kStep)));
 using Marks = signed char __attribute__((vector_size(kStep)));  // 0 or -1 in each lane
 
-// One bit per lane, lane 0 in bit 0.
+// One bit per lane, lane 0 in bit 0: each lane keeps the bit of its place
+// among eight, the eight of each 64-bit word are folded into its low byte,
+// and the four bytes are gathered into one word.
+using Words = std::uint64_t __attribute__((vector_size(kStep)));
+
 std::uint32_t BitsOf(const Marks& marks) {
-  std::uint64_t words[kStep / 8];
-  std::memcpy(words, &marks, sizeof words);
-  return scan::MarkBits(words[0], words[1]) | scan::MarkBits(words[2], words[3]) << 16;
+  static constexpr std::uint8_t kPlaces[kStep] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
+                                                  1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  Bytes places;
+  std::memcpy(&places, kPlaces, sizeof places);
+  Bytes bits;
+  std::memcpy(&bits, &marks, sizeof bits);
+  bits &= places;
+  Words words;
+  std::memcpy(&words, &bits, sizeof words);
+  words |= words >> 32;
+  words |= words >> 16;
+  words |= words >> 8;
+  std::memcpy(&bits, &words, sizeof bits);
+  // The low byte of each word, in memory order.
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto gathered = __builtin_shufflevector(bits, bits, 0, 8, 16, 24);
+    std::uint32_t result = 0;
+    std::memcpy(&result, &gathered, sizeof result);
+    return result;
+  }
+  std::uint64_t lanes[kStep / 8];
+  std::memcpy(lanes, &words, sizeof lanes);
+  std::uint32_t result = 0;
+  for (std::size_t i = 0; i < kStep / 8; ++i) result |= static_cast<std::uint32_t>(lanes[i] & 0xFF) << (8 * i);
+  return result;
 }
 
-// Which lanes hold a code of the set (given as ranges). A code is in the
-// range from low when code - low, wrapping, is at most the range's span.
-// Inline, so each of the callers' two compilations gets its own.
-inline void Contains(const ByteSet& set, const Bytes& codes, Marks& in) {
-  in = Marks{};
-  for (std::size_t r = 0; r < set.RangeCount(); ++r) {
-    const ByteSet::Range range = set.RangeAt(r);
-    const Bytes offset = codes - range.low;
-    in |= offset <= range.span;
+// A set's ranges, each bound in every lane, made once per call.
+struct LaneRanges {
+  Bytes lows[ByteSet::kMaxRanges];
+  Bytes spans[ByteSet::kMaxRanges];
+  std::size_t count;
+};
+
+inline void SpreadRanges(const ByteSet& set, LaneRanges& lanes) {
+  lanes.count = set.RangeCount();
+  for (std::size_t r = 0; r < lanes.count; ++r) {
+    std::memset(&lanes.lows[r], set.RangeAt(r).low, sizeof lanes.lows[r]);
+    std::memset(&lanes.spans[r], set.RangeAt(r).span, sizeof lanes.spans[r]);
   }
+}
+
+// Which lanes hold a code of the set. A code is in the range from low when
+// code - low, wrapping, is at most the range's span. Inline, so each of the
+// callers' two compilations gets its own.
+inline void Contains(const LaneRanges& lanes, const Bytes& codes, Marks& in) {
+  in = Marks{};
+  for (std::size_t r = 0; r < lanes.count; ++r) in |= (codes - lanes.lows[r]) <= lanes.spans[r];
 }
 
 // The last words: those of a block that the steps did not fill.
@@ -209,13 +247,15 @@ LINEFORGE_WIDE_VECTORS void MarkSet(const ByteSet& set, std::uint8_t valueMask, 
                                     std::size_t size, std::uint64_t* masks) {
   if (!set.ByRanges()) return MarkSetPlainly(set, valueMask, bytes, size, masks);
   std::fill_n(masks, MarkWords(size), 0);
+  LaneRanges lanes;
+  SpreadRanges(set, lanes);
   std::size_t at = 0;
   for (; size - at >= kStep; at += kStep) {
     Bytes codes;
     std::memcpy(&codes, bytes + at, sizeof codes);
     codes &= valueMask;
     Marks in;
-    Contains(set, codes, in);
+    Contains(lanes, codes, in);
     masks[at / kMarkBlock] |= std::uint64_t{BitsOf(in)} << (at % kMarkBlock);
   }
   MarkTail(set, valueMask, bytes, at, size, masks);
@@ -224,12 +264,14 @@ LINEFORGE_WIDE_VECTORS void MarkSet(const ByteSet& set, std::uint8_t valueMask, 
 LINEFORGE_WIDE_VECTORS void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size,
                                        unsigned char code) {
   if (!set.ByRanges()) return ReplaceSetPlainly(set, bytes, size, code);
+  LaneRanges lanes;
+  SpreadRanges(set, lanes);
   std::size_t at = 0;
   for (; size - at >= kStep; at += kStep) {
     Bytes codes;
     std::memcpy(&codes, bytes + at, sizeof codes);
     Marks in;
-    Contains(set, codes, in);
+    Contains(lanes, codes, in);
     Bytes replaced;
     std::memcpy(&replaced, &in, sizeof replaced);
     codes = (codes & ~replaced) | (replaced & code);

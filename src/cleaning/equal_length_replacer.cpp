@@ -1,0 +1,151 @@
+// The equal-length string replacer's copy; its dialogue is in
+// equal_length_replacer_dialogue.cpp.
+
+#include "cleaning/equal_length_replacer.hpp"
+
+#include <cstring>
+
+#include "cleaning/byte_chunks.hpp"
+
+namespace lineforge::cleaning {
+
+std::string FitReplacement(std::string_view typed, std::size_t length) {
+  std::string fitted(typed.substr(0, length));
+  fitted.resize(length, ' ');
+  return fitted;
+}
+
+namespace {
+
+constexpr unsigned char kReturn = 13;
+
+// A chunk is changed in place where parts are replaced and then written
+// whole. Only the part a chunk ends in waits: its bytes are kept (at most 80)
+// until it is complete and decided, and written before the next chunk's.
+class StringPatcher {
+ public:
+  StringPatcher(const PartQuestion& ask, const files::LineProgress& progress, files::ByteWriter& copy,
+                std::size_t chunkSize)
+      : ask_(ask), progress_(progress), out_(copy, chunkSize), others_(chunkSize) {}
+
+  void Take(unsigned char* bytes, std::size_t size) {
+    chunk_ = bytes;
+    MarkSet(NonCandidates(), 0xFF, bytes, size, others_.data());
+    std::size_t at = 0;
+    while (at < size) {
+      const std::size_t other = NextMarked(others_.data(), at, size);
+      if (other > at) Candidates(at, other);
+      if (other == size) break;
+      if (bytes[other] == kReturn) {
+        ++line_;
+        if (progress_) progress_(line_);
+      }
+      FinishRun(other);
+      at = other + 1;
+    }
+    const std::size_t fill = fill_;
+    if (fill == 0) {
+      Emit(bytes, size);
+    } else if (!kept_.empty()) {
+      kept_.append(reinterpret_cast<const char*>(bytes), size);  // the whole chunk is inside the part
+    } else {
+      Emit(bytes, size - fill);
+      kept_.assign(reinterpret_cast<const char*>(bytes + size - fill), fill);
+    }
+    chunk_ = nullptr;
+  }
+
+  bool Finish() {
+    FinishRun(0);
+    out_.Flush();
+    return stopped_;
+  }
+
+ private:
+  static const ByteSet& NonCandidates() {
+    static const ByteSet set = ByteSet::Where([](std::uint8_t c) { return c < 32 || c > 122; });
+    return set;
+  }
+
+  void Emit(const unsigned char* bytes, std::size_t size) {
+    out_.Append(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  }
+
+  // Candidates from `from` to `to` of the chunk, going on with the current run.
+  void Candidates(std::size_t from, std::size_t to) {
+    std::size_t at = from;
+    for (std::size_t missing = kPartLength - fill_; to - at >= missing; missing = kPartLength) {
+      at += missing;
+      run_ += static_cast<std::int64_t>(missing);
+      fill_ = 0;
+      DecidePart(at, kPartLength);
+    }
+    run_ += static_cast<std::int64_t>(to - at);
+    fill_ += to - at;
+  }
+
+  // The run ends before `at`: its last part, unless just decided.
+  void FinishRun(std::size_t at) {
+    if (fill_ > 0) DecidePart(at, fill_);
+    run_ = 0;
+    fill_ = 0;
+  }
+
+  // The part of `length` bytes that ends before `end` in the chunk; its
+  // first bytes are the kept ones when it began in an earlier chunk.
+  void DecidePart(std::size_t end, std::size_t length) {
+    if (stopped_ || run_ < 3) return WriteKept();
+    std::string_view text;
+    if (!kept_.empty()) {
+      joined_.assign(kept_);
+      if (end > 0) joined_.append(reinterpret_cast<const char*>(chunk_), end);
+      text = joined_;
+    } else {
+      text = std::string_view(reinterpret_cast<const char*>(chunk_ + end - length), length);
+    }
+    replacement_.clear();
+    const PartAnswer answer = ask_({text, run_ == static_cast<std::int64_t>(length)}, replacement_);
+    if (answer == PartAnswer::kStop) stopped_ = true;
+    if (answer != PartAnswer::kReplace) return WriteKept();
+    const std::string fitted = FitReplacement(replacement_, length);
+    const std::size_t inEarlier = kept_.size();
+    out_.Append(std::string_view(fitted).substr(0, inEarlier));
+    kept_.clear();
+    if (end > 0) std::memcpy(chunk_ + end - (length - inEarlier), fitted.data() + inEarlier, length - inEarlier);
+  }
+
+  void WriteKept() {
+    if (kept_.empty()) return;
+    out_.Append(kept_);
+    kept_.clear();
+  }
+
+  const PartQuestion& ask_;
+  const files::LineProgress& progress_;
+  GatheredOutput out_;
+  ChunkMasks others_;
+  unsigned char* chunk_ = nullptr;
+  std::int64_t run_ = 0;   // candidates in the current run so far
+  std::size_t fill_ = 0;   // of them in the current part, which is not complete
+  std::string kept_;      // the start of the current part, from earlier chunks
+  std::string joined_;
+  std::string replacement_;
+  bool stopped_ = false;
+  std::int64_t line_ = 1;
+};
+
+}  // namespace
+
+bool PatchStrings(files::ByteReader& original, files::ByteWriter& copy, const PartQuestion& ask,
+                  const files::LineProgress& progress, std::size_t chunkSize) {
+  StringPatcher patcher(ask, progress, copy, chunkSize);
+  ForEachChunk(original, chunkSize, [&](unsigned char* bytes, std::size_t size) { patcher.Take(bytes, size); });
+  return patcher.Finish();
+}
+
+bool PatchStrings(files::ByteReader& original, files::ByteWriter& copy, const PartQuestion& ask,
+                  const files::LineProgress& progress) {
+  return PatchStrings(original, copy, ask, progress, kByteChunkSize);
+}
+
+}  // namespace lineforge::cleaning

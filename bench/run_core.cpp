@@ -19,6 +19,7 @@
 //                                                       below 32 but 9, 10 and 13 removed
 //   lineforge_run extract IN OUT                        readable-text extractor, default values
 //   lineforge_run patch IN OUT                          equal-length replacer, no part replaced
+//   lineforge_run brackets IN                           bracket checker; says what it found
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -32,6 +33,7 @@
 
 #include <fstream>
 
+#include "cleaning/bracket_checker.hpp"
 #include "cleaning/character_limiter.hpp"
 #include "cleaning/code_filter.hpp"
 #include "cleaning/equal_length_replacer.hpp"
@@ -61,7 +63,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | brackets IN | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -136,6 +138,18 @@ int RunPatch(const std::vector<std::string_view>& args) {
   cleaning::PatchStrings(in, out, keep);
   out.Close();
   std::fprintf(stderr, "lineforge_run: %zu parts offered\n", offered);
+  return 0;
+}
+
+int RunBrackets(const std::vector<std::string_view>& args) {
+  if (args.size() != 1) Usage();
+  const cleaning::BracketCheck check = cleaning::CheckBracketsOfFile(args[0], cleaning::UserMarks{});
+  const char* outcome = check.outcome == cleaning::BracketCheck::Outcome::kAllRight ? "all right"
+                        : check.outcome == cleaning::BracketCheck::Outcome::kWrong  ? "wrong"
+                                                                                    : "still open";
+  std::printf("%s, %lld brackets accepted, line %lld, position %lld\n", outcome,
+              static_cast<long long>(check.accepted.count), static_cast<long long>(check.line),
+              static_cast<long long>(check.position));
   return 0;
 }
 
@@ -271,6 +285,7 @@ int main(int argc, char** argv) {
     if (core == "eliminate") return RunEliminate(args);
     if (core == "extract") return RunExtract(args);
     if (core == "patch") return RunPatch(args);
+    if (core == "brackets") return RunBrackets(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);

@@ -52,6 +52,13 @@ std::size_t CountCodePlainly(const unsigned char* bytes, std::size_t size, unsig
   return static_cast<std::size_t>(std::count(bytes, bytes + size, code));
 }
 
+std::size_t FindInSetPlainly(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size) {
+  for (std::size_t i = from; i < size; ++i) {
+    if (set.Contains(bytes[i])) return i;
+  }
+  return size;
+}
+
 void ReplaceSetPlainly(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code) {
   for (std::size_t i = 0; i < size; ++i) {
     if (set.Contains(bytes[i])) bytes[i] = code;
@@ -259,6 +266,27 @@ LINEFORGE_WIDE_VECTORS void MarkSet(const ByteSet& set, std::uint8_t valueMask, 
     masks[at / kMarkBlock] |= std::uint64_t{BitsOf(in)} << (at % kMarkBlock);
   }
   MarkTail(set, valueMask, bytes, at, size, masks);
+}
+
+// A search that mostly ends within a step or two (a line of text): the
+// ranges are bound to the lanes in each step rather than once.
+LINEFORGE_WIDE_VECTORS std::size_t FindInSet(const ByteSet& set, const unsigned char* bytes, std::size_t from,
+                                             std::size_t size) {
+  if (!set.ByRanges()) return FindInSetPlainly(set, bytes, from, size);
+  for (std::size_t at = from; at < size; at += kStep) {
+    Bytes codes;
+    std::memcpy(&codes, bytes + at, sizeof codes);
+    Marks in{};
+    for (std::size_t r = 0; r < set.RangeCount(); ++r) {
+      const ByteSet::Range range = set.RangeAt(r);
+      const Bytes offset = codes - range.low;
+      in |= offset <= range.span;
+    }
+    std::uint32_t bits = BitsOf(in);
+    if (size - at < kStep) bits &= (std::uint32_t{1} << (size - at)) - 1;
+    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
+  }
+  return size;
 }
 
 LINEFORGE_WIDE_VECTORS void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size,

@@ -70,6 +70,13 @@ void MarkSetPlainly(const ByteSet& set, std::uint8_t valueMask, const unsigned c
 void MarkRepeats(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks);
 void MarkRepeatsPlainly(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks);
 
+// The first of `size` bytes from `from` on that is in the set; `size` when
+// none is. The fast one reads up to kFindSlack bytes past `size`: the
+// caller vouches they are readable (a SlackText, for example).
+inline constexpr std::size_t kFindSlack = 32;
+std::size_t FindInSet(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size);
+std::size_t FindInSetPlainly(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size);
+
 // Every one of `size` bytes that is in the set becomes `code`.
 void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code);
 void ReplaceSetPlainly(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code);

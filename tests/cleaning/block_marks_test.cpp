@@ -120,6 +120,19 @@ TEST(CompactBytes, FastAgreesWithPlainFromAnyPlaceToAny) {
   }
 }
 
+TEST(FindInSet, FastAgreesWithPlainFromAnyPlace) {
+  std::mt19937 random(14);
+  std::vector<unsigned char> bytes(300 + kFindSlack);
+  for (auto& b : bytes) b = static_cast<unsigned char>(random() % 16 == 0 ? '(' : 'a' + random() % 20);
+  const ByteSet brackets = ByteSet::Where([](std::uint8_t c) { return c == '(' || c == ')' || c == 'q'; });
+  for (std::size_t size = 0; size <= 300; size += 7) {
+    for (std::size_t from = 0; from <= size; ++from) {
+      ASSERT_EQ(FindInSet(brackets, bytes.data(), from, size), FindInSetPlainly(brackets, bytes.data(), from, size))
+          << from << " " << size;
+    }
+  }
+}
+
 TEST(ReplaceSet, FastAgreesWithPlain) {
   std::mt19937 random(12);
   const ByteSet controls = ByteSet::Where([](std::uint8_t c) { return c < 32 && c != 13; });

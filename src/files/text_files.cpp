@@ -6,59 +6,18 @@
 #include <cstring>
 
 #include "platform/errors.hpp"
-#include "platform/scan/byte_words.hpp"
+#include "platform/scan/scan.hpp"
 
 namespace lineforge::files {
 
 namespace {
 
+// A line's plain run is copied a run at a time; a run ends at code 0, 10,
+// 13 or 26, which the scan kit finds (scan::FindLineStop).
 constexpr char kNul = 0;
 constexpr char kLineFeed = 10;
 constexpr char kReturn = 13;
 constexpr char kEndSign = 26;
-
-// ---- Finding the bytes that stop a line's plain run ---------------------
-//
-// Lines are copied a run at a time; a run ends at code 0, 10, 13 or 26. The
-// search compares sixteen bytes per step with the four codes at once (the
-// compiler's vector type: SSE2 or NEON registers, plain code elsewhere), and
-// eight at a time near the end.
-
-using Block = unsigned char __attribute__((vector_size(16)));
-
-// May report a word without control codes as having one (never the other way
-// round); it only decides whether the exact test runs.
-constexpr bool MayHoldControl(std::uint64_t word) { return ((word - scan::Repeated(32)) & ~word & scan::kHigh) != 0; }
-
-constexpr std::uint64_t StopBytes(std::uint64_t word) {
-  return scan::ZeroBytes(word) | scan::BytesEqualTo(word, kLineFeed) | scan::BytesEqualTo(word, kReturn) | scan::BytesEqualTo(word, kEndSign);
-}
-
-constexpr bool IsStop(char c) { return c == kNul || c == kLineFeed || c == kReturn || c == kEndSign; }
-
-const char* FindStop(const char* from, const char* end) {
-  while (end - from >= 16) {
-    Block block;
-    std::memcpy(&block, from, sizeof block);
-    const auto stops = (block == kNul) | (block == kLineFeed) | (block == kReturn) | (block == kEndSign);
-    // All ones in the bytes that stop, as two words in memory order.
-    std::uint64_t halves[2];
-    std::memcpy(halves, &stops, sizeof halves);
-    const std::uint32_t bits = scan::MarkBits(halves[0], halves[1]);
-    if (bits != 0) return from + std::countr_zero(bits);
-    from += 16;
-  }
-  while (end - from >= 8) {
-    const std::uint64_t word = scan::WordAt(from);
-    if (MayHoldControl(word)) {
-      const std::uint64_t mask = StopBytes(word);
-      if (mask != 0) return from + scan::FirstMarked(mask);
-    }
-    from += 8;
-  }
-  while (from != end && !IsStop(*from)) ++from;
-  return from;
-}
 
 }  // namespace
 
@@ -125,7 +84,7 @@ void TextReader::ReadLine(std::string& line) {
   bool sized = false;
   while (HasByte()) {
     const char* const begin = buffer_.get() + position_;
-    const char* const stop = FindStop(begin, buffer_.get() + filled_);
+    const char* const stop = findLineStop_(begin, buffer_.get() + filled_);
     if (stop != begin) {
       line.append(begin, stop);
       afterLineFeed = false;
@@ -169,7 +128,7 @@ SlackText TextReader::ReadLineView() {
   if (AtEnd()) throw TrappedError{error::kInputPastEnd};
   const char* const begin = buffer_.get() + position_;
   const char* const end = buffer_.get() + filled_;
-  const char* const stop = FindStop(begin, end);
+  const char* const stop = findLineStop_(begin, end);
   if (end - stop >= 2 && stop[0] == kReturn && stop[1] == kLineFeed) {
     position_ += static_cast<std::size_t>(stop - begin) + 2;
     return SlackText::Promised({begin, static_cast<std::size_t>(stop - begin)});

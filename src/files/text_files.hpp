@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/file_handle.hpp"
+#include "platform/scan/scan.hpp"
 #include "files/byte_files.hpp"
 #include "files/file_buffer.hpp"
 #include "files/slack_text.hpp"
@@ -71,6 +72,9 @@ class TextReader {
   bool fileExhausted_ = false;
   bool endSignSeen_ = false;  // a code 26 was met: nothing after it is read
   std::string line_;          // ReadLineView's line when it is not in the buffer whole
+  // The scan kit's search for the end of a line's plain run, kept: it runs
+  // for every line.
+  decltype(scan::Helpers::findLineStop) findLineStop_ = scan::Current().findLineStop;
 };
 
 // Lines are the writer's bytes with CR LF after each.

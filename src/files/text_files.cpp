@@ -19,6 +19,19 @@ constexpr char kLineFeed = 10;
 constexpr char kReturn = 13;
 constexpr char kEndSign = 26;
 
+// A line is put together in a std::string (ReadLine) or in a LineBuilder,
+// which owns the slack a view promises (ReadLineView).
+void Empty(std::string& line) { line.clear(); }
+void Empty(LineBuilder& line) { line.Clear(); }
+void AppendRun(std::string& line, const char* begin, const char* end) { line.append(begin, end); }
+void AppendRun(LineBuilder& line, const char* begin, const char* end) {
+  line.Append(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+}
+void AppendCharacter(std::string& line, char c) { line.push_back(c); }
+void AppendCharacter(LineBuilder& line, char c) { line.Append(c); }
+void Reserve(std::string& line, std::size_t total) { line.reserve(total); }
+void Reserve(LineBuilder& line, std::size_t total) { line.Reserve(total); }
+
 }  // namespace
 
 // ---- TextReader ---------------------------------------------------------
@@ -76,8 +89,9 @@ void TextReader::ConsumeLineFeedAfterReturn() {
   if (SkipZeros() && buffer_[position_] == kLineFeed) ++position_;
 }
 
-void TextReader::ReadLine(std::string& line) {
-  line.clear();
+template <typename Line>
+void TextReader::ReadLineInto(Line& line) {
+  Empty(line);
   if (AtEnd()) throw TrappedError{error::kInputPastEnd};
   // True while the last byte kept was an LF: a CR then belongs to the line.
   bool afterLineFeed = false;
@@ -86,16 +100,15 @@ void TextReader::ReadLine(std::string& line) {
     const char* const begin = buffer_.get() + position_;
     const char* const stop = findLineStop_(begin, buffer_.get() + filled_);
     if (stop != begin) {
-      line.append(begin, stop);
+      AppendRun(line, begin, stop);
       afterLineFeed = false;
     }
     position_ = static_cast<std::size_t>(stop - buffer_.get());
     if (position_ == filled_) {
       if (!sized && line.size() >= capacity_) {
         sized = true;
-        // With the slack a view of the line promises: room taken later
-        // would double the string.
-        line.reserve(line.size() + BytesLeftInLine(afterLineFeed) + kSlack);
+        // Room taken later would double the line's storage.
+        Reserve(line, line.size() + BytesLeftInLine(afterLineFeed));
       }
       continue;
     }
@@ -107,7 +120,7 @@ void TextReader::ReadLine(std::string& line) {
         endSignSeen_ = true;
         return;
       case kLineFeed:
-        line.push_back(kLineFeed);
+        AppendCharacter(line, kLineFeed);
         afterLineFeed = true;
         ++position_;
         break;
@@ -117,7 +130,7 @@ void TextReader::ReadLine(std::string& line) {
           ConsumeLineFeedAfterReturn();
           return;
         }
-        line.push_back(kReturn);
+        AppendCharacter(line, kReturn);
         afterLineFeed = false;
         break;
     }
@@ -134,10 +147,11 @@ SlackText TextReader::ReadLineView() {
     return SlackText::Promised({begin, static_cast<std::size_t>(stop - begin)});
   }
   // Codes 0, 26 or a lone line feed on the way, or the buffer's end.
-  ReadLine(line_);
-  line_.reserve(line_.size() + kSlack);
-  return SlackText::Promised(line_);
+  ReadLineInto(line_);
+  return line_.View();
 }
+
+void TextReader::ReadLine(std::string& line) { ReadLineInto(line); }
 
 std::string TextReader::ReadLine() {
   std::string line;

@@ -180,11 +180,17 @@ const char* FindLineStopByBlocks(const char* from, const char* end) {
   return FindLineStopPlainly(from, end);
 }
 
+// A byte is below 32 exactly when its top three bits are 0.
+constexpr bool HasControlCode(std::uint64_t word) { return ZeroBytes(word & Repeated('\xE0')) != 0; }
+
 template <typename B>
 LINEFORGE_SCAN_INLINE std::size_t FindControlCodeIn(const char* bytes, std::size_t size, std::size_t from) {
   std::size_t i = from;
   for (; size - i >= sizeof(B); i += sizeof(B)) {
     if (AnySet(LoadBlock<B>(bytes + i) < Splat<B>(32))) break;
+  }
+  for (; size - i >= 8; i += 8) {
+    if (HasControlCode(WordAt(bytes + i))) break;
   }
   return FindControlCodePlainly(bytes, size, i);
 }
@@ -320,9 +326,6 @@ void MarkStartsByBlocks(const StartTable& table, const unsigned char* bytes, std
 
 #ifdef LINEFORGE_SCAN_WIDE
 
-LINEFORGE_SCAN_AVX2 std::size_t FindControlCodeWide(const char* bytes, std::size_t size, std::size_t from) {
-  return FindControlCodeIn<WideBlock>(bytes, size, from);
-}
 LINEFORGE_SCAN_AVX2 std::size_t CountByteWide(const char* bytes, std::size_t size, std::uint8_t code) {
   return CountByteIn<WideBlock>(bytes, size, code);
 }
@@ -341,16 +344,14 @@ constexpr Helpers kPlain{"plain", FindLineStopPlainly, FindControlCodePlainly, C
 constexpr Helpers kVector{"vector", FindLineStopByBlocks, FindControlCodeByBlocks, CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks};
 #ifdef LINEFORGE_SCAN_WIDE
-constexpr Helpers kWide{"wide", FindLineStopByBlocks, FindControlCodeWide, CountByteWide, TranslateBytesWide,
+// Lines are short: the searches within a line keep sixteen bytes a step.
+constexpr Helpers kWide{"wide", FindLineStopByBlocks, FindControlCodeByBlocks, CountByteWide, TranslateBytesWide,
                         MarkStartsByNibbles};
 #endif
 
-const Helpers*& CurrentSlot() {
-  static const Helpers* current = &Fastest();
-  return current;
-}
-
 }  // namespace
+
+
 
 bool HasWideRegisters() {
 #ifdef LINEFORGE_SCAN_WIDE
@@ -377,8 +378,6 @@ std::span<const Helpers* const> Available() {
 }
 
 const Helpers& Fastest() { return *Available().front(); }
-
-const Helpers& Current() { return *CurrentSlot(); }
 
 UseHelpers::UseHelpers(const Helpers& helpers) : previous_(CurrentSlot()) { CurrentSlot() = &helpers; }
 UseHelpers::~UseHelpers() { CurrentSlot() = previous_; }

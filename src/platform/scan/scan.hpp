@@ -141,7 +141,11 @@ std::span<const Helpers* const> Available();
 const Helpers& Fastest();
 
 // The set the named helpers call: the fastest, unless a test chose another.
-const Helpers& Current();
+inline const Helpers*& CurrentSlot() {
+  static const Helpers* current = &Fastest();
+  return current;
+}
+inline const Helpers& Current() { return *CurrentSlot(); }
 
 // For tests: `helpers` is the current set while this lives.
 class UseHelpers {

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +45,18 @@ bool IsCoreHeader(const std::string& relative, const std::string& layer) {
   return relative.ends_with(".hpp") && relative.find("dialogue") == std::string::npos;
 }
 
+// The name in `#include "name"`, or empty for any other line.
+std::string IncludedName(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return {};
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line[at] != '"') return {};
+  const std::size_t end = line.find('"', at + 1);
+  return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
+}
+
 // Every fault of one file's includes, one line each.
 std::vector<std::string> FaultsOf(const fs::path& file) {
   const std::string relative = fs::relative(file, kSource).generic_string();
@@ -56,13 +67,11 @@ std::vector<std::string> FaultsOf(const fs::path& file) {
     faults.push_back(relative + ": a folder that is no layer");
     return faults;
   }
-  static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::ifstream in(file);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    std::smatch match;
-    if (!std::regex_search(line, match, kInclude)) continue;
-    const std::string included = match[1];
+    const std::string included = IncludedName(line);
+    if (included.empty()) continue;
     const std::string target = LayerOf(included);
     const int targetRank = RankOf(target);
     const std::string where = relative + ":" + std::to_string(number) + " includes \"" + included + "\": ";

@@ -121,6 +121,8 @@ compare "unformat, default values" "" \
   "$run unformat text.txt out.txt" "mawk '$join_awk' text.txt >out2.txt" "<= 0.5"
 compare "spaces to tabs, n 8, m 999" "" \
   "$run tabs 8 999 text.txt out.txt" "unexpand -a text.txt >out2.txt" "<= 0.3"
+compare "line modifications 5: trims, tabs, marks" "" \
+  "$run lines text.txt out.txt" "sed -e 's/^ *//' -e 's/ *\$//' -e 's/\\t/    /g' text.txt >out2.txt" "<= 0.6"
 compare "typed search and replace, 12 pairs" "" \
   "$run replace pairs12.txt text.txt out.txt" "sed -f pairs12.sed text.txt >out2.txt" "<= 0.1"
 compare "typed, 12 pairs ranked 89 to 100" "" \

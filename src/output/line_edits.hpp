@@ -9,6 +9,7 @@
 // turned into 80 blanks each costs no memory beyond the reader's line.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -105,10 +106,14 @@ class LineParts {
 
   void Clear() { count_ = 0; }
   void AddText(std::string_view text, const BlankMap* map = nullptr) {
-    if (!text.empty()) parts_[count_++] = {text, 0, 0, map};
+    if (text.empty()) return;
+    assert(count_ < kMaxParts);
+    parts_[count_++] = {text, 0, 0, map};
   }
   void AddRun(char character, std::uint64_t count) {
-    if (count != 0) parts_[count_++] = {{}, character, count, nullptr};
+    if (count == 0) return;
+    assert(count_ < kMaxParts);
+    parts_[count_++] = {{}, character, count, nullptr};
   }
 
   bool Empty() const { return count_ == 0; }

@@ -1,6 +1,7 @@
 #include "built_modules.hpp"
 
 #include "cleaning/code_filter.hpp"
+#include "output/line_modifications.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
 #include "reformat/unformat.hpp"
@@ -21,7 +22,7 @@ menus::ModuleTable BuiltModules() {
   table.output = nullptr;
   // Menu II
   table.textManipulations = nullptr;
-  table.lineModifications = nullptr;
+  table.lineModifications = output::LineManipulations;
   table.codeFilter = cleaning::CodeFilter;
   table.controlCodes = nullptr;
   table.hexDump = viewers::HexDump;  // also utilities 3

@@ -7,7 +7,7 @@
 #include "files/number_forms.hpp"
 #include "files/text_files.hpp"
 #include "output/field_tables.hpp"
-#include "output/line_functions.hpp"
+#include "output/line_function_dialogues.hpp"
 #include "screen/progress_row.hpp"
 #include "screen/prompts.hpp"
 

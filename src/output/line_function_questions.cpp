@@ -8,7 +8,7 @@
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
 #include "files/text_files.hpp"
-#include "output/line_functions.hpp"
+#include "output/line_function_dialogues.hpp"
 #include "screen/prompts.hpp"
 
 namespace lineforge::output {

@@ -8,7 +8,7 @@
 #include "files/text.hpp"
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
-#include "output/line_functions.hpp"
+#include "output/line_function_dialogues.hpp"
 #include "screen/prompts.hpp"
 
 namespace lineforge::output {

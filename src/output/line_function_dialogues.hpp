@@ -1,5 +1,5 @@
 #pragma once
-// The six functions of the line modifications as the module's frame sees
+// The dialogues of the six line modifications as the module's frame sees
 // them: each asks its questions, gives the edit of every line, and may offer
 // more once the copy is written. The frame (line_modifications.cpp) does
 // everything else: the menu, the confirmation, the files, the copy and the

@@ -2,6 +2,9 @@
 PREFIX ?= /usr/local
 # The presets build with Ninja; without it, with make.
 PRESET_FLAGS = --log-level=WARNING $(if $(shell command -v ninja),,-G "Unix Makefiles")
+# The program builds without GoogleTest (the tests come along when it is
+# installed); the targets that run tests ask for them.
+WITH_TESTS = -DLINEFORGE_TESTS=ON
 
 .PHONY: all run test build debug asan asan-test install bench clean
 
@@ -14,7 +17,9 @@ build:
 run: build
 	./build/release/lineforge
 
-test: build
+test:
+	cmake --preset release $(PRESET_FLAGS) $(WITH_TESTS)
+	cmake --build --preset release
 	ctest --preset release
 
 debug:
@@ -25,7 +30,9 @@ asan:
 	cmake --preset asan $(PRESET_FLAGS)
 	cmake --build --preset asan
 
-asan-test: asan
+asan-test:
+	cmake --preset asan $(PRESET_FLAGS) $(WITH_TESTS)
+	cmake --build --preset asan
 	ctest --preset asan
 
 install: build
@@ -39,7 +46,7 @@ clean:
 bench:
 	@[ -f /usr/include/benchmark/benchmark.h ] || [ "$$(id -u)" != 0 ] || \
 	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libbenchmark-dev </dev/null
-	cmake --preset release $(PRESET_FLAGS) -DLINEFORGE_BENCH=ON
+	cmake --preset release $(PRESET_FLAGS) $(WITH_TESTS) -DLINEFORGE_BENCH=ON
 	cmake --build --preset release
 	./build/release/bench/core_benchmarks
 	bash bench/compare.sh build/release

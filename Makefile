@@ -3,15 +3,16 @@ PREFIX ?= /usr/local
 # The presets build with Ninja; without it, with make.
 PRESET_FLAGS = --log-level=WARNING $(if $(shell command -v ninja),,-G "Unix Makefiles")
 # The program builds without GoogleTest (the tests come along when it is
-# installed); the targets that run tests ask for them.
+# installed); the targets that run tests insist on them.
 WITH_TESTS = -DLINEFORGE_TESTS=ON
+TESTS_IF_FOUND = -DLINEFORGE_TESTS=AUTO
 
 .PHONY: all run test build debug asan asan-test install bench clean
 
 all: build
 
 build:
-	cmake --preset release $(PRESET_FLAGS)
+	cmake --preset release $(PRESET_FLAGS) $(TESTS_IF_FOUND)
 	cmake --build --preset release
 
 run: build
@@ -23,11 +24,11 @@ test:
 	ctest --preset release
 
 debug:
-	cmake --preset debug $(PRESET_FLAGS)
+	cmake --preset debug $(PRESET_FLAGS) $(TESTS_IF_FOUND)
 	cmake --build --preset debug
 
 asan:
-	cmake --preset asan $(PRESET_FLAGS)
+	cmake --preset asan $(PRESET_FLAGS) $(TESTS_IF_FOUND)
 	cmake --build --preset asan
 
 asan-test:

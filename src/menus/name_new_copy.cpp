@@ -25,7 +25,7 @@ struct Attempts {
   std::string lastCorrected;
 };
 
-// The frame's right side; a shown name is cut to end before it.
+// The last column inside the frame: a shown name and its closing mark end there.
 constexpr int kInsideFrame = 79;
 
 // Columns left for a name written from `column` when `closing` follows it.

@@ -121,6 +121,8 @@ compare "unformat, default values" "" \
   "$run unformat text.txt out.txt" "mawk '$join_awk' text.txt >out2.txt" "<= 0.5"
 compare "spaces to tabs, n 8, m 999" "" \
   "$run tabs 8 999 text.txt out.txt" "unexpand -a text.txt >out2.txt" "<= 0.3"
+compare "line modifications 5: trims, tabs, marks" "" \
+  "$run lines text.txt out.txt" "sed -e 's/^ *//' -e 's/ *\$//' -e 's/\\t/    /g' text.txt >out2.txt" "<= 0.6"
 compare "typed search and replace, 12 pairs" "" \
   "$run replace pairs12.txt text.txt out.txt" "sed -f pairs12.sed text.txt >out2.txt" "<= 0.1"
 compare "typed, 12 pairs ranked 89 to 100" "" \
@@ -154,6 +156,7 @@ echo "timing: memory for one line of $size bytes" >&2
 tr -d '\r\n' <text.txt >oneline.txt
 line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
+line_edits=$(peak_mib "" "$run lines oneline.txt out.txt")
 rm -f oneline.txt
 
 echo
@@ -161,4 +164,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list (limit $((2 * size / 1048576 + 32)))"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32)))"

@@ -5,6 +5,9 @@
 //
 //   lineforge_run filter FROM:TO[,FROM:TO...] IN OUT    code filter (TO 0 removes)
 //   lineforge_run tabs N M IN OUT                       spaces to tabs
+//   lineforge_run lines IN OUT                          line modifications, function 5:
+//                                                       blanks off both ends, tabs as 4
+//                                                       blanks, a mark line every 10 lines
 //   lineforge_run sort 0|1 FILE                         line sorter, in place
 //   lineforge_run cleaned IN OUT                        the sort-lines copy step
 //   lineforge_run unformat IN OUT                       unformat, default values
@@ -47,6 +50,7 @@
 #include "screen/printer_channel.hpp"
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
+#include "output/line_edits.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
 #include "files/byte_files.hpp"
@@ -61,9 +65,10 @@ using namespace lineforge;
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
+               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | brackets IN | make-lists TEXT\n");
+               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | "
+               "brackets IN | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -162,6 +167,23 @@ int RunTabs(const std::vector<std::string_view>& args) {
   files::TextReader in(args[2]);
   files::TextWriter out(args[3]);
   output::ConvertSpacesToTabs(in, out, options, {});
+  out.Close();
+  return 0;
+}
+
+int RunLines(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  output::LineManipulationOptions options;
+  options.removeAllLeadingSpaces = true;
+  options.trailingMode = output::TrailingMode::kBlanks;
+  options.replaceTabs = true;
+  options.spacesPerTab = 4;
+  options.markLineInterval = 10;
+  options.markLineCode = '-';
+  output::ComplexEdit edit(options);
+  files::TextReader in(args[0]);
+  files::TextWriter out(args[1]);
+  output::EditLines(in, out, edit, options, {});
   out.Close();
   return 0;
 }
@@ -281,6 +303,7 @@ int main(int argc, char** argv) {
   try {
     if (core == "filter") return RunFilter(args);
     if (core == "tabs") return RunTabs(args);
+    if (core == "lines") return RunLines(args);
     if (core == "limit") return RunLimit(args);
     if (core == "eliminate") return RunEliminate(args);
     if (core == "extract") return RunExtract(args);

@@ -27,6 +27,12 @@ fail() {
 cmp unformatted.txt DIALOGUE.ASC || fail "the dialogue's copy differs from the core's"
 
 "$bin/lineforge_run" tabs 8 999 text.txt tabs.txt
+# Function 5 against sed on the text without its CRs (so that sed trims the
+# blanks we trim), with a mark line after every tenth line.
+"$bin/lineforge_run" lines text.txt lines.txt
+tr -d '\r' <text.txt | sed -e 's/^ *//' -e 's/ *$//' -e 's/\t/    /g' |
+  awk '{ printf "%s\r\n", $0 } NR % 10 == 0 { printf "-\r\n" }' | cmp - lines.txt ||
+  fail "function 5 of the line modifications differs from sed"
 "$bin/lineforge_run" replace pairs12.txt text.txt replaced.txt
 "$bin/lineforge_run" list search100.lst text.txt listed.txt
 first=$(head -n 1 pairs12.txt | cut -f 1)

@@ -2,6 +2,7 @@
 
 #include "cleaning/code_filter.hpp"
 #include "cleaning/printer_code_eliminator.hpp"
+#include "output/line_modifications.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
 #include "reformat/unformat.hpp"
@@ -22,7 +23,7 @@ menus::ModuleTable BuiltModules() {
   table.output = nullptr;
   // Menu II
   table.textManipulations = nullptr;
-  table.lineModifications = nullptr;
+  table.lineModifications = output::LineManipulations;
   table.codeFilter = cleaning::CodeFilter;
   table.controlCodes = cleaning::PrinterCodeEliminator;
   table.hexDump = viewers::HexDump;  // also utilities 3

@@ -6,8 +6,20 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/scan/byte_words.hpp"
-#include "platform/scan/wide_vectors.hpp"
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LINEFORGE_MARKS_WIDE 1
+#define LINEFORGE_MARKS_AVX2 __attribute__((target("avx2")))
+#endif
+// GCC shuffles the bytes of a vector by a mask held in a register (one
+// instruction with SSSE3, which AVX2 includes, or with NEON); the packing of
+// the wide set uses it there.
+#if defined(LINEFORGE_MARKS_WIDE) && !defined(__clang__)
+#define LINEFORGE_MARKS_PACK_BY_SHUFFLES 1
+#endif
+
+// Vectors never cross a call (the helpers are inlined), so how a call would
+// pass them does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace lineforge::cleaning {
 
@@ -30,13 +42,19 @@ ByteSet::ByteSet(const std::array<bool, 256>& members) : members_(members) {
   }
 }
 
-// ---- The plain markers: a byte at a time ---------------------------------------
+namespace {
+
+#define LINEFORGE_MARKS_INLINE inline __attribute__((always_inline))
+
+void SetBit(std::uint64_t* masks, std::size_t at) { masks[at / kMarkBlock] |= std::uint64_t{1} << (at % kMarkBlock); }
+
+// ---- The plain set: one byte at a time ---------------------------------------------
 
 void MarkSetPlainly(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
                     std::uint64_t* masks) {
   std::fill_n(masks, MarkWords(size), 0);
   for (std::size_t i = 0; i < size; ++i) {
-    if (set.Contains(static_cast<std::uint8_t>(bytes[i] & valueMask))) masks[i / kMarkBlock] |= std::uint64_t{1} << (i % kMarkBlock);
+    if (set.Contains(static_cast<std::uint8_t>(bytes[i] & valueMask))) SetBit(masks, i);
   }
 }
 
@@ -44,12 +62,8 @@ void MarkRepeatsPlainly(const unsigned char* bytes, std::size_t size, int before
   std::fill_n(masks, MarkWords(size), 0);
   for (std::size_t i = 0; i < size; ++i) {
     const int previous = i == 0 ? before : bytes[i - 1];
-    if (bytes[i] == previous) masks[i / kMarkBlock] |= std::uint64_t{1} << (i % kMarkBlock);
+    if (bytes[i] == previous) SetBit(masks, i);
   }
-}
-
-std::size_t CountCodePlainly(const unsigned char* bytes, std::size_t size, unsigned char code) {
-  return static_cast<std::size_t>(std::count(bytes, bytes + size, code));
 }
 
 std::size_t FindInSetPlainly(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size) {
@@ -74,15 +88,194 @@ std::size_t CompactBytesPlainly(const unsigned char* bytes, std::size_t from, st
   return kept;
 }
 
+// ---- Vectors: the vector and the wide sets ------------------------------------------
+
+// The vectors by their width. (A vector type whose width is a template
+// parameter loses its width in GCC: the widths are spelled out.)
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Bytes32 = unsigned char __attribute__((vector_size(32)));
+using Words16 = std::uint64_t __attribute__((vector_size(16)));
+using Words32 = std::uint64_t __attribute__((vector_size(32)));
+template <typename B>
+struct WordsOf;
+template <>
+struct WordsOf<Bytes16> {
+  using type = Words16;
+};
+template <>
+struct WordsOf<Bytes32> {
+  using type = Words32;
+};
+// The comparison of two vectors: 0 or -1 in each lane.
+template <typename B>
+using MarksOf = decltype(B{} == B{});
+
+template <typename V>
+LINEFORGE_MARKS_INLINE V Load(const void* bytes) {
+  V v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
+template <typename V>
+LINEFORGE_MARKS_INLINE V Splat(unsigned char code) {
+  V v;
+  std::memset(&v, code, sizeof v);
+  return v;
+}
+
+// One bit per lane, lane 0 in bit 0: each lane keeps the bit of its place
+// among eight, the eight of each 64-bit word are folded into its low byte,
+// and those bytes are gathered into one number.
+template <typename Bytes>
+LINEFORGE_MARKS_INLINE std::uint32_t BitsOf(const MarksOf<Bytes>& marks) {
+  constexpr std::size_t kSize = sizeof(Bytes);
+  using Words = typename WordsOf<Bytes>::type;
+  Bytes bits;
+  std::memcpy(&bits, &marks, sizeof bits);
+  bits &= Load<Bytes>(
+      "\x01\x02\x04\x08\x10\x20\x40\x80\x01\x02\x04\x08\x10\x20\x40\x80\x01\x02\x04\x08\x10\x20\x40\x80\x01\x02\x04\x08"
+      "\x10\x20\x40\x80");
+  Words words;
+  std::memcpy(&words, &bits, sizeof words);
+  words |= words >> 32;
+  words |= words >> 16;
+  words |= words >> 8;
+  std::memcpy(&bits, &words, sizeof bits);
+  // The low byte of each word, in memory order.
+  if constexpr (std::endian::native == std::endian::little && kSize == 32) {
+    const auto low = __builtin_shufflevector(bits, bits, 0, 8, 16, 24);
+    std::uint32_t result = 0;
+    std::memcpy(&result, &low, sizeof result);
+    return result;
+  } else if constexpr (std::endian::native == std::endian::little && kSize == 16) {
+    const auto low = __builtin_shufflevector(bits, bits, 0, 8);
+    std::uint16_t result = 0;
+    std::memcpy(&result, &low, sizeof result);
+    return result;
+  } else {
+    std::uint64_t lanes[kSize / 8];
+    std::memcpy(lanes, &words, sizeof lanes);
+    std::uint32_t result = 0;
+    for (std::size_t i = 0; i < kSize / 8; ++i) result |= static_cast<std::uint32_t>(lanes[i] & 0xFF) << (8 * i);
+    return result;
+  }
+}
+
+// A set's ranges, each bound in every lane, made once per call.
+template <typename Bytes>
+struct LaneRanges {
+  Bytes lows[ByteSet::kMaxRanges];
+  Bytes spans[ByteSet::kMaxRanges];
+  std::size_t count;
+
+  explicit LaneRanges(const ByteSet& set) : count(set.RangeCount()) {
+    for (std::size_t r = 0; r < count; ++r) {
+      std::memset(&lows[r], set.RangeAt(r).low, sizeof lows[r]);
+      std::memset(&spans[r], set.RangeAt(r).span, sizeof spans[r]);
+    }
+  }
+};
+
+// Which lanes hold a code of the set: a code is in the range from low when
+// code - low, wrapping, is at most the range's span.
+template <typename Bytes>
+LINEFORGE_MARKS_INLINE MarksOf<Bytes> Contains(const LaneRanges<Bytes>& ranges, const Bytes& codes) {
+  MarksOf<Bytes> in{};
+  for (std::size_t r = 0; r < ranges.count; ++r) in |= (codes - ranges.lows[r]) <= ranges.spans[r];
+  return in;
+}
+
+template <typename Bytes>
+LINEFORGE_MARKS_INLINE void MarkSetIn(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes,
+                                      std::size_t size, std::uint64_t* masks) {
+  constexpr std::size_t kSize = sizeof(Bytes);
+  if (!set.ByRanges()) return MarkSetPlainly(set, valueMask, bytes, size, masks);
+  std::fill_n(masks, MarkWords(size), 0);
+  const LaneRanges<Bytes> ranges(set);
+  const Bytes keep = Splat<Bytes>(valueMask);
+  std::size_t at = 0;
+  for (; size - at >= kSize; at += kSize) {
+    const Bytes codes = Load<Bytes>(bytes + at) & keep;
+    masks[at / kMarkBlock] |= std::uint64_t{BitsOf<Bytes>(Contains(ranges, codes))} << (at % kMarkBlock);
+  }
+  for (; at < size; ++at) {
+    if (set.Contains(static_cast<std::uint8_t>(bytes[at] & valueMask))) SetBit(masks, at);
+  }
+}
+
+// Each step compares kSize bytes with the kSize that start one byte earlier.
+template <typename Bytes>
+LINEFORGE_MARKS_INLINE void MarkRepeatsIn(const unsigned char* bytes, std::size_t size, int before,
+                                          std::uint64_t* masks) {
+  constexpr std::size_t kSize = sizeof(Bytes);
+  std::fill_n(masks, MarkWords(size), 0);
+  if (size == 0) return;
+  if (bytes[0] == before) masks[0] = 1;
+  std::size_t at = 1;
+  for (; size - at >= kSize; at += kSize) {
+    const std::uint64_t bits = BitsOf<Bytes>(Load<Bytes>(bytes + at) == Load<Bytes>(bytes + at - 1));
+    // A step may straddle two mask words.
+    const std::size_t shift = at % kMarkBlock;
+    masks[at / kMarkBlock] |= bits << shift;
+    if (shift + kSize > kMarkBlock) masks[at / kMarkBlock + 1] |= bits >> (kMarkBlock - shift);
+  }
+  for (; at < size; ++at) {
+    if (bytes[at] == bytes[at - 1]) SetBit(masks, at);
+  }
+}
+
+// A search that mostly ends within a step or two (a line of text): the
+// ranges are bound to the lanes in each step rather than once.
+template <typename Bytes>
+LINEFORGE_MARKS_INLINE std::size_t FindInSetIn(const ByteSet& set, const unsigned char* bytes, std::size_t from,
+                                               std::size_t size) {
+  constexpr std::size_t kSize = sizeof(Bytes);
+  using Marks = MarksOf<Bytes>;
+  if (!set.ByRanges()) return FindInSetPlainly(set, bytes, from, size);
+  for (std::size_t at = from; at < size; at += kSize) {
+    const Bytes codes = Load<Bytes>(bytes + at);
+    Marks in{};
+    for (std::size_t r = 0; r < set.RangeCount(); ++r) {
+      const ByteSet::Range range = set.RangeAt(r);
+      const Bytes offset = codes - range.low;
+      in |= offset <= range.span;
+    }
+    std::uint32_t bits = BitsOf<Bytes>(in);
+    if (size - at < kSize) bits &= (std::uint32_t{1} << (size - at)) - 1;
+    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
+  }
+  return size;
+}
+
+template <typename Bytes>
+LINEFORGE_MARKS_INLINE void ReplaceSetIn(const ByteSet& set, unsigned char* bytes, std::size_t size,
+                                         unsigned char code) {
+  constexpr std::size_t kSize = sizeof(Bytes);
+  if (!set.ByRanges()) return ReplaceSetPlainly(set, bytes, size, code);
+  const LaneRanges<Bytes> ranges(set);
+  const Bytes replacement = Splat<Bytes>(code);
+  std::size_t at = 0;
+  for (; size - at >= kSize; at += kSize) {
+    const Bytes codes = Load<Bytes>(bytes + at);
+    Bytes in;
+    const auto marks = Contains(ranges, codes);
+    std::memcpy(&in, &marks, sizeof in);
+    const Bytes result = (codes & ~in) | (replacement & in);
+    std::memcpy(bytes + at, &result, sizeof result);
+  }
+  ReplaceSetPlainly(set, bytes + at, size - at, code);
+}
+
 // The kept bytes between two removed ones copied in pieces of a fixed size,
 // which the compiler turns into a few wide loads and stores; the pieces may
 // run past the span, into bytes written again next.
-std::size_t CompactBytesBySpans(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
-                           unsigned char* out) {
+template <std::size_t kPiece>
+LINEFORGE_MARKS_INLINE std::size_t CompactBySpansIn(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                                    const std::uint64_t* removed, unsigned char* out) {
+  static_assert(kPiece <= kSpanSlack);
   const auto copySpan = [&](std::size_t begin, std::size_t end, std::size_t written) {
-    for (std::size_t at = begin; at < end; at += kSpanSlack, written += kSpanSlack) {
-      std::memcpy(out + written, bytes + at, kSpanSlack);
-    }
+    for (std::size_t at = begin; at < end; at += kPiece, written += kPiece) std::memcpy(out + written, bytes + at, kPiece);
   };
   std::size_t kept = 0;
   std::size_t begin = from;
@@ -103,21 +296,42 @@ std::size_t CompactBytesBySpans(const unsigned char* bytes, std::size_t from, st
   return kept + (to - begin);
 }
 
-namespace {
+void MarkSetByBlocks(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
+                     std::uint64_t* masks) {
+  MarkSetIn<Bytes16>(set, valueMask, bytes, size, masks);
+}
+void MarkRepeatsByBlocks(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks) {
+  MarkRepeatsIn<Bytes16>(bytes, size, before, masks);
+}
+std::size_t FindInSetByBlocks(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size) {
+  return FindInSetIn<Bytes16>(set, bytes, from, size);
+}
+void ReplaceSetByBlocks(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code) {
+  ReplaceSetIn<Bytes16>(set, bytes, size, code);
+}
+std::size_t CompactBySpans(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
+                           unsigned char* out) {
+  return CompactBySpansIn<16>(bytes, from, to, removed, out);
+}
 
-#if defined(__GNUC__) && !defined(__clang__)
-// Where the compiler shuffles bytes by a mask held in a register (GCC's
-// __builtin_shuffle: one instruction with SSSE3 or NEON), eight bytes are
-// packed at once by a pattern looked up by their eight keep bits.
-#define LINEFORGE_PACK_BY_SHUFFLES 1
-#if defined(__x86_64__)
-#define LINEFORGE_PACKING_TARGET __attribute__((target("ssse3")))
-#else
-#define LINEFORGE_PACKING_TARGET
-#endif
+#ifdef LINEFORGE_MARKS_WIDE
 
-using Sixteen = unsigned char __attribute__((vector_size(16)));
+LINEFORGE_MARKS_AVX2 void MarkSetWide(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes,
+                                      std::size_t size, std::uint64_t* masks) {
+  MarkSetIn<Bytes32>(set, valueMask, bytes, size, masks);
+}
+LINEFORGE_MARKS_AVX2 void MarkRepeatsWide(const unsigned char* bytes, std::size_t size, int before,
+                                          std::uint64_t* masks) {
+  MarkRepeatsIn<Bytes32>(bytes, size, before, masks);
+}
+LINEFORGE_MARKS_AVX2 void ReplaceSetWide(const ByteSet& set, unsigned char* bytes, std::size_t size,
+                                         unsigned char code) {
+  ReplaceSetIn<Bytes32>(set, bytes, size, code);
+}
 
+#ifdef LINEFORGE_MARKS_PACK_BY_SHUFFLES
+// Sixteen bytes a step, packed by a shuffle whose pattern is looked up by
+// the eight keep bits of each half.
 struct PackingPatterns {
   std::array<std::uint64_t, 256> lanes{};  // the kept lanes' numbers, in order, from byte 0
   std::array<std::uint8_t, 256> counts{};
@@ -134,24 +348,21 @@ struct PackingPatterns {
   }
 };
 
-LINEFORGE_PACKING_TARGET std::size_t CompactByShuffles(const unsigned char* bytes, std::size_t from, std::size_t to,
-                                                        const std::uint64_t* removed, unsigned char* out) {
+LINEFORGE_MARKS_AVX2 std::size_t CompactWide(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                             const std::uint64_t* removed, unsigned char* out) {
+  using Sixteen = Bytes16;
   static const PackingPatterns patterns;
-  // The ends that are not whole steps of sixteen, plainly (a step's marks
-  // are then always within one mask word).
+  // The ends that are not whole steps, plainly (a step's marks then always
+  // lie within one mask word).
   const std::size_t first = std::min(to, (from + 15) / 16 * 16);
   std::size_t kept = CompactBytesPlainly(bytes, from, first, removed, out);
   std::size_t at = first;
   for (; to - at >= 16; at += 16) {
-    const std::uint64_t marks = ~removed[at / kMarkBlock] >> (at % kMarkBlock);
-    const auto low = static_cast<std::uint8_t>(marks);
-    const auto high = static_cast<std::uint8_t>(marks >> 8);
-    const std::uint64_t lanes[2] = {patterns.lanes[low], patterns.lanes[high] + 0x0808080808080808ULL};
-    Sixteen codes;
-    Sixteen order;
-    std::memcpy(&codes, bytes + at, sizeof codes);
-    std::memcpy(&order, lanes, sizeof order);
-    const Sixteen packed = __builtin_shuffle(codes, order);
+    const std::uint64_t keeps = ~removed[at / kMarkBlock] >> (at % kMarkBlock);
+    const auto low = static_cast<std::uint8_t>(keeps);
+    const auto high = static_cast<std::uint8_t>(keeps >> 8);
+    const std::uint64_t order[2] = {patterns.lanes[low], patterns.lanes[high] + 0x0808080808080808ULL};
+    const Sixteen packed = __builtin_shuffle(Load<Sixteen>(bytes + at), Load<Sixteen>(order));
     std::memcpy(out + kept, &packed, 8);
     kept += patterns.counts[low];
     std::memcpy(out + kept, reinterpret_cast<const unsigned char*>(&packed) + 8, 8);
@@ -159,196 +370,39 @@ LINEFORGE_PACKING_TARGET std::size_t CompactByShuffles(const unsigned char* byte
   }
   return kept + CompactBytesPlainly(bytes, at, to, removed, out + kept);
 }
-#endif
-
-}  // namespace
-
-std::size_t CompactBytes(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
-                         unsigned char* out) {
-#ifdef LINEFORGE_PACK_BY_SHUFFLES
-#if defined(__x86_64__)
-  static const bool shuffles = __builtin_cpu_supports("ssse3");
-  if (shuffles) return CompactByShuffles(bytes, from, to, removed, out);
 #else
-  return CompactByShuffles(bytes, from, to, removed, out);
+LINEFORGE_MARKS_AVX2 std::size_t CompactWide(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                             const std::uint64_t* removed, unsigned char* out) {
+  return CompactBySpansIn<32>(bytes, from, to, removed, out);
+}
 #endif
+
 #endif
-  return CompactBytesBySpans(bytes, from, to, removed, out);
-}
 
-// ---- The fast markers: 32 bytes per step ----------------------------------------
-
-namespace {
-
-constexpr std::size_t kStep = 32;
-using Bytes = unsigned char __attribute__((vector_size(kStep)));
-using Marks = signed char __attribute__((vector_size(kStep)));  // 0 or -1 in each lane
-
-// One bit per lane, lane 0 in bit 0: each lane keeps the bit of its place
-// among eight, the eight of each 64-bit word are folded into its low byte,
-// and the four bytes are gathered into one word.
-using Words = std::uint64_t __attribute__((vector_size(kStep)));
-
-std::uint32_t BitsOf(const Marks& marks) {
-  static constexpr std::uint8_t kPlaces[kStep] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
-                                                  1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-  Bytes places;
-  std::memcpy(&places, kPlaces, sizeof places);
-  Bytes bits;
-  std::memcpy(&bits, &marks, sizeof bits);
-  bits &= places;
-  Words words;
-  std::memcpy(&words, &bits, sizeof words);
-  words |= words >> 32;
-  words |= words >> 16;
-  words |= words >> 8;
-  std::memcpy(&bits, &words, sizeof bits);
-  // The low byte of each word, in memory order.
-  if constexpr (std::endian::native == std::endian::little) {
-    const auto gathered = __builtin_shufflevector(bits, bits, 0, 8, 16, 24);
-    std::uint32_t result = 0;
-    std::memcpy(&result, &gathered, sizeof result);
-    return result;
-  }
-  std::uint64_t lanes[kStep / 8];
-  std::memcpy(lanes, &words, sizeof lanes);
-  std::uint32_t result = 0;
-  for (std::size_t i = 0; i < kStep / 8; ++i) result |= static_cast<std::uint32_t>(lanes[i] & 0xFF) << (8 * i);
-  return result;
-}
-
-// A set's ranges, each bound in every lane, made once per call.
-struct LaneRanges {
-  Bytes lows[ByteSet::kMaxRanges];
-  Bytes spans[ByteSet::kMaxRanges];
-  std::size_t count;
-};
-
-inline void SpreadRanges(const ByteSet& set, LaneRanges& lanes) {
-  lanes.count = set.RangeCount();
-  for (std::size_t r = 0; r < lanes.count; ++r) {
-    std::memset(&lanes.lows[r], set.RangeAt(r).low, sizeof lanes.lows[r]);
-    std::memset(&lanes.spans[r], set.RangeAt(r).span, sizeof lanes.spans[r]);
-  }
-}
-
-// Which lanes hold a code of the set. A code is in the range from low when
-// code - low, wrapping, is at most the range's span. Inline, so each of the
-// callers' two compilations gets its own.
-inline void Contains(const LaneRanges& lanes, const Bytes& codes, Marks& in) {
-  in = Marks{};
-  for (std::size_t r = 0; r < lanes.count; ++r) in |= (codes - lanes.lows[r]) <= lanes.spans[r];
-}
-
-// The last words: those of a block that the steps did not fill.
-void MarkTail(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t from,
-              std::size_t size, std::uint64_t* masks) {
-  for (std::size_t i = from; i < size; ++i) {
-    if (set.Contains(static_cast<std::uint8_t>(bytes[i] & valueMask))) masks[i / kMarkBlock] |= std::uint64_t{1} << (i % kMarkBlock);
-  }
-}
+constexpr BlockMarkers kPlain{"plain", MarkSetPlainly, MarkRepeatsPlainly, FindInSetPlainly, ReplaceSetPlainly,
+                              CompactBytesPlainly};
+constexpr BlockMarkers kVector{"vector", MarkSetByBlocks, MarkRepeatsByBlocks, FindInSetByBlocks, ReplaceSetByBlocks,
+                               CompactBySpans};
+#ifdef LINEFORGE_MARKS_WIDE
+// Lines are short: the search within a line keeps sixteen bytes a step.
+constexpr BlockMarkers kWide{"wide", MarkSetWide, MarkRepeatsWide, FindInSetByBlocks, ReplaceSetWide, CompactWide};
+#endif
 
 }  // namespace
 
-LINEFORGE_WIDE_VECTORS void MarkSet(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes,
-                                    std::size_t size, std::uint64_t* masks) {
-  if (!set.ByRanges()) return MarkSetPlainly(set, valueMask, bytes, size, masks);
-  std::fill_n(masks, MarkWords(size), 0);
-  LaneRanges lanes;
-  SpreadRanges(set, lanes);
-  std::size_t at = 0;
-  for (; size - at >= kStep; at += kStep) {
-    Bytes codes;
-    std::memcpy(&codes, bytes + at, sizeof codes);
-    codes &= valueMask;
-    Marks in;
-    Contains(lanes, codes, in);
-    masks[at / kMarkBlock] |= std::uint64_t{BitsOf(in)} << (at % kMarkBlock);
-  }
-  MarkTail(set, valueMask, bytes, at, size, masks);
-}
+const BlockMarkers& PlainMarkers() { return kPlain; }
 
-// A search that mostly ends within a step or two (a line of text): the
-// ranges are bound to the lanes in each step rather than once.
-LINEFORGE_WIDE_VECTORS std::size_t FindInSet(const ByteSet& set, const unsigned char* bytes, std::size_t from,
-                                             std::size_t size) {
-  if (!set.ByRanges()) return FindInSetPlainly(set, bytes, from, size);
-  for (std::size_t at = from; at < size; at += kStep) {
-    Bytes codes;
-    std::memcpy(&codes, bytes + at, sizeof codes);
-    Marks in{};
-    for (std::size_t r = 0; r < set.RangeCount(); ++r) {
-      const ByteSet::Range range = set.RangeAt(r);
-      const Bytes offset = codes - range.low;
-      in |= offset <= range.span;
-    }
-    std::uint32_t bits = BitsOf(in);
-    if (size - at < kStep) bits &= (std::uint32_t{1} << (size - at)) - 1;
-    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
-  }
-  return size;
-}
-
-LINEFORGE_WIDE_VECTORS void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size,
-                                       unsigned char code) {
-  if (!set.ByRanges()) return ReplaceSetPlainly(set, bytes, size, code);
-  LaneRanges lanes;
-  SpreadRanges(set, lanes);
-  std::size_t at = 0;
-  for (; size - at >= kStep; at += kStep) {
-    Bytes codes;
-    std::memcpy(&codes, bytes + at, sizeof codes);
-    Marks in;
-    Contains(lanes, codes, in);
-    Bytes replaced;
-    std::memcpy(&replaced, &in, sizeof replaced);
-    codes = (codes & ~replaced) | (replaced & code);
-    std::memcpy(bytes + at, &codes, sizeof codes);
-  }
-  ReplaceSetPlainly(set, bytes + at, size - at, code);
-}
-
-LINEFORGE_WIDE_VECTORS std::size_t CountCode(const unsigned char* bytes, std::size_t size, unsigned char code) {
-  // Each lane counts its matches; the lanes are added up before any can pass 255.
-  constexpr std::size_t kStepsPerRound = 255;
-  std::size_t total = 0;
-  std::size_t at = 0;
-  while (size - at >= kStep) {
-    const std::size_t steps = std::min((size - at) / kStep, kStepsPerRound);
-    Bytes lanes{};
-    for (std::size_t i = 0; i < steps; ++i, at += kStep) {
-      Bytes codes;
-      std::memcpy(&codes, bytes + at, sizeof codes);
-      lanes -= codes == code;  // a match is -1
-    }
-    unsigned char counts[kStep];
-    std::memcpy(counts, &lanes, sizeof counts);
-    for (const unsigned char count : counts) total += count;
-  }
-  return total + CountCodePlainly(bytes + at, size - at, code);
-}
-
-LINEFORGE_WIDE_VECTORS void MarkRepeats(const unsigned char* bytes, std::size_t size, int before,
-                                        std::uint64_t* masks) {
-  std::fill_n(masks, MarkWords(size), 0);
-  if (size == 0) return;
-  if (bytes[0] == before) masks[0] = 1;
-  // Each step compares 32 bytes with the 32 that start one byte earlier.
-  std::size_t at = 1;
-  for (; size - at >= kStep; at += kStep) {
-    Bytes these;
-    Bytes previous;
-    std::memcpy(&these, bytes + at, sizeof these);
-    std::memcpy(&previous, bytes + at - 1, sizeof previous);
-    const std::uint64_t bits = BitsOf(these == previous);
-    // A step straddles two mask words unless `at` is a multiple of 64.
-    const std::size_t shift = at % kMarkBlock;
-    masks[at / kMarkBlock] |= bits << shift;
-    if (shift + kStep > kMarkBlock) masks[at / kMarkBlock + 1] |= bits >> (kMarkBlock - shift);
-  }
-  for (; at < size; ++at) {
-    if (bytes[at] == bytes[at - 1]) masks[at / kMarkBlock] |= std::uint64_t{1} << (at % kMarkBlock);
-  }
+std::span<const BlockMarkers* const> AvailableMarkers() {
+#ifdef LINEFORGE_MARKS_WIDE
+  static const BlockMarkers* const withWide[] = {&kWide, &kVector, &kPlain};
+  static const BlockMarkers* const withoutWide[] = {&kVector, &kPlain};
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return withWide;
+  return withoutWide;
+#else
+  static const BlockMarkers* const sets[] = {&kVector, &kPlain};
+  return sets;
+#endif
 }
 
 }  // namespace lineforge::cleaning

@@ -1,19 +1,23 @@
 #pragma once
 // FAST PATH, meant for the scan kit (platform/scan/): which bytes of a
 // buffer belong to a set of codes, or repeat the byte before them, as one
-// bit per byte, 64 bytes to a mask word. The character-level byte filters
-// decide what to do with a buffer from these masks and touch single bytes
-// only where something happens.
+// bit per byte, 64 bytes to a mask word; a search for a byte of a set; a set
+// of codes replaced by one; and a buffer packed without the bytes its marks
+// remove. The character-level byte filters decide what to do with a buffer
+// from these masks and touch single bytes only where something happens.
 //
-// Each marker has a plain twin that looks at one byte at a time; the tests
-// run both and require the same masks. The fast ones are written with the
-// compiler's vector types (no intrinsics): 32 bytes per step on x86-64
-// processors with AVX2, 16 elsewhere.
+// Like the kit's helpers, every marker is a function of a set
+// (`BlockMarkers`): the plain set looks at one byte at a time and says what
+// each does; the vector set takes sixteen bytes a step; the wide set uses
+// AVX2 where the processor has it. All are written with the compiler's
+// vector types, no intrinsics. The set is chosen once, the fastest this
+// processor runs; tests run every set on the same inputs.
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace lineforge::cleaning {
 
@@ -56,51 +60,86 @@ class ByteSet {
   bool byRanges_ = true;
 };
 
-// For every block k of 64 bytes, bit i of masks[k] is set when
-// (bytes[64k + i] & valueMask) is in the set; bits for positions from `size`
-// on are clear. `masks` has room for MarkWords(size) words.
-void MarkSet(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
-             std::uint64_t* masks);
-void MarkSetPlainly(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
-                    std::uint64_t* masks);
-
-// Bit i of masks[k] is set when bytes[64k + i] equals the byte before it.
-// The byte before bytes[0] is `before` (0 to 255), or none when `before` is
-// negative.
-void MarkRepeats(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks);
-void MarkRepeatsPlainly(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks);
-
-// The first of `size` bytes from `from` on that is in the set; `size` when
-// none is. The fast one reads up to kFindSlack bytes past `size`: the
-// caller vouches they are readable (a SlackText, for example).
+// The slack the fast helpers may read past a buffer's end (FindInSet, the
+// packing) or write past what they give (the packing).
 inline constexpr std::size_t kFindSlack = 32;
-std::size_t FindInSet(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size);
-std::size_t FindInSetPlainly(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size);
-
-// Every one of `size` bytes that is in the set becomes `code`.
-void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code);
-void ReplaceSetPlainly(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code);
-
-// How many of `size` bytes are `code`.
-std::size_t CountCode(const unsigned char* bytes, std::size_t size, unsigned char code);
-std::size_t CountCodePlainly(const unsigned char* bytes, std::size_t size, unsigned char code);
-
-// The bytes from `from` to `to` of a buffer, without those marked in
-// `removed` (the buffer's masks), written to `out`; gives how many were
-// written. The fast one reads up to kSpanSlack bytes past `to` and writes up
-// to kSpanSlack bytes past what it gives.
 inline constexpr std::size_t kSpanSlack = 32;
-std::size_t CompactBytes(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
-                         unsigned char* out);
-std::size_t CompactBytesPlainly(const unsigned char* bytes, std::size_t from, std::size_t to,
-                                const std::uint64_t* removed, unsigned char* out);
-// The way CompactBytes goes where the compiler cannot shuffle bytes by a
-// mask in a register: the spans between removed bytes in fixed-size pieces.
-std::size_t CompactBytesBySpans(const unsigned char* bytes, std::size_t from, std::size_t to,
-                                const std::uint64_t* removed, unsigned char* out);
 
-// Reading the masks: the first marked position at or after `from`, and the
-// first unmarked one, below `size` (`size` when there is none).
+struct BlockMarkers {
+  const char* name;
+
+  // For every block k of 64 bytes, bit i of masks[k] is set when
+  // (bytes[64k + i] & valueMask) is in the set; bits for positions from
+  // `size` on are clear. `masks` has room for MarkWords(size) words.
+  void (*markSet)(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
+                  std::uint64_t* masks);
+
+  // Bit i of masks[k] is set when bytes[64k + i] equals the byte before it.
+  // The byte before bytes[0] is `before` (0 to 255), or none when negative.
+  void (*markRepeats)(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks);
+
+  // The first of the bytes from `from` to `size` that is in the set; `size`
+  // when none is. May read kFindSlack bytes past `size`.
+  std::size_t (*findInSet)(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size);
+
+  // Every one of `size` bytes that is in the set becomes `code`.
+  void (*replaceSet)(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code);
+
+  // The bytes from `from` to `to` of a buffer, without those marked in
+  // `removed` (the buffer's masks), written to `out`; gives how many. May
+  // read kSpanSlack bytes past `to` and write kSpanSlack past what it gives.
+  std::size_t (*compactBytes)(const unsigned char* bytes, std::size_t from, std::size_t to,
+                              const std::uint64_t* removed, unsigned char* out);
+};
+
+// One byte at a time, on any processor.
+const BlockMarkers& PlainMarkers();
+// Every set this processor runs, the fastest first.
+std::span<const BlockMarkers* const> AvailableMarkers();
+
+// The set the named helpers call: the fastest, unless a test chose another.
+inline const BlockMarkers*& CurrentMarkersSlot() {
+  static const BlockMarkers* current = AvailableMarkers().front();
+  return current;
+}
+inline const BlockMarkers& CurrentMarkers() { return *CurrentMarkersSlot(); }
+
+// For tests: `markers` is the current set while this lives.
+class UseMarkers {
+ public:
+  explicit UseMarkers(const BlockMarkers& markers) : previous_(CurrentMarkersSlot()) { CurrentMarkersSlot() = &markers; }
+  ~UseMarkers() { CurrentMarkersSlot() = previous_; }
+  UseMarkers(const UseMarkers&) = delete;
+  UseMarkers& operator=(const UseMarkers&) = delete;
+
+ private:
+  const BlockMarkers* previous_;
+};
+
+// ---- The named helpers -----------------------------------------------------------
+
+inline void MarkSet(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
+                    std::uint64_t* masks) {
+  CurrentMarkers().markSet(set, valueMask, bytes, size, masks);
+}
+inline void MarkRepeats(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks) {
+  CurrentMarkers().markRepeats(bytes, size, before, masks);
+}
+inline std::size_t FindInSet(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size) {
+  return CurrentMarkers().findInSet(set, bytes, from, size);
+}
+inline void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code) {
+  CurrentMarkers().replaceSet(set, bytes, size, code);
+}
+inline std::size_t CompactBytes(const unsigned char* bytes, std::size_t from, std::size_t to,
+                                const std::uint64_t* removed, unsigned char* out) {
+  return CurrentMarkers().compactBytes(bytes, from, to, removed, out);
+}
+
+// ---- Reading the masks (plain code) ---------------------------------------------
+
+// The first marked and the first unmarked position at or after `from`,
+// below `size` (`size` when there is none).
 inline std::size_t NextMarked(const std::uint64_t* masks, std::size_t from, std::size_t size) {
   while (from < size) {
     const std::uint64_t bits = masks[from / kMarkBlock] >> (from % kMarkBlock);

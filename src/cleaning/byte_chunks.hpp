@@ -13,6 +13,7 @@
 #include "cleaning/block_marks.hpp"
 #include "files/byte_files.hpp"
 #include "files/line_loop.hpp"
+#include "platform/scan/scan.hpp"
 
 namespace lineforge::cleaning {
 
@@ -31,6 +32,11 @@ void ForEachChunk(files::ByteReader& original, std::size_t chunkSize, Handle&& h
     if (got == 0) return;
     handle(chunk.get(), got);
   }
+}
+
+// How many of the bytes are `code`: the scan kit's count.
+inline std::size_t CountCode(const unsigned char* bytes, std::size_t size, std::uint8_t code) {
+  return scan::CountByte(reinterpret_cast<const char*>(bytes), size, code);
 }
 
 // The mask words of one set (or the repeats) for a chunk, reused from chunk

@@ -10,17 +10,22 @@
 namespace lineforge::cleaning {
 namespace {
 
-std::vector<std::uint64_t> SetMarks(bool fast, const ByteSet& set, std::uint8_t valueMask,
-                                    const std::vector<unsigned char>& bytes, std::size_t from, std::size_t size) {
-  std::vector<std::uint64_t> masks(MarkWords(size) + 1, 0xAAAA);  // one guard word
-  (fast ? MarkSet : MarkSetPlainly)(set, valueMask, bytes.data() + from, size, masks.data());
-  return masks;
+// Random bytes, a quarter of them from `codes`, with kSpanSlack more behind
+// them for the fast helpers to read.
+std::vector<unsigned char> RandomBytes(std::mt19937& random, std::size_t size, std::string_view codes) {
+  std::vector<unsigned char> bytes(size + kSpanSlack);
+  for (auto& b : bytes) {
+    b = static_cast<unsigned char>(random() % 4 == 0 ? codes[random() % codes.size()] : random());
+  }
+  return bytes;
 }
 
-std::vector<std::uint64_t> RepeatMarks(bool fast, const std::vector<unsigned char>& bytes, std::size_t from,
-                                       std::size_t size, int before) {
+// The mask words a marker writes, with a guard word behind them.
+template <typename Mark>
+std::vector<std::uint64_t> MasksOf(std::size_t size, Mark&& mark) {
   std::vector<std::uint64_t> masks(MarkWords(size) + 1, 0xAAAA);
-  (fast ? MarkRepeats : MarkRepeatsPlainly)(bytes.data() + from, size, before, masks.data());
+  mark(masks.data());
+  EXPECT_EQ(masks.back(), 0xAAAAU) << "a word past the room was written";
   return masks;
 }
 
@@ -39,29 +44,39 @@ TEST(ByteSet, RangesOrLookUp) {
   EXPECT_TRUE(ByteSet().Empty());
 }
 
-TEST(MarkSet, AFewMarksByHand) {
+TEST(BlockMarkers, ThePlainSetSaysWhatEachDoes) {
+  const BlockMarkers& plain = PlainMarkers();
   const ByteSet returns = ByteSet::Where([](std::uint8_t c) { return c == 13; });
-  std::vector<unsigned char> bytes(130, 'x');
+  std::vector<unsigned char> bytes(130 + kSpanSlack, 'x');
   bytes[0] = 13;
   bytes[63] = 13;
   bytes[64] = 13 + 128;  // 13 once the high bit is cleared
   bytes[129] = 13;
-  for (const bool fast : {false, true}) {
-    const auto exact = SetMarks(fast, returns, 0xFF, bytes, 0, bytes.size());
-    EXPECT_EQ(exact[0], 1 | std::uint64_t{1} << 63) << fast;
-    EXPECT_EQ(exact[1], 0U) << fast;
-    EXPECT_EQ(exact[2], 2U) << fast;
-    EXPECT_EQ(exact[3], 0xAAAAU) << fast;  // nothing written past the masks
-    EXPECT_EQ(SetMarks(fast, returns, 0x7F, bytes, 0, bytes.size())[1], 1U) << fast;
-  }
+  const auto exact = MasksOf(130, [&](std::uint64_t* m) { plain.markSet(returns, 0xFF, bytes.data(), 130, m); });
+  EXPECT_EQ(exact[0], 1 | std::uint64_t{1} << 63);
+  EXPECT_EQ(exact[1], 0U);
+  EXPECT_EQ(exact[2], 2U);
+  EXPECT_EQ(MasksOf(130, [&](std::uint64_t* m) { plain.markSet(returns, 0x7F, bytes.data(), 130, m); })[1], 1U);
+
+  const std::vector<unsigned char> zeros(3, 0);
+  EXPECT_EQ(MasksOf(3, [&](std::uint64_t* m) { plain.markRepeats(zeros.data(), 3, -1, m); })[0], 6U)
+      << "no byte before the first";
+  EXPECT_EQ(MasksOf(3, [&](std::uint64_t* m) { plain.markRepeats(zeros.data(), 3, 0, m); })[0], 7U);
+
+  EXPECT_EQ(plain.findInSet(returns, bytes.data(), 1, 130), 63U);
+  unsigned char packed[130 + kSpanSlack];
+  EXPECT_EQ(plain.compactBytes(bytes.data(), 0, 130, exact.data(), packed), 127U);  // the three returns gone
+  EXPECT_EQ(packed[0], 'x');
+  std::vector<unsigned char> text = {'a', 13, 'b', 13};
+  plain.replaceSet(returns, text.data(), text.size(), ' ');
+  EXPECT_EQ(text, (std::vector<unsigned char>{'a', ' ', 'b', ' '}));
 }
 
-// The fast markers against the plain ones on random bytes, at every offset
-// and length around the steps, for sets of every kind.
-TEST(MarkSet, FastAgreesWithPlain) {
+// Every set against the plain one, on random bytes at every offset and
+// length around the steps, for sets of codes of every kind.
+TEST(BlockMarkers, EverySetAgreesWithThePlainOne) {
   std::mt19937 random(20);
-  std::vector<unsigned char> bytes(700);
-  for (auto& b : bytes) b = static_cast<unsigned char>(random() % 4 == 0 ? 13 : random());
+  const auto bytes = RandomBytes(random, 700, std::string("\r\n\t\0\x1A\x8D", 6));
   const std::vector<ByteSet> sets = {
       ByteSet(),
       ByteSet::Where([](std::uint8_t c) { return c < 32 && c != 9 && c != 10 && c != 13; }),
@@ -69,81 +84,67 @@ TEST(MarkSet, FastAgreesWithPlain) {
       ByteSet::Where([](std::uint8_t c) { return c % 3 == 0; }),  // by look-up
       ByteSet::Where([](std::uint8_t) { return true; }),
   };
-  for (std::size_t s = 0; s < sets.size(); ++s) {
-    for (const std::uint8_t valueMask : {std::uint8_t{0xFF}, std::uint8_t{0x7F}}) {
-      for (std::size_t from = 0; from < 5; ++from) {
-        for (std::size_t size = 0; size + from <= bytes.size(); size += size < 140 ? 1 : 37) {
-          ASSERT_EQ(SetMarks(true, sets[s], valueMask, bytes, from, size),
-                    SetMarks(false, sets[s], valueMask, bytes, from, size))
-              << "set " << s << " mask " << int{valueMask} << " from " << from << " size " << size;
+  const BlockMarkers& plain = PlainMarkers();
+  for (const BlockMarkers* markers : AvailableMarkers()) {
+    SCOPED_TRACE(markers->name);
+    for (std::size_t from = 0; from < 5; ++from) {
+      for (std::size_t size = 0; size + from <= 700; size += size < 140 ? 1 : 37) {
+        const unsigned char* at = bytes.data() + from;
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+          for (const std::uint8_t valueMask : {std::uint8_t{0xFF}, std::uint8_t{0x7F}}) {
+            ASSERT_EQ(MasksOf(size, [&](std::uint64_t* m) { markers->markSet(sets[s], valueMask, at, size, m); }),
+                      MasksOf(size, [&](std::uint64_t* m) { plain.markSet(sets[s], valueMask, at, size, m); }))
+                << "set " << s << " from " << from << " size " << size;
+          }
+          ASSERT_EQ(markers->findInSet(sets[s], at, size / 3, size), plain.findInSet(sets[s], at, size / 3, size))
+              << "set " << s << " from " << from << " size " << size;
+        }
+        for (const int before : {-1, 0, 13, 255}) {
+          ASSERT_EQ(MasksOf(size, [&](std::uint64_t* m) { markers->markRepeats(at, size, before, m); }),
+                    MasksOf(size, [&](std::uint64_t* m) { plain.markRepeats(at, size, before, m); }))
+              << "from " << from << " size " << size << " before " << before;
         }
       }
     }
   }
 }
 
-TEST(MarkRepeats, FastAgreesWithPlainAndTheByteBefore) {
-  std::mt19937 random(9);
-  std::vector<unsigned char> bytes(600);
-  for (auto& b : bytes) b = static_cast<unsigned char>(random() % 3);  // many repeats
-  for (std::size_t from = 0; from < 4; ++from) {
-    for (std::size_t size = 0; size + from <= bytes.size(); size += size < 140 ? 1 : 29) {
-      for (const int before : {-1, 0, 1, 2}) {
-        ASSERT_EQ(RepeatMarks(true, bytes, from, size, before), RepeatMarks(false, bytes, from, size, before))
-            << "from " << from << " size " << size << " before " << before;
-      }
-    }
-  }
-  const std::vector<unsigned char> zeros(3, 0);
-  EXPECT_EQ(RepeatMarks(true, zeros, 0, 3, -1)[0], 6U);  // no byte before the first
-  EXPECT_EQ(RepeatMarks(true, zeros, 0, 3, 0)[0], 7U);
-}
-
-TEST(CompactBytes, FastAgreesWithPlainFromAnyPlaceToAny) {
+TEST(BlockMarkers, EverySetPacksAndReplacesLikeThePlainOne) {
   std::mt19937 random(11);
-  std::vector<unsigned char> bytes(400 + kSpanSlack);
-  for (auto& b : bytes) b = static_cast<unsigned char>(random());
+  const auto bytes = RandomBytes(random, 400, "ab");
   const ByteSet removed = ByteSet::Where([](std::uint8_t c) { return c < 40 || (c > 200 && c < 230); });
   std::vector<std::uint64_t> marks(MarkWords(400));
-  MarkSetPlainly(removed, 0xFF, bytes.data(), 400, marks.data());
-  std::vector<unsigned char> fast(400 + kSpanSlack);
+  PlainMarkers().markSet(removed, 0xFF, bytes.data(), 400, marks.data());
   std::vector<unsigned char> plain(400);
-  for (std::size_t from = 0; from <= 400; from += 1 + from / 16) {
-    for (std::size_t to = from; to <= 400; to += 1 + (to - from) / 8) {
-      const std::size_t kept = CompactBytesPlainly(bytes.data(), from, to, marks.data(), plain.data());
-      for (const auto compact : {CompactBytes, CompactBytesBySpans}) {
-        ASSERT_EQ(compact(bytes.data(), from, to, marks.data(), fast.data()), kept) << from << " " << to;
+  std::vector<unsigned char> fast(400 + kSpanSlack);
+  for (const BlockMarkers* markers : AvailableMarkers()) {
+    SCOPED_TRACE(markers->name);
+    for (std::size_t from = 0; from <= 400; from += 1 + from / 16) {
+      for (std::size_t to = from; to <= 400; to += 1 + (to - from) / 8) {
+        const std::size_t kept = PlainMarkers().compactBytes(bytes.data(), from, to, marks.data(), plain.data());
+        ASSERT_EQ(markers->compactBytes(bytes.data(), from, to, marks.data(), fast.data()), kept) << from << " " << to;
         ASSERT_TRUE(std::equal(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(kept), fast.begin()))
             << from << " " << to;
       }
     }
-  }
-}
-
-TEST(FindInSet, FastAgreesWithPlainFromAnyPlace) {
-  std::mt19937 random(14);
-  std::vector<unsigned char> bytes(300 + kFindSlack);
-  for (auto& b : bytes) b = static_cast<unsigned char>(random() % 16 == 0 ? '(' : 'a' + random() % 20);
-  const ByteSet brackets = ByteSet::Where([](std::uint8_t c) { return c == '(' || c == ')' || c == 'q'; });
-  for (std::size_t size = 0; size <= 300; size += 7) {
-    for (std::size_t from = 0; from <= size; ++from) {
-      ASSERT_EQ(FindInSet(brackets, bytes.data(), from, size), FindInSetPlainly(brackets, bytes.data(), from, size))
-          << from << " " << size;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{32}, std::size_t{100}, std::size_t{400}}) {
+      std::vector<unsigned char> replaced(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+      std::vector<unsigned char> expected = replaced;
+      markers->replaceSet(removed, replaced.data(), size, '#');
+      PlainMarkers().replaceSet(removed, expected.data(), size, '#');
+      EXPECT_EQ(replaced, expected) << size;
     }
   }
 }
 
-TEST(ReplaceSet, FastAgreesWithPlain) {
-  std::mt19937 random(12);
-  const ByteSet controls = ByteSet::Where([](std::uint8_t c) { return c < 32 && c != 13; });
-  for (std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{32}, std::size_t{100}}) {
-    std::vector<unsigned char> fast(size);
-    for (auto& b : fast) b = static_cast<unsigned char>(random() % 40);
-    std::vector<unsigned char> plain = fast;
-    ReplaceSet(controls, fast.data(), size, '#');
-    ReplaceSetPlainly(controls, plain.data(), size, '#');
-    EXPECT_EQ(fast, plain) << size;
+TEST(BlockMarkers, UseMarkersChoosesTheCurrentSetWhileItLives) {
+  const BlockMarkers* fastest = &CurrentMarkers();
+  EXPECT_EQ(fastest, AvailableMarkers().front());
+  {
+    const UseMarkers use(PlainMarkers());
+    EXPECT_EQ(&CurrentMarkers(), &PlainMarkers());
   }
+  EXPECT_EQ(&CurrentMarkers(), fastest);
 }
 
 // The readers of the masks against a look at every bit.
@@ -171,17 +172,6 @@ TEST(MaskReaders, FindAndCountLikeABitByBitLook) {
       ASSERT_EQ(PreviousUnmarked(masks.data(), from), previousUnmarked) << from;
     }
   }
-}
-
-TEST(CountCode, FastAgreesWithPlainPastTheLanesLimit) {
-  std::mt19937 random(3);
-  std::vector<unsigned char> bytes(20'000, 13);  // every lane passes 255 matches
-  for (std::size_t i = 0; i < bytes.size(); i += 1 + random() % 3) bytes[i] = static_cast<unsigned char>(random());
-  for (const std::size_t size : {std::size_t{0}, std::size_t{31}, std::size_t{32}, std::size_t{8160}, std::size_t{8193},
-                                 bytes.size()}) {
-    EXPECT_EQ(CountCode(bytes.data(), size, 13), CountCodePlainly(bytes.data(), size, 13)) << size;
-  }
-  EXPECT_EQ(CountCode(bytes.data() + 1, 8160, 13), CountCodePlainly(bytes.data() + 1, 8160, 13));
 }
 
 }  // namespace

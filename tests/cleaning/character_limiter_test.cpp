@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -121,20 +122,25 @@ TEST(LimitRuns, LongRunsStayCut) {
 }
 
 TEST(LimitRuns, AgreesWithTheRulesOnRandomBytes) {
-  std::mt19937 random(5);
-  const std::string alphabet("aa  \x1A\x1A\r\n\0**\xFF", 12);
-  testing::TempDir dir;
-  for (int round = 0; round < 200; ++round) {
-    RunLimitOptions options;
-    options.maximumRun = static_cast<std::int16_t>(1 + random() % 4);
-    options.allCharacters = random() % 2 == 0;
-    options.limitedCode = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
-    options.markCode = options.allCharacters ? 0 : static_cast<int>(random() % 3) * 42;
-    options.oneBlank = random() % 2 == 0;
-    options.endOfFileToLineEnd = random() % 2 == 0;
-    const std::string original = testing::RandomText(random, alphabet, random() % 300);
-    const std::size_t chunk = std::vector<std::size_t>{1, 3, 64, 65, 200}[round % 5];
-    ASSERT_EQ(Limited(dir, original, options, chunk), LimitedByTheRules(original, options)) << "round " << round;
+  // Every set of block markers: the fast ones are held to the plain one.
+  for (const BlockMarkers* markers : AvailableMarkers()) {
+    SCOPED_TRACE(markers->name);
+    const UseMarkers use(*markers);
+    std::mt19937 random(5);
+    const std::string alphabet("aa  \x1A\x1A\r\n\0**\xFF", 12);
+    testing::TempDir dir;
+    for (int round = 0; round < 200; ++round) {
+      RunLimitOptions options;
+      options.maximumRun = static_cast<std::int16_t>(1 + random() % 4);
+      options.allCharacters = random() % 2 == 0;
+      options.limitedCode = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
+      options.markCode = options.allCharacters ? 0 : static_cast<int>(random() % 3) * 42;
+      options.oneBlank = random() % 2 == 0;
+      options.endOfFileToLineEnd = random() % 2 == 0;
+      const std::string original = testing::RandomText(random, alphabet, random() % 300);
+      const std::size_t chunk = std::vector<std::size_t>{1, 3, 64, 65, 200}[round % 5];
+      ASSERT_EQ(Limited(dir, original, options, chunk), LimitedByTheRules(original, options)) << "round " << round;
+    }
   }
 }
 

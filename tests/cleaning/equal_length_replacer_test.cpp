@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -135,29 +136,34 @@ TEST(PatchStrings, RunsOfferedInPartsWhereverTheBuffersEnd) {
 }
 
 TEST(PatchStrings, AgreesWithTheRulesOnRandomBytesAndKeepsTheLength) {
-  std::mt19937 random(8);
-  const std::string alphabet("abcdefgh  {\r\n\x80\x01~", 16);
-  testing::TempDir dir;
-  for (int round = 0; round < 200; ++round) {
-    std::string original = testing::RandomText(random, alphabet, random() % 300);
-    if (round % 3 == 0) original.insert(random() % (original.size() + 1), std::string(170 + random() % 100, 'r'));
-    const auto stopAt = static_cast<std::size_t>(round % 4 == 0 ? random() % 6 : 1000);
-    const unsigned seed = random();
-    const Answers answers = [stopAt, seed](std::size_t n) {
-      if (n == stopAt) return Answer{PartAnswer::kStop, "x"};
-      std::mt19937 pick(seed + static_cast<unsigned>(n));
-      if (pick() % 2 == 0) return Answer{PartAnswer::kKeep, ""};
-      return Answer{PartAnswer::kReplace, std::string(pick() % 90, static_cast<char>('A' + n % 26))};
-    };
-    const std::size_t chunk = std::vector<std::size_t>{1, 2, 7, 64, 81, 4096}[round % 6];
-    Offered byRules;
-    Offered byCore;
-    const std::string expected = PatchedByTheRules(original, answers, byRules);
-    const std::string copy = Patched(dir, original, answers, chunk, byCore);
-    ASSERT_EQ(copy, expected) << "round " << round;
-    ASSERT_EQ(copy.size(), original.size());
-    ASSERT_EQ(byCore.parts, byRules.parts) << "round " << round;
-    ASSERT_EQ(byCore.firsts, byRules.firsts) << "round " << round;
+  // Every set of block markers: the fast ones are held to the plain one.
+  for (const BlockMarkers* markers : AvailableMarkers()) {
+    SCOPED_TRACE(markers->name);
+    const UseMarkers use(*markers);
+    std::mt19937 random(8);
+    const std::string alphabet("abcdefgh  {\r\n\x80\x01~", 16);
+    testing::TempDir dir;
+    for (int round = 0; round < 200; ++round) {
+      std::string original = testing::RandomText(random, alphabet, random() % 300);
+      if (round % 3 == 0) original.insert(random() % (original.size() + 1), std::string(170 + random() % 100, 'r'));
+      const auto stopAt = static_cast<std::size_t>(round % 4 == 0 ? random() % 6 : 1000);
+      const unsigned seed = random();
+      const Answers answers = [stopAt, seed](std::size_t n) {
+        if (n == stopAt) return Answer{PartAnswer::kStop, "x"};
+        std::mt19937 pick(seed + static_cast<unsigned>(n));
+        if (pick() % 2 == 0) return Answer{PartAnswer::kKeep, ""};
+        return Answer{PartAnswer::kReplace, std::string(pick() % 90, static_cast<char>('A' + n % 26))};
+      };
+      const std::size_t chunk = std::vector<std::size_t>{1, 2, 7, 64, 81, 4096}[round % 6];
+      Offered byRules;
+      Offered byCore;
+      const std::string expected = PatchedByTheRules(original, answers, byRules);
+      const std::string copy = Patched(dir, original, answers, chunk, byCore);
+      ASSERT_EQ(copy, expected) << "round " << round;
+      ASSERT_EQ(copy.size(), original.size());
+      ASSERT_EQ(byCore.parts, byRules.parts) << "round " << round;
+      ASSERT_EQ(byCore.firsts, byRules.firsts) << "round " << round;
+    }
   }
 }
 

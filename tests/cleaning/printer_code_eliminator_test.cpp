@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/text.hpp"
+#include "cleaning/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -156,26 +157,31 @@ TEST(EliminateCodes, LongRunsStayReduced) {
 }
 
 TEST(EliminateCodes, AgreesWithTheRulesOnRandomBytes) {
-  std::mt19937 random(6);
-  const std::string alphabet("ab \t\n\f\r\x1A\x01\0\x1B\x8D\x8A\xE1\x9A\x89\x81", 17);
-  testing::TempDir dir;
-  for (int round = 0; round < 300; ++round) {
-    PrinterCodeOptions o;
-    const auto flip = [&] { return random() % 2 == 0; };
-    o.replaceControls = flip();
-    o.replacementCode = static_cast<std::int16_t>(std::vector<int>{0, 13, 42, 9, 12, 10}[random() % 6]);
-    o.treatTabs = flip();
-    o.blanksPerTab = static_cast<std::int16_t>(random() % 4);
-    o.dropLineFeeds = flip();
-    o.dropCarriageReturns = flip();
-    o.reducePairs = flip();
-    o.dropFormFeeds = flip();
-    o.dropEndOfFile = flip();
-    o.endOfFileToLineEnd = !o.dropEndOfFile && flip();
-    o.wordStarToAscii = flip();
-    const std::string original = testing::RandomText(random, alphabet, random() % 400);
-    const std::size_t chunk = std::vector<std::size_t>{1, 5, 64, 100, 4096}[round % 5];
-    ASSERT_EQ(Eliminated(dir, original, o, chunk), EliminatedByTheRules(original, o)) << "round " << round;
+  // Every set of block markers: the fast ones are held to the plain one.
+  for (const BlockMarkers* markers : AvailableMarkers()) {
+    SCOPED_TRACE(markers->name);
+    const UseMarkers use(*markers);
+    std::mt19937 random(6);
+    const std::string alphabet("ab \t\n\f\r\x1A\x01\0\x1B\x8D\x8A\xE1\x9A\x89\x81", 17);
+    testing::TempDir dir;
+    for (int round = 0; round < 300; ++round) {
+      PrinterCodeOptions o;
+      const auto flip = [&] { return random() % 2 == 0; };
+      o.replaceControls = flip();
+      o.replacementCode = static_cast<std::int16_t>(std::vector<int>{0, 13, 42, 9, 12, 10}[random() % 6]);
+      o.treatTabs = flip();
+      o.blanksPerTab = static_cast<std::int16_t>(random() % 4);
+      o.dropLineFeeds = flip();
+      o.dropCarriageReturns = flip();
+      o.reducePairs = flip();
+      o.dropFormFeeds = flip();
+      o.dropEndOfFile = flip();
+      o.endOfFileToLineEnd = !o.dropEndOfFile && flip();
+      o.wordStarToAscii = flip();
+      const std::string original = testing::RandomText(random, alphabet, random() % 400);
+      const std::size_t chunk = std::vector<std::size_t>{1, 5, 64, 100, 4096}[round % 5];
+      ASSERT_EQ(Eliminated(dir, original, o, chunk), EliminatedByTheRules(original, o)) << "round " << round;
+    }
   }
 }
 

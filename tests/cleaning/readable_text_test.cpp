@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -135,25 +136,30 @@ TEST(ExtractReadableText, WordsAndSeparatorsWhereverTheBuffersEnd) {
 }
 
 TEST(ExtractReadableText, AgreesWithTheRulesOnRandomBytes) {
-  std::mt19937 random(7);
-  const std::string alphabet("abc   -.\r\n\x1A\xE1\x82\xC1\\\0", 16);
-  testing::TempDir dir;
-  for (int round = 0; round < 300; ++round) {
-    ReadableTextOptions o;
-    const auto flip = [&] { return random() % 2 == 0; };
-    o.acceptSigns = flip();
-    o.acceptSpecial = flip();
-    o.minimumWordLength = static_cast<char>('2' + random() % 4);
-    o.oneBlankBetweenWords = flip();
-    o.retainLineEnds = flip();
-    o.dropEndOfFile = flip();
-    o.endOfFileToLineEnd = !o.dropEndOfFile && flip();
-    o.wordStarToAscii = !o.acceptSpecial && flip();
-    // Long words and long runs of blanks now and then.
-    std::string original = testing::RandomText(random, alphabet, random() % 300);
-    if (round % 7 == 0) original += std::string(150, 'w') + std::string(130, ' ') + "xyz";
-    const std::size_t chunk = std::vector<std::size_t>{1, 3, 64, 65, 130, 4096}[round % 6];
-    ASSERT_EQ(Extracted(dir, original, o, chunk), ExtractedByTheRules(original, o)) << "round " << round;
+  // Every set of block markers: the fast ones are held to the plain one.
+  for (const BlockMarkers* markers : AvailableMarkers()) {
+    SCOPED_TRACE(markers->name);
+    const UseMarkers use(*markers);
+    std::mt19937 random(7);
+    const std::string alphabet("abc   -.\r\n\x1A\xE1\x82\xC1\\\0", 16);
+    testing::TempDir dir;
+    for (int round = 0; round < 300; ++round) {
+      ReadableTextOptions o;
+      const auto flip = [&] { return random() % 2 == 0; };
+      o.acceptSigns = flip();
+      o.acceptSpecial = flip();
+      o.minimumWordLength = static_cast<char>('2' + random() % 4);
+      o.oneBlankBetweenWords = flip();
+      o.retainLineEnds = flip();
+      o.dropEndOfFile = flip();
+      o.endOfFileToLineEnd = !o.dropEndOfFile && flip();
+      o.wordStarToAscii = !o.acceptSpecial && flip();
+      // Long words and long runs of blanks now and then.
+      std::string original = testing::RandomText(random, alphabet, random() % 300);
+      if (round % 7 == 0) original += std::string(150, 'w') + std::string(130, ' ') + "xyz";
+      const std::size_t chunk = std::vector<std::size_t>{1, 3, 64, 65, 130, 4096}[round % 6];
+      ASSERT_EQ(Extracted(dir, original, o, chunk), ExtractedByTheRules(original, o)) << "round " << round;
+    }
   }
 }
 

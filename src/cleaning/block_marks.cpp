@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/scan/block.hpp"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LINEFORGE_MARKS_WIDE 1
 #define LINEFORGE_MARKS_AVX2 __attribute__((target("avx2")))
@@ -90,39 +92,29 @@ std::size_t CompactBytesPlainly(const unsigned char* bytes, std::size_t from, st
 
 // ---- Vectors: the vector and the wide sets ------------------------------------------
 
-// The vectors by their width. (A vector type whose width is a template
-// parameter loses its width in GCC: the widths are spelled out.)
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-using Bytes32 = unsigned char __attribute__((vector_size(32)));
+// The scan kit's blocks of 16 and 32 bytes, and their loads; the same
+// bytes as 64-bit words for folding marks into bits. (A vector type whose
+// width is a template parameter loses its width in GCC: the widths are
+// spelled out.)
+using scan::Block;
+using scan::LoadBlock;
+using scan::Splat;
+using scan::WideBlock;
 using Words16 = std::uint64_t __attribute__((vector_size(16)));
 using Words32 = std::uint64_t __attribute__((vector_size(32)));
 template <typename B>
 struct WordsOf;
 template <>
-struct WordsOf<Bytes16> {
+struct WordsOf<Block> {
   using type = Words16;
 };
 template <>
-struct WordsOf<Bytes32> {
+struct WordsOf<WideBlock> {
   using type = Words32;
 };
-// The comparison of two vectors: 0 or -1 in each lane.
+// The comparison of two blocks: 0 or -1 in each lane.
 template <typename B>
 using MarksOf = decltype(B{} == B{});
-
-template <typename V>
-LINEFORGE_MARKS_INLINE V Load(const void* bytes) {
-  V v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
-
-template <typename V>
-LINEFORGE_MARKS_INLINE V Splat(unsigned char code) {
-  V v;
-  std::memset(&v, code, sizeof v);
-  return v;
-}
 
 // One bit per lane, lane 0 in bit 0: each lane keeps the bit of its place
 // among eight, the eight of each 64-bit word are folded into its low byte,
@@ -133,7 +125,7 @@ LINEFORGE_MARKS_INLINE std::uint32_t BitsOf(const MarksOf<Bytes>& marks) {
   using Words = typename WordsOf<Bytes>::type;
   Bytes bits;
   std::memcpy(&bits, &marks, sizeof bits);
-  bits &= Load<Bytes>(
+  bits &= LoadBlock<Bytes>(
       "\x01\x02\x04\x08\x10\x20\x40\x80\x01\x02\x04\x08\x10\x20\x40\x80\x01\x02\x04\x08\x10\x20\x40\x80\x01\x02\x04\x08"
       "\x10\x20\x40\x80");
   Words words;
@@ -196,7 +188,7 @@ LINEFORGE_MARKS_INLINE void MarkSetIn(const ByteSet& set, std::uint8_t valueMask
   const Bytes keep = Splat<Bytes>(valueMask);
   std::size_t at = 0;
   for (; size - at >= kSize; at += kSize) {
-    const Bytes codes = Load<Bytes>(bytes + at) & keep;
+    const Bytes codes = LoadBlock<Bytes>(bytes + at) & keep;
     masks[at / kMarkBlock] |= std::uint64_t{BitsOf<Bytes>(Contains(ranges, codes))} << (at % kMarkBlock);
   }
   for (; at < size; ++at) {
@@ -214,7 +206,7 @@ LINEFORGE_MARKS_INLINE void MarkRepeatsIn(const unsigned char* bytes, std::size_
   if (bytes[0] == before) masks[0] = 1;
   std::size_t at = 1;
   for (; size - at >= kSize; at += kSize) {
-    const std::uint64_t bits = BitsOf<Bytes>(Load<Bytes>(bytes + at) == Load<Bytes>(bytes + at - 1));
+    const std::uint64_t bits = BitsOf<Bytes>(LoadBlock<Bytes>(bytes + at) == LoadBlock<Bytes>(bytes + at - 1));
     // A step may straddle two mask words.
     const std::size_t shift = at % kMarkBlock;
     masks[at / kMarkBlock] |= bits << shift;
@@ -234,7 +226,7 @@ LINEFORGE_MARKS_INLINE std::size_t FindInSetIn(const ByteSet& set, const unsigne
   using Marks = MarksOf<Bytes>;
   if (!set.ByRanges()) return FindInSetPlainly(set, bytes, from, size);
   for (std::size_t at = from; at < size; at += kSize) {
-    const Bytes codes = Load<Bytes>(bytes + at);
+    const Bytes codes = LoadBlock<Bytes>(bytes + at);
     Marks in{};
     for (std::size_t r = 0; r < set.RangeCount(); ++r) {
       const ByteSet::Range range = set.RangeAt(r);
@@ -257,7 +249,7 @@ LINEFORGE_MARKS_INLINE void ReplaceSetIn(const ByteSet& set, unsigned char* byte
   const Bytes replacement = Splat<Bytes>(code);
   std::size_t at = 0;
   for (; size - at >= kSize; at += kSize) {
-    const Bytes codes = Load<Bytes>(bytes + at);
+    const Bytes codes = LoadBlock<Bytes>(bytes + at);
     Bytes in;
     const auto marks = Contains(ranges, codes);
     std::memcpy(&in, &marks, sizeof in);
@@ -298,16 +290,16 @@ LINEFORGE_MARKS_INLINE std::size_t CompactBySpansIn(const unsigned char* bytes, 
 
 void MarkSetByBlocks(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
                      std::uint64_t* masks) {
-  MarkSetIn<Bytes16>(set, valueMask, bytes, size, masks);
+  MarkSetIn<Block>(set, valueMask, bytes, size, masks);
 }
 void MarkRepeatsByBlocks(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks) {
-  MarkRepeatsIn<Bytes16>(bytes, size, before, masks);
+  MarkRepeatsIn<Block>(bytes, size, before, masks);
 }
 std::size_t FindInSetByBlocks(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size) {
-  return FindInSetIn<Bytes16>(set, bytes, from, size);
+  return FindInSetIn<Block>(set, bytes, from, size);
 }
 void ReplaceSetByBlocks(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code) {
-  ReplaceSetIn<Bytes16>(set, bytes, size, code);
+  ReplaceSetIn<Block>(set, bytes, size, code);
 }
 std::size_t CompactBySpans(const unsigned char* bytes, std::size_t from, std::size_t to, const std::uint64_t* removed,
                            unsigned char* out) {
@@ -318,15 +310,15 @@ std::size_t CompactBySpans(const unsigned char* bytes, std::size_t from, std::si
 
 LINEFORGE_MARKS_AVX2 void MarkSetWide(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes,
                                       std::size_t size, std::uint64_t* masks) {
-  MarkSetIn<Bytes32>(set, valueMask, bytes, size, masks);
+  MarkSetIn<WideBlock>(set, valueMask, bytes, size, masks);
 }
 LINEFORGE_MARKS_AVX2 void MarkRepeatsWide(const unsigned char* bytes, std::size_t size, int before,
                                           std::uint64_t* masks) {
-  MarkRepeatsIn<Bytes32>(bytes, size, before, masks);
+  MarkRepeatsIn<WideBlock>(bytes, size, before, masks);
 }
 LINEFORGE_MARKS_AVX2 void ReplaceSetWide(const ByteSet& set, unsigned char* bytes, std::size_t size,
                                          unsigned char code) {
-  ReplaceSetIn<Bytes32>(set, bytes, size, code);
+  ReplaceSetIn<WideBlock>(set, bytes, size, code);
 }
 
 #ifdef LINEFORGE_MARKS_PACK_BY_SHUFFLES
@@ -350,7 +342,7 @@ struct PackingPatterns {
 
 LINEFORGE_MARKS_AVX2 std::size_t CompactWide(const unsigned char* bytes, std::size_t from, std::size_t to,
                                              const std::uint64_t* removed, unsigned char* out) {
-  using Sixteen = Bytes16;
+  using Sixteen = Block;
   static const PackingPatterns patterns;
   // The ends that are not whole steps, plainly (a step's marks then always
   // lie within one mask word).
@@ -362,7 +354,7 @@ LINEFORGE_MARKS_AVX2 std::size_t CompactWide(const unsigned char* bytes, std::si
     const auto low = static_cast<std::uint8_t>(keeps);
     const auto high = static_cast<std::uint8_t>(keeps >> 8);
     const std::uint64_t order[2] = {patterns.lanes[low], patterns.lanes[high] + 0x0808080808080808ULL};
-    const Sixteen packed = __builtin_shuffle(Load<Sixteen>(bytes + at), Load<Sixteen>(order));
+    const Sixteen packed = __builtin_shuffle(LoadBlock<Sixteen>(bytes + at), LoadBlock<Sixteen>(order));
     std::memcpy(out + kept, &packed, 8);
     kept += patterns.counts[low];
     std::memcpy(out + kept, reinterpret_cast<const unsigned char*>(&packed) + 8, 8);

@@ -10,7 +10,7 @@
 // (`BlockMarkers`): the plain set looks at one byte at a time and says what
 // each does; the vector set takes sixteen bytes a step; the wide set uses
 // AVX2 where the processor has it. All are written with the compiler's
-// vector types, no intrinsics. The set is chosen once, the fastest this
+// vector types (the kit's blocks), no intrinsics. The set is chosen once, the fastest this
 // processor runs; tests run every set on the same inputs.
 
 #include <array>

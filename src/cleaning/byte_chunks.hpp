@@ -17,9 +17,6 @@
 
 namespace lineforge::cleaning {
 
-// Bytes read and looked at a time: one file buffer.
-inline constexpr std::size_t kByteChunkSize = files::kDefaultBufferSize;
-
 // Every chunk of the ORIGINAL in turn: handle(bytes, size) with `size` from
 // 1 to `chunkSize`. The buffer has kMarkBlock readable bytes behind each
 // chunk, so fixed-size copies may read past its end.
@@ -116,5 +113,16 @@ class ReturnCount {
   const files::LineProgress& progress_;
   std::int64_t line_ = 1;
 };
+
+// The whole ORIGINAL through a filter, a chunk at a time:
+// filter.Take(bytes, size) handles a chunk (it may change it) and gives the
+// returns it holds; filter.Finish() ends the copy.
+template <typename Filter>
+void FilterChunks(files::ByteReader& original, std::size_t chunkSize, const files::LineProgress& progress,
+                  Filter& filter) {
+  ReturnCount line(progress);
+  ForEachChunk(original, chunkSize, [&](unsigned char* bytes, std::size_t size) { line.Add(filter.Take(bytes, size)); });
+  filter.Finish();
+}
 
 }  // namespace lineforge::cleaning

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cleaning/byte_chunks.hpp"
+#include "cleaning/filter_dialogue.hpp"
 #include "files/number_forms.hpp"
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
@@ -33,7 +34,8 @@ class RunLimiter {
   RunLimiter(const RunLimitOptions& options, files::ByteWriter& copy, std::size_t chunkSize)
       : options_(options), copy_(copy), repeats_(chunkSize), ends_(chunkSize), events_(chunkSize) {}
 
-  void Take(const unsigned char* bytes, std::size_t size) {
+  // One chunk; gives the returns in it.
+  std::size_t Take(const unsigned char* bytes, std::size_t size) {
     MarkRepeats(bytes, size, previous_, repeats_.data());
     const std::uint64_t* events = repeats_.data();
     if (options_.endOfFileToLineEnd) {
@@ -62,7 +64,10 @@ class RunLimiter {
         at = next + 1;
       }
     }
+    return CountCode(bytes, size, '\r');
   }
+
+  void Finish() { copy_.Put(kEndSign); }
 
  private:
   // `count` more bytes of the run of previous_, all as read from `bytes`.
@@ -99,17 +104,7 @@ class RunLimiter {
 void LimitRuns(files::ByteReader& original, files::ByteWriter& copy, const RunLimitOptions& options,
                const files::LineProgress& progress, std::size_t chunkSize) {
   RunLimiter limiter(options, copy, chunkSize);
-  ReturnCount line(progress);
-  ForEachChunk(original, chunkSize, [&](const unsigned char* bytes, std::size_t size) {
-    line.Add(CountCode(bytes, size, '\r'));
-    limiter.Take(bytes, size);
-  });
-  copy.Put(kEndSign);
-}
-
-void LimitRuns(files::ByteReader& original, files::ByteWriter& copy, const RunLimitOptions& options,
-               const files::LineProgress& progress) {
-  LimitRuns(original, copy, options, progress, kByteChunkSize);
+  FilterChunks(original, chunkSize, progress, limiter);
 }
 
 // ---- The dialogue ---------------------------------------------------------------
@@ -167,8 +162,7 @@ void CopyFile(menus::Session& session, const RunLimitOptions& options, int row) 
       [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
         LimitRuns(original, copy, options, progress);
       });
-  screen::BlankRow(screen, row);
-  screen.WriteAt(row, 9, "The COPY <" + session.state.newCopy + "> has been created !");
+  ShowOnStatusRow(screen, row, "The COPY <" + session.state.newCopy + "> has been created !");
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ struct RunLimitOptions {
 // chunks; the first byte of the file starts a run. The line number starts
 // at 1 and grows at every byte 13 read, kept or not.
 void LimitRuns(files::ByteReader& original, files::ByteWriter& copy, const RunLimitOptions& options,
-               const files::LineProgress& progress, std::size_t chunkSize);
-void LimitRuns(files::ByteReader& original, files::ByteWriter& copy, const RunLimitOptions& options,
-               const files::LineProgress& progress = {});
+               const files::LineProgress& progress = {}, std::size_t chunkSize = files::kDefaultBufferSize);
 
 // Choice 5 of the text manipulations, entered with their option screen
 // drawn: the questions, the files, the copy and its summary.

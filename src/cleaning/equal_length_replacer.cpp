@@ -143,9 +143,4 @@ bool PatchStrings(files::ByteReader& original, files::ByteWriter& copy, const Pa
   return patcher.Finish();
 }
 
-bool PatchStrings(files::ByteReader& original, files::ByteWriter& copy, const PartQuestion& ask,
-                  const files::LineProgress& progress) {
-  return PatchStrings(original, copy, ask, progress, kByteChunkSize);
-}
-
 }  // namespace lineforge::cleaning

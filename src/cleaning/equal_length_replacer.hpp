@@ -45,9 +45,7 @@ std::string FitReplacement(std::string_view typed, std::size_t length);
 // every byte 13, before the run that byte ends is finished. Gives true when
 // the replacing was stopped.
 bool PatchStrings(files::ByteReader& original, files::ByteWriter& copy, const PartQuestion& ask,
-                  const files::LineProgress& progress, std::size_t chunkSize);
-bool PatchStrings(files::ByteReader& original, files::ByteWriter& copy, const PartQuestion& ask,
-                  const files::LineProgress& progress = {});
+                  const files::LineProgress& progress = {}, std::size_t chunkSize = files::kDefaultBufferSize);
 
 // Choice 8 of the text manipulations ("PATCH-IT !"), entered with their
 // option screen drawn and the cursor on row 11: the files, the copy with its

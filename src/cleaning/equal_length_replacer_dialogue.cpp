@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cleaning/equal_length_replacer.hpp"
+#include "cleaning/filter_dialogue.hpp"
 #include "files/text.hpp"
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
@@ -103,9 +104,7 @@ void Patch(menus::Session& session, int row) {
       [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
         PatchStrings(original, copy, ask, progress);
       });
-  BlankRow(screen, row);
-  screen.MoveCursor(row, 9);
-  screen.WriteLine("The COPY <" + session.state.newCopy + "> has been created.");
+  ShowOnStatusRow(screen, row, "The COPY <" + session.state.newCopy + "> has been created.");
 }
 
 }  // namespace

@@ -161,14 +161,7 @@ class CodeEliminator {
 void EliminateCodes(files::ByteReader& original, files::ByteWriter& copy, const PrinterCodeOptions& options,
                     const files::LineProgress& progress, std::size_t chunkSize) {
   CodeEliminator eliminator(options, copy, chunkSize);
-  ReturnCount line(progress);
-  ForEachChunk(original, chunkSize, [&](unsigned char* bytes, std::size_t size) { line.Add(eliminator.Take(bytes, size)); });
-  eliminator.Finish();
-}
-
-void EliminateCodes(files::ByteReader& original, files::ByteWriter& copy, const PrinterCodeOptions& options,
-                    const files::LineProgress& progress) {
-  EliminateCodes(original, copy, options, progress, kByteChunkSize);
+  FilterChunks(original, chunkSize, progress, eliminator);
 }
 
 }  // namespace lineforge::cleaning

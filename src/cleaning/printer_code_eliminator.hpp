@@ -47,9 +47,7 @@ struct PrinterCodeOptions {
 // (after the high bit is cleared). The line number starts at 1 and grows at
 // every carriage return read.
 void EliminateCodes(files::ByteReader& original, files::ByteWriter& copy, const PrinterCodeOptions& options,
-                    const files::LineProgress& progress, std::size_t chunkSize);
-void EliminateCodes(files::ByteReader& original, files::ByteWriter& copy, const PrinterCodeOptions& options,
-                    const files::LineProgress& progress = {});
+                    const files::LineProgress& progress = {}, std::size_t chunkSize = files::kDefaultBufferSize);
 
 // Item 4 of the second menu: the questions, the files, the copy, the end
 // sign asked for and the summary.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cleaning/filter_dialogue.hpp"
 #include "cleaning/printer_code_eliminator.hpp"
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
@@ -129,15 +130,8 @@ void CopyFile(menus::Session& session, const PrinterCodeOptions& options, int ro
         EliminateCodes(original, copy, options, progress);
       });
 
-  screen.MoveCursor(22, 5, true);
-  screen.WriteText("CLOSE the file with an ASCII-CODE [26] <End-of-File>");
-  if (Yes(screen::AskYesNo(screen, screen::kDefaultNo))) {
-    files::ByteWriter end(session.state.newCopy, files::ByteWriter::Mode::kAppend);
-    end.Put(26);
-    end.Close();
-  }
-  screen::BlankRow(screen, row);
-  screen.WriteAt(row, 9, "The COPY <" + session.state.newCopy + "> has been created!");
+  OfferEndSign(session, screen::kDefaultNo);
+  ShowOnStatusRow(screen, row, "The COPY <" + session.state.newCopy + "> has been created!");
   screen.MoveCursor(22, 1, false);
   menus::ToneUp(session);
   screen::PressAnyKey(screen);

@@ -226,14 +226,7 @@ class WordCopier {
 void ExtractReadableText(files::ByteReader& original, files::ByteWriter& copy, const ReadableTextOptions& options,
                          const files::LineProgress& progress, std::size_t chunkSize) {
   WordCopier copier(options, copy, chunkSize);
-  ReturnCount line(progress);
-  ForEachChunk(original, chunkSize, [&](unsigned char* bytes, std::size_t size) { line.Add(copier.Take(bytes, size)); });
-  copier.Finish();
-}
-
-void ExtractReadableText(files::ByteReader& original, files::ByteWriter& copy, const ReadableTextOptions& options,
-                         const files::LineProgress& progress) {
-  ExtractReadableText(original, copy, options, progress, kByteChunkSize);
+  FilterChunks(original, chunkSize, progress, copier);
 }
 
 }  // namespace lineforge::cleaning

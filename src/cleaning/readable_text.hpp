@@ -34,9 +34,8 @@ struct ReadableTextOptions {
 // too. Memory stays bounded: a word is written once it is long enough. The
 // line number starts at 1 and grows at every carriage return read.
 void ExtractReadableText(files::ByteReader& original, files::ByteWriter& copy, const ReadableTextOptions& options,
-                         const files::LineProgress& progress, std::size_t chunkSize);
-void ExtractReadableText(files::ByteReader& original, files::ByteWriter& copy, const ReadableTextOptions& options,
-                         const files::LineProgress& progress = {});
+                         const files::LineProgress& progress = {},
+                         std::size_t chunkSize = files::kDefaultBufferSize);
 
 // Choice 7 of the text manipulations, entered with their option screen
 // drawn and the cursor on row 11: the questions, the files, the copy, the

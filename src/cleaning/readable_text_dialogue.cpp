@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cleaning/filter_dialogue.hpp"
 #include "cleaning/readable_text.hpp"
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
@@ -71,16 +72,8 @@ void Extract(menus::Session& session, const ReadableTextOptions& options, int ro
         ExtractReadableText(original, copy, options, progress);
       });
 
-  screen.MoveCursor(22, 5, true);
-  screen.WriteText("CLOSE the file with an ASCII-CODE [26] <End-of-File>");
-  if (Yes(screen::AskYesNo(screen, screen::kDefaultYes))) {
-    files::ByteWriter end(session.state.newCopy, files::ByteWriter::Mode::kAppend);
-    end.Put(26);
-    end.Close();
-  }
-  screen::BlankRow(screen, row);
-  screen.MoveCursor(row, 9);
-  screen.WriteLine("The COPY <" + session.state.newCopy + "> has been created.");
+  OfferEndSign(session, screen::kDefaultYes);
+  ShowOnStatusRow(screen, row, "The COPY <" + session.state.newCopy + "> has been created.");
 }
 
 }  // namespace

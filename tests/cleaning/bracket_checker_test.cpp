@@ -119,6 +119,17 @@ class CheckerDialogue : public testing::SessionTest {
   bool RunUntilWaiting() { return RunUntilScriptEnds([&] { Run(); }); }
   // No listing, the file, and yes to going on.
   void TypeFile(std::string_view name) { terminal.Type("n" + std::string(name) + "\r" "y"); }
+  // The whole module on a file holding `text`, without a pair of the
+  // user's: gives the row of the report's first line that holds `first`.
+  int Report(std::string_view text, std::string_view first) {
+    dir.Write("TEXT.TXT", text);
+    terminal.Type("n");
+    TypeFile("text.txt");
+    terminal.Type("k");
+    Run();
+    EXPECT_TRUE(terminal.ScriptEmpty());
+    return FindRow(first);
+  }
 };
 
 TEST_F(CheckerDialogue, Introduction) {
@@ -178,13 +189,7 @@ TEST_F(CheckerDialogue, QuitAtThePairEndsAtOnce) {
 }
 
 TEST_F(CheckerDialogue, AnErrorAndItsLine) {
-  dir.Write("TEXT.TXT", "first (line)\r\n\ta (b] c\r\n");
-  terminal.Type("n");
-  TypeFile("text.txt");
-  terminal.Type("k");
-  Run();
-  EXPECT_TRUE(terminal.ScriptEmpty());
-  const int row = FindRow("An ERROR has been found in LINE");
+  const int row = Report("first (line)\r\n\ta (b] c\r\n", "An ERROR has been found in LINE");
   ASSERT_NE(row, 0);
   EXPECT_EQ(Row(row), "    An ERROR has been found in LINE 2 at POSITION 6 :");
   EXPECT_FALSE(screen.frame().cursorVisible);
@@ -200,25 +205,15 @@ TEST_F(CheckerDialogue, AnErrorAndItsLine) {
 }
 
 TEST_F(CheckerDialogue, TheFirstBracketWrong) {
-  dir.Write("TEXT.TXT", "}\r\n");
-  terminal.Type("n");
-  TypeFile("text.txt");
-  terminal.Type("k");
-  Run();
-  const int row = FindRow("An ERROR has been found in LINE 1 at POSITION 1 :");
+  const int row = Report("}\r\n", "An ERROR has been found in LINE 1 at POSITION 1 :");
   ASSERT_NE(row, 0);
   EXPECT_EQ(Row(row + 2), std::string(19, ' ') + "So far no brackets had been found !");
 }
 
 TEST_F(CheckerDialogue, ALongLineAndALongList) {
   const std::string line = files::Repeat("(x)", 41) + std::string(20, '-') + "]";
-  dir.Write("TEXT.TXT", line + "\r\n");
-  terminal.Type("n");
-  TypeFile("text.txt");
-  terminal.Type("k");
   session.palette = menus::Palette::BlackAndWhite();
-  Run();
-  const int row = FindRow("An ERROR has been found in LINE 1 at POSITION 144 :");
+  const int row = Report(line + "\r\n", "An ERROR has been found in LINE 1 at POSITION 144 :");
   ASSERT_NE(row, 0);
   EXPECT_EQ(Text(row + 1, 1, 80), line.substr(line.size() - 80));
   EXPECT_EQ(ColoursOf(row + 1, 80), (Colours{7, 0}));  // no bracket marked
@@ -228,12 +223,7 @@ TEST_F(CheckerDialogue, ALongLineAndALongList) {
 }
 
 TEST_F(CheckerDialogue, Success) {
-  dir.Write("TEXT.TXT", "f(a[1]) { }\r\n");
-  terminal.Type("n");
-  TypeFile("text.txt");
-  terminal.Type("k");
-  Run();
-  const int row = FindRow("File <TEXT.TXT> has been handled successfully.");
+  const int row = Report("f(a[1]) { }\r\n", "File <TEXT.TXT> has been handled successfully.");
   ASSERT_NE(row, 0);
   EXPECT_EQ(Text(row, 40 - (8 + 38) / 2, 6), "File <");
   EXPECT_EQ(Row(row + 1), "");
@@ -243,22 +233,12 @@ TEST_F(CheckerDialogue, Success) {
 }
 
 TEST_F(CheckerDialogue, NoBracketsFound) {
-  dir.Write("TEXT.TXT", "plain\r\n");
-  terminal.Type("n");
-  TypeFile("text.txt");
-  terminal.Type("k");
-  Run();
-  EXPECT_TRUE(Shows("              No brackets were found in the file in question !"));
+  EXPECT_NE(Report("plain\r\n", "              No brackets were found in the file in question !"), 0);
 }
 
 TEST_F(CheckerDialogue, BracketsStillOpenAreNoSuccess) {
-  dir.Write("TEXT.TXT", "{ a\r\n  (b) [ c\r\n");
-  terminal.Type("n");
-  TypeFile("text.txt");
-  terminal.Type("k");
-  Run();
+  const int row = Report("{ a\r\n  (b) [ c\r\n", "An ERROR has been found in LINE 2 at POSITION 7 :");
   EXPECT_FALSE(Shows("successfully"));
-  const int row = FindRow("An ERROR has been found in LINE 2 at POSITION 7 :");
   ASSERT_NE(row, 0);
   EXPECT_EQ(ColoursOf(row + 1, 7), (Colours{14, 0}));
   EXPECT_EQ(Row(row + 3), "{()[");

@@ -40,7 +40,10 @@ ByteSet::ByteSet(const std::array<bool, 256>& members) : members_(members) {
       rangeCount_ = 0;
       return;
     }
-    ranges_[rangeCount_++] = {static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(code - 1 - low)};
+    ranges_[rangeCount_] = {static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(code - 1 - low)};
+    lanes_[rangeCount_][0].fill(ranges_[rangeCount_].low);
+    lanes_[rangeCount_][1].fill(ranges_[rangeCount_].span);
+    ++rangeCount_;
   }
 }
 
@@ -154,17 +157,19 @@ LINEFORGE_MARKS_INLINE std::uint32_t BitsOf(const MarksOf<Bytes>& marks) {
   }
 }
 
-// A set's ranges, each bound in every lane, made once per call.
+// A set's ranges in every lane of a block, taken into locals once for a
+// long loop (the set's bytes may alias what the loop writes).
 template <typename Bytes>
 struct LaneRanges {
+  static_assert(sizeof(Bytes) <= ByteSet::kLanes);
   Bytes lows[ByteSet::kMaxRanges];
   Bytes spans[ByteSet::kMaxRanges];
   std::size_t count;
 
   explicit LaneRanges(const ByteSet& set) : count(set.RangeCount()) {
     for (std::size_t r = 0; r < count; ++r) {
-      std::memset(&lows[r], set.RangeAt(r).low, sizeof lows[r]);
-      std::memset(&spans[r], set.RangeAt(r).span, sizeof spans[r]);
+      lows[r] = LoadBlock<Bytes>(set.LowLanes(r));
+      spans[r] = LoadBlock<Bytes>(set.SpanLanes(r));
     }
   }
 };
@@ -175,6 +180,23 @@ template <typename Bytes>
 LINEFORGE_MARKS_INLINE MarksOf<Bytes> Contains(const LaneRanges<Bytes>& ranges, const Bytes& codes) {
   MarksOf<Bytes> in{};
   for (std::size_t r = 0; r < ranges.count; ++r) in |= (codes - ranges.lows[r]) <= ranges.spans[r];
+  return in;
+}
+
+// The same for a short search, from the set's bytes; a range of one code
+// is one comparison.
+template <typename Bytes>
+LINEFORGE_MARKS_INLINE MarksOf<Bytes> Contains(const ByteSet& set, const Bytes& codes) {
+  static_assert(sizeof(Bytes) <= ByteSet::kLanes);
+  MarksOf<Bytes> in{};
+  for (std::size_t r = 0; r < set.RangeCount(); ++r) {
+    const Bytes low = LoadBlock<Bytes>(set.LowLanes(r));
+    if (set.RangeAt(r).span == 0) {
+      in |= codes == low;
+    } else {
+      in |= (codes - low) <= LoadBlock<Bytes>(set.SpanLanes(r));
+    }
+  }
   return in;
 }
 
@@ -217,23 +239,14 @@ LINEFORGE_MARKS_INLINE void MarkRepeatsIn(const unsigned char* bytes, std::size_
   }
 }
 
-// A search that mostly ends within a step or two (a line of text): the
-// ranges are bound to the lanes in each step rather than once.
+// A search that mostly ends within a step or two (a line of text).
 template <typename Bytes>
 LINEFORGE_MARKS_INLINE std::size_t FindInSetIn(const ByteSet& set, const unsigned char* bytes, std::size_t from,
                                                std::size_t size) {
   constexpr std::size_t kSize = sizeof(Bytes);
-  using Marks = MarksOf<Bytes>;
   if (!set.ByRanges()) return FindInSetPlainly(set, bytes, from, size);
   for (std::size_t at = from; at < size; at += kSize) {
-    const Bytes codes = LoadBlock<Bytes>(bytes + at);
-    Marks in{};
-    for (std::size_t r = 0; r < set.RangeCount(); ++r) {
-      const ByteSet::Range range = set.RangeAt(r);
-      const Bytes offset = codes - range.low;
-      in |= offset <= range.span;
-    }
-    std::uint32_t bits = BitsOf<Bytes>(in);
+    std::uint32_t bits = BitsOf<Bytes>(Contains(set, LoadBlock<Bytes>(bytes + at)));
     if (size - at < kSize) bits &= (std::uint32_t{1} << (size - at)) - 1;
     if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
   }
@@ -316,6 +329,10 @@ LINEFORGE_MARKS_AVX2 void MarkRepeatsWide(const unsigned char* bytes, std::size_
                                           std::uint64_t* masks) {
   MarkRepeatsIn<WideBlock>(bytes, size, before, masks);
 }
+LINEFORGE_MARKS_AVX2 std::size_t FindInSetWide(const ByteSet& set, const unsigned char* bytes, std::size_t from,
+                                               std::size_t size) {
+  return FindInSetIn<WideBlock>(set, bytes, from, size);
+}
 LINEFORGE_MARKS_AVX2 void ReplaceSetWide(const ByteSet& set, unsigned char* bytes, std::size_t size,
                                          unsigned char code) {
   ReplaceSetIn<WideBlock>(set, bytes, size, code);
@@ -376,8 +393,7 @@ constexpr BlockMarkers kPlain{"plain", MarkSetPlainly, MarkRepeatsPlainly, FindI
 constexpr BlockMarkers kVector{"vector", MarkSetByBlocks, MarkRepeatsByBlocks, FindInSetByBlocks, ReplaceSetByBlocks,
                                CompactBySpans};
 #ifdef LINEFORGE_MARKS_WIDE
-// Lines are short: the search within a line keeps sixteen bytes a step.
-constexpr BlockMarkers kWide{"wide", MarkSetWide, MarkRepeatsWide, FindInSetByBlocks, ReplaceSetWide, CompactWide};
+constexpr BlockMarkers kWide{"wide", MarkSetWide, MarkRepeatsWide, FindInSetWide, ReplaceSetWide, CompactWide};
 #endif
 
 }  // namespace

@@ -52,12 +52,18 @@ class ByteSet {
   bool ByRanges() const { return byRanges_; }
   std::size_t RangeCount() const { return rangeCount_; }
   const Range& RangeAt(std::size_t i) const { return ranges_[i]; }
+  // Range i's low code and span in each of kLanes bytes, for the fast
+  // markers to load rather than spread at every call.
+  static constexpr std::size_t kLanes = 32;
+  const std::uint8_t* LowLanes(std::size_t i) const { return lanes_[i][0].data(); }
+  const std::uint8_t* SpanLanes(std::size_t i) const { return lanes_[i][1].data(); }
 
  private:
   std::array<bool, 256> members_{};
   std::array<Range, kMaxRanges> ranges_{};
   std::size_t rangeCount_ = 0;
   bool byRanges_ = true;
+  std::array<std::array<std::array<std::uint8_t, kLanes>, 2>, kMaxRanges> lanes_{};
 };
 
 // The slack the fast helpers may read past a buffer's end (FindInSet, the

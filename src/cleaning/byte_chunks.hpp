@@ -51,11 +51,13 @@ class ChunkMasks {
 // The copy's bytes gathered in a buffer of its own before they go to the
 // NEW COPY in big writes, so that the filters can put short pieces and
 // compacted spans (CompactBytes, with its slack) without a call per piece.
+// Room for two chunks: what is handed on is then at least a file buffer's
+// worth, which the writer passes to the file without copying it again.
 class GatheredOutput {
  public:
   GatheredOutput(files::ByteWriter& copy, std::size_t chunkSize)
       : copy_(copy),
-        capacity_(std::max(chunkSize, files::kDefaultBufferSize) + kRoomForPieces),
+        capacity_(2 * std::max(chunkSize, files::kDefaultBufferSize) + kRoomForPieces),
         buffer_(new unsigned char[capacity_ + kSpanSlack]) {}
   GatheredOutput(const GatheredOutput&) = delete;
   GatheredOutput& operator=(const GatheredOutput&) = delete;

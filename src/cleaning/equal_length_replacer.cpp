@@ -36,12 +36,15 @@ class StringPatcher {
       const std::size_t other = NextMarked(others_.data(), at, size);
       if (other > at) Candidates(at, other);
       if (other == size) break;
-      if (bytes[other] == kReturn) {
-        ++line_;
-        if (progress_) progress_(line_);
-      }
+      // The first byte that is no candidate ends the run, after the line
+      // number it may raise; those right behind it end nothing.
+      const std::size_t next = NextUnmarked(others_.data(), other + 1, size);
+      if (bytes[other] == kReturn) CountLine();
       FinishRun(other);
-      at = other + 1;
+      for (const unsigned char* b = bytes + other + 1; b != bytes + next; ++b) {
+        if (*b == kReturn) CountLine();
+      }
+      at = next;
     }
     const std::size_t fill = fill_;
     if (fill == 0) {
@@ -62,6 +65,11 @@ class StringPatcher {
   }
 
  private:
+  void CountLine() {
+    ++line_;
+    if (progress_) progress_(line_);
+  }
+
   static const ByteSet& NonCandidates() {
     static const ByteSet set = ByteSet::Where([](std::uint8_t c) { return c < 32 || c > 122; });
     return set;

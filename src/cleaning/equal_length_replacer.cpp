@@ -3,6 +3,7 @@
 
 #include "cleaning/equal_length_replacer.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "cleaning/byte_chunks.hpp"
@@ -31,21 +32,26 @@ class StringPatcher {
   void Take(unsigned char* bytes, std::size_t size) {
     chunk_ = bytes;
     MarkSet(NonCandidates(), 0xFF, bytes, size, others_.data());
-    std::size_t at = 0;
-    while (at < size) {
-      const std::size_t other = NextMarked(others_.data(), at, size);
-      if (other > at) Candidates(at, other);
-      if (other == size) break;
-      // The first byte that is no candidate ends the run, after the line
-      // number it may raise; those right behind it end nothing.
-      const std::size_t next = NextUnmarked(others_.data(), other + 1, size);
-      if (bytes[other] == kReturn) CountLine();
-      FinishRun(other);
-      for (const unsigned char* b = bytes + other + 1; b != bytes + next; ++b) {
-        if (*b == kReturn) CountLine();
+    // Every byte that is no candidate ends the run before it, after the
+    // line number it may raise.
+    std::size_t from = 0;  // the first candidate not yet taken
+    const std::size_t words = MarkWords(size);
+    for (std::size_t word = 0; word < words; ++word) {
+      for (std::uint64_t marks = others_[word]; marks != 0; marks &= marks - 1) {
+        const std::size_t other = word * kMarkBlock + static_cast<std::size_t>(std::countr_zero(marks));
+        if (run_ == 0 && other - from < kPartLength) {
+          // The common cases: no run, or a whole run of one part in this chunk.
+          if (bytes[other] == kReturn) CountLine();
+          if (other - from >= 3 && !stopped_) Ask(other, other - from, true);
+        } else {
+          Candidates(from, other);
+          if (bytes[other] == kReturn) CountLine();
+          FinishRun(other);
+        }
+        from = other + 1;
       }
-      at = next;
     }
+    if (from < size) Candidates(from, size);
     const std::size_t fill = fill_;
     if (fill == 0) {
       Emit(bytes, size);
@@ -103,23 +109,30 @@ class StringPatcher {
   // first bytes are the kept ones when it began in an earlier chunk.
   void DecidePart(std::size_t end, std::size_t length) {
     if (stopped_ || run_ < 3) return WriteKept();
-    std::string_view text;
-    if (!kept_.empty()) {
-      joined_.assign(kept_);
-      if (end > 0) joined_.append(reinterpret_cast<const char*>(chunk_), end);
-      text = joined_;
-    } else {
-      text = std::string_view(reinterpret_cast<const char*>(chunk_ + end - length), length);
-    }
+    if (kept_.empty()) return Ask(end, length, run_ == static_cast<std::int64_t>(length));
+    joined_.assign(kept_);
+    if (end > 0) joined_.append(reinterpret_cast<const char*>(chunk_), end);
     replacement_.clear();
-    const PartAnswer answer = ask_({text, run_ == static_cast<std::int64_t>(length)}, replacement_);
+    const PartAnswer answer = ask_({joined_, run_ == static_cast<std::int64_t>(length)}, replacement_);
     if (answer == PartAnswer::kStop) stopped_ = true;
     if (answer != PartAnswer::kReplace) return WriteKept();
     const std::string fitted = FitReplacement(replacement_, length);
     const std::size_t inEarlier = kept_.size();
     out_.Append(std::string_view(fitted).substr(0, inEarlier));
     kept_.clear();
-    if (end > 0) std::memcpy(chunk_ + end - (length - inEarlier), fitted.data() + inEarlier, length - inEarlier);
+    if (end > 0) std::memcpy(chunk_, fitted.data() + inEarlier, length - inEarlier);
+  }
+
+  // A part that lies whole in the chunk, before `end`.
+  void Ask(std::size_t end, std::size_t length, bool firstOfRun) {
+    unsigned char* part = chunk_ + end - length;
+    replacement_.clear();
+    const PartAnswer answer =
+        ask_({std::string_view(reinterpret_cast<const char*>(part), length), firstOfRun}, replacement_);
+    if (answer == PartAnswer::kStop) stopped_ = true;
+    if (answer != PartAnswer::kReplace) return;
+    const std::string fitted = FitReplacement(replacement_, length);
+    std::memcpy(part, fitted.data(), length);
   }
 
   void WriteKept() {

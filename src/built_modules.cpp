@@ -1,6 +1,7 @@
 #include "built_modules.hpp"
 
 #include "cleaning/code_filter.hpp"
+#include "output/file_output.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
 #include "reformat/unformat.hpp"
@@ -18,7 +19,7 @@ menus::ModuleTable BuiltModules() {
   table.searchAndReplace = reformat::SearchAndReplace;
   table.wordList = nullptr;
   table.unformat = reformat::Unformat;
-  table.output = nullptr;
+  table.output = output::FileOutput;
   // Menu II
   table.textManipulations = nullptr;
   table.lineModifications = nullptr;

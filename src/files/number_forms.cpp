@@ -1,6 +1,7 @@
 #include "files/number_forms.hpp"
 
 #include <charconv>
+#include <limits>
 
 #include "platform/errors.hpp"
 
@@ -26,14 +27,27 @@ std::string NumberForm(std::int32_t value) {
   return out;
 }
 
-std::int16_t TypedValue(std::string_view digits) {
-  std::int32_t value = 0;
+namespace {
+
+// The value of the digits, error 6 as soon as it passes `limit`.
+std::int64_t DigitsValue(std::string_view digits, std::int64_t limit) {
+  std::int64_t value = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') throw TrappedError{error::kBadArgument};
     value = value * 10 + (c - '0');
-    if (value > 32767) throw TrappedError{error::kOverflow};
+    if (value > limit) throw TrappedError{error::kOverflow};
   }
-  return static_cast<std::int16_t>(value);
+  return value;
+}
+
+}  // namespace
+
+std::int16_t TypedValue(std::string_view digits) {
+  return static_cast<std::int16_t>(DigitsValue(digits, std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int32_t TypedValue32(std::string_view digits) {
+  return static_cast<std::int32_t>(DigitsValue(digits, std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace lineforge::files

@@ -19,5 +19,8 @@ std::string NumberForm(std::int32_t value);
 // 0 for no digits, TrappedError 6 (overflow) above 32767. Only '0' to '9'
 // may occur (ReadDigits keeps nothing else).
 std::int16_t TypedValue(std::string_view digits);
+// The same for the few typed values kept in 32 bits (line numbers of a
+// range): TrappedError 6 above 2147483647.
+std::int32_t TypedValue32(std::string_view digits);
 
 }  // namespace lineforge::files

@@ -29,17 +29,26 @@ TEST(NumberForms, TextAndNumberForm) {
   }
 }
 
-TEST(NumberForms, TypedValueOverflowsAbove32767) {
+TEST(NumberForms, TypedValuesOverflowAboveTheirWidth) {
   EXPECT_EQ(TypedValue(""), 0);
   EXPECT_EQ(TypedValue("123"), 123);
   EXPECT_EQ(TypedValue("0032767"), 32767);
-  for (const char* tooBig : {"32768", "99999", "123456789012345678901234567890"}) {
+  EXPECT_EQ(TypedValue32(""), 0);
+  EXPECT_EQ(TypedValue32("40000"), 40000);
+  EXPECT_EQ(TypedValue32("002147483647"), 2147483647);
+  const auto expectOverflow = [](auto convert, const char* tooBig) {
     try {
-      TypedValue(tooBig);
+      convert(tooBig);
       ADD_FAILURE() << tooBig;
     } catch (const TrappedError& e) {
       EXPECT_EQ(e.number, 6) << tooBig;
     }
+  };
+  for (const char* tooBig : {"32768", "99999", "123456789012345678901234567890"}) {
+    expectOverflow([](const char* digits) { return TypedValue(digits); }, tooBig);
+  }
+  for (const char* tooBig : {"2147483648", "99999999999", "123456789012345678901234567890"}) {
+    expectOverflow([](const char* digits) { return TypedValue32(digits); }, tooBig);
   }
 }
 

@@ -1,0 +1,1 @@
+#include "output/file_output.hpp"

@@ -131,6 +131,11 @@ compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \
   "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 1.5"
 compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
   "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "report"
+# The output module's goal is also at most 3 times the copy floor.
+compare "file output, numbers, wrapped at 80" "" \
+  "$run output text.txt out.txt" "fold -s -w 80 text.txt >out2.txt" "<= 0.6"
+compare "output counting pass, numbers, at 80" "" \
+  "$run output-count text.txt" "fold -s -w 80 text.txt >out2.txt" "report"
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 
@@ -139,6 +144,7 @@ echo "timing: memory for one line of $size bytes" >&2
 tr -d '\r\n' <text.txt >oneline.txt
 line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
+line_output=$(peak_mib "" "$run output oneline.txt out.txt")
 rm -f oneline.txt
 
 echo
@@ -146,4 +152,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list (limit $((2 * size / 1048576 + 32)))"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, output $line_output (limit $((2 * size / 1048576 + 32)))"

@@ -49,7 +49,7 @@ void Conclude(menus::Session& session, int column, const std::string& message) {
 
 // Rows in the text area of rows 3 to 22; every 19 rows a key, "Q" ending
 // the module at once.
-class ScreenPages final : public ScreenRowSink {
+class ScreenPages final : public RowSink {
  public:
   explicit ScreenPages(menus::Session& session)
       : screen_(session.screen),
@@ -57,8 +57,8 @@ class ScreenPages final : public ScreenRowSink {
                                                    {session.palette.bright + session.palette.green, session.palette.red})),
         textColours_{session.palette.black, session.palette.white} {}
 
-  bool Row(std::string_view number, std::string_view text) override {
-    if (!number.empty()) {
+  bool Row(files::SlackText number, files::SlackText text) override {
+    if (number.size() != 0) {
       UseColours(screen_, numberColours_);
       screen_.WriteText(number);
     }
@@ -129,7 +129,7 @@ bool OutputToScreen(menus::Session& session, OutputSettings settings, int prompt
   files::TextReader original(name);
   OutputLineFormatter formatter(settings, OutputLineFormatter::Medium::kScreen);
   ScreenPages pages(session);
-  ForEachLineInRange(original, settings, [&](std::string_view line, std::int32_t number) {
+  ForEachLineInRange(original, settings, [&](files::SlackText line, std::int32_t number) {
     formatter.ScreenRows(line, number, settings.lineLength, pages);
     return !pages.quit();
   });
@@ -156,7 +156,8 @@ class PrinterRows final : public RowSink {
  public:
   explicit PrinterRows(screen::PrinterChannel& printer) : printer_(printer) {}
 
-  bool Row(std::string_view text) override {
+  bool Row(files::SlackText number, files::SlackText text) override {
+    pending_.append(number);
     pending_.append(text);
     pending_.push_back('\r');
     if (pending_.size() >= kBatch) Flush();

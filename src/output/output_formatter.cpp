@@ -10,9 +10,20 @@ namespace lineforge::output {
 
 namespace {
 
+using files::SlackText;
+
 constexpr char kTab = 9;
 constexpr char kFormFeed = 12;
 constexpr std::string_view kFormFeedGlyph = "▄"_cp437;
+
+// An empty text that carries its slack.
+constexpr char kNothing[files::kSlack] = {};
+SlackText Nothing() { return SlackText::Promised({kNothing, 0}); }
+
+// Part of a text: as far past its end is readable as past the whole text's.
+SlackText Part(SlackText text, std::size_t from, std::size_t count) {
+  return SlackText::Promised(text.text().substr(from, count));
+}
 
 // Where a row of `width` ends in a text of more than `width` characters:
 // after the last blank in positions `width` down to 2, or at `width`.
@@ -26,10 +37,10 @@ std::size_t RowEnd(const char* text, std::size_t width) {
 // ---- Wrapping a text that arrives in pieces ---------------------------------
 //
 // A row is decided once the text holds more characters than the width (or
-// the text ends). Within one piece the rows are views of the piece. What is
+// the text ends). Within one piece the rows are parts of the piece. What is
 // left of a piece (at most a width) waits as a view; when the next piece
 // comes, the two are joined in `carry_` only until a row boundary passes the
-// joint, and then the rows are views of the new piece again. So a long line
+// joint, and then the rows are parts of the new piece again. So a long line
 // costs a copy of a width at each joint of its pieces, and nothing else.
 
 void OutputLineFormatter::Wrapper::Start(int firstWidth, int width, RowSink& sink) {
@@ -41,23 +52,25 @@ void OutputLineFormatter::Wrapper::Start(int firstWidth, int width, RowSink& sin
   carried_ = false;
   nextWidth_ = static_cast<std::size_t>(std::max(width, 1));
   width_ = nextWidth_;
+  // A row of the carry is read with its slack.
+  if (carry_.capacity() < nextWidth_ + 1 + files::kSlack) carry_.reserve(nextWidth_ + 1 + files::kSlack);
   if (firstWidth < 1) {
-    Emit({});  // no room on the first row
+    Emit(Nothing());  // no room on the first row
   } else {
     width_ = static_cast<std::size_t>(firstWidth);
   }
 }
 
-bool OutputLineFormatter::Wrapper::Emit(std::string_view row) {
+bool OutputLineFormatter::Wrapper::Emit(SlackText row) {
   ++rows_;
   width_ = nextWidth_;
-  if (!sink_->Row(row)) stopped_ = true;
+  if (!sink_->Row(Nothing(), row)) stopped_ = true;
   return !stopped_;
 }
 
-bool OutputLineFormatter::Wrapper::Feed(std::string_view piece) {
+bool OutputLineFormatter::Wrapper::Feed(SlackText piece) {
   if (stopped_) return false;
-  if (piece.empty()) return true;
+  if (piece.size() == 0) return true;
   std::size_t at = 0;
   if (Pending() > 0) {
     if (!carried_) {
@@ -71,7 +84,7 @@ bool OutputLineFormatter::Wrapper::Feed(std::string_view piece) {
       at += take;
       if (carry_.size() <= width_) return true;  // the piece is used up
       const std::size_t end = RowEnd(carry_.data(), width_);
-      if (!Emit({carry_.data(), end})) return false;
+      if (!Emit(Carried(end))) return false;
       if (end >= older) {
         // The row took the older characters: the rest is the piece's own.
         at -= carry_.size() - end;
@@ -85,19 +98,24 @@ bool OutputLineFormatter::Wrapper::Feed(std::string_view piece) {
   }
   while (piece.size() - at > width_) {
     const std::size_t end = RowEnd(piece.data() + at, width_);
-    if (!Emit(piece.substr(at, end))) return false;
+    if (!Emit(Part(piece, at, end))) return false;
     at += end;
   }
-  view_ = piece.substr(at);
+  view_ = piece.text().substr(at);
   return true;
 }
 
 void OutputLineFormatter::Wrapper::Finish() {
   if (stopped_) return;
-  const std::string_view rest = carried_ ? std::string_view(carry_) : view_;
   // A row always leaves at least one character, so only an empty text ends
   // with nothing pending; it is one empty row.
-  if (!rest.empty() || rows_ == 0) Emit(rest);
+  if (carried_) {
+    Emit(Carried(carry_.size()));
+  } else if (!view_.empty()) {
+    Emit(SlackText::Promised(view_));  // the end of a piece
+  } else if (rows_ == 0) {
+    Emit(Nothing());
+  }
 }
 
 // ---- The formatter ------------------------------------------------------------
@@ -106,14 +124,29 @@ OutputLineFormatter::OutputLineFormatter(const OutputSettings& settings, Medium 
     : settings_(settings),
       specials_(settings.codesInBrackets     ? Specials::kCodes
                 : medium == Medium::kScreen ? Specials::kTabsAndFormFeeds
-                                            : Specials::kTabs),
-      tabBlanks_(files::Blanks(settings.tabSpaces)) {
+                                            : Specials::kTabs) {
+  // Where each expansion begins in `expansions_`, then the views once the
+  // text is complete.
+  expansions_ = files::Blanks(settings.tabSpaces);
+  const std::size_t tabEnd = expansions_.size();
+  std::array<std::size_t, 33> bracketEnds{};
+  bracketEnds[0] = tabEnd;
   for (std::size_t code = 0; code < bracketed_.size(); ++code) {
-    std::string& text = bracketed_[code];
-    files::AppendNumberText(text, static_cast<std::int32_t>(code));
-    text[0] = '[';  // over the number's leading blank
-    text.push_back(']');
+    const std::size_t begin = expansions_.size();
+    files::AppendNumberText(expansions_, static_cast<std::int32_t>(code));
+    expansions_[begin] = '[';  // over the number's leading blank
+    expansions_.push_back(']');
+    bracketEnds[code + 1] = expansions_.size();
   }
+  expansions_.append(kFormFeedGlyph);
+  expansions_.append(files::kSlack, '\0');
+  const std::string_view all = expansions_;
+  tabBlanks_ = all.substr(0, tabEnd);
+  for (std::size_t code = 0; code < bracketed_.size(); ++code) {
+    bracketed_[code] = all.substr(bracketEnds[code], bracketEnds[code + 1] - bracketEnds[code]);
+  }
+  formFeedGlyph_ = all.substr(bracketEnds[32], kFormFeedGlyph.size());
+  numberText_.reserve(32 + files::kSlack);
 }
 
 std::size_t OutputLineFormatter::NextSpecial(std::string_view line, std::size_t from) const {
@@ -130,18 +163,18 @@ std::size_t OutputLineFormatter::NextSpecial(std::string_view line, std::size_t 
   return line.size();
 }
 
-std::string_view OutputLineFormatter::Expansion(char code) const {
-  if (specials_ == Specials::kCodes) return bracketed_[static_cast<unsigned char>(code)];
-  return code == kTab ? std::string_view(tabBlanks_) : kFormFeedGlyph;
+SlackText OutputLineFormatter::Expansion(char code) const {
+  if (specials_ == Specials::kCodes) return SlackText::Promised(bracketed_[static_cast<unsigned char>(code)]);
+  return SlackText::Promised(code == kTab ? tabBlanks_ : formFeedGlyph_);
 }
 
-bool OutputLineFormatter::ExpandInto(std::string_view line) {
+bool OutputLineFormatter::ExpandInto(SlackText line, std::size_t firstSpecial) {
   std::size_t from = 0;
-  for (std::size_t special = NextSpecial(line, 0); special < line.size(); special = NextSpecial(line, from)) {
-    if (!wrapper_.Feed(line.substr(from, special - from)) || !wrapper_.Feed(Expansion(line[special]))) return false;
+  for (std::size_t special = firstSpecial; special < line.size(); special = NextSpecial(line, from)) {
+    if (!wrapper_.Feed(Part(line, from, special - from)) || !wrapper_.Feed(Expansion(line.text()[special]))) return false;
     from = special + 1;
   }
-  return wrapper_.Feed(line.substr(from));
+  return wrapper_.Feed(Part(line, from, line.size() - from));
 }
 
 bool OutputLineFormatter::Numbered(std::string_view line) const {
@@ -154,22 +187,51 @@ bool OutputLineFormatter::Numbered(std::string_view line) const {
   return !expandsToNothing;
 }
 
-void OutputLineFormatter::SetNumberText(std::int32_t number, std::string_view after) {
-  numberText_.clear();
-  files::AppendNumberText(numberText_, number);
-  numberText_.erase(0, 1);  // the digits alone
-  numberText_.append(after);
+SlackText OutputLineFormatter::SetNumberText(std::int32_t number, std::string_view after) {
+  // Lines mostly come one after the other: the text of the number before
+  // is counted up in place.
+  bool sameAfter = numberText_.size() == digitsEnd_ + after.size();
+  for (std::size_t i = 0; sameAfter && i < after.size(); ++i) sameAfter = numberText_[digitsEnd_ + i] == after[i];
+  const bool counted = sameAfter && numberShown_ >= 0 &&
+                       (number == numberShown_ || (number == numberShown_ + 1 && CountUpNumberText()));
+  if (!counted) {
+    numberText_.clear();
+    files::AppendNumberText(numberText_, number);
+    digitsEnd_ = numberText_.size();
+    numberText_.append(after);
+  }
+  numberShown_ = number;
+  // Without the number's leading blank; the reserved room is the slack.
+  return SlackText::Promised(std::string_view(numberText_).substr(1));
 }
 
-std::int64_t OutputLineFormatter::FormatOutputLine(std::string_view line, std::int32_t number, char separator,
-                                                   int width, RowSink& sink) {
-  wrapper_.Start(width, width, sink);
+bool OutputLineFormatter::CountUpNumberText() {
+  for (std::size_t i = digitsEnd_; i-- > 1;) {
+    if (numberText_[i] != '9') {
+      ++numberText_[i];
+      return true;
+    }
+    numberText_[i] = '0';
+  }
+  return false;  // one digit more: written anew
+}
+
+std::int64_t OutputLineFormatter::FormatOutputLine(SlackText line, std::int32_t number, char separator, int width,
+                                                   RowSink& sink) {
+  SlackText prefix = Nothing();
   if (Numbered(line)) {
     const char after[] = {'.', separator};
-    SetNumberText(number, std::string_view(after, 2));
-    wrapper_.Feed(numberText_);
+    prefix = SetNumberText(number, std::string_view(after, 2));
   }
-  ExpandInto(line);
+  const std::size_t firstSpecial = NextSpecial(line, 0);
+  if (firstSpecial == line.size() && prefix.size() + line.size() <= static_cast<std::size_t>(std::max(width, 1))) {
+    // Most lines: one row, nothing to expand.
+    sink.Row(prefix, line);
+    return 1;
+  }
+  wrapper_.Start(width, width, sink);
+  wrapper_.Feed(prefix);
+  ExpandInto(line, firstSpecial);
   wrapper_.Finish();
   return wrapper_.rows();
 }
@@ -179,31 +241,26 @@ namespace {
 // The screen's rows: the number goes with the first.
 class NumberOnFirstRow final : public RowSink {
  public:
-  NumberOnFirstRow(ScreenRowSink& sink, std::string_view number) : sink_(sink), number_(number) {}
-  bool Row(std::string_view text) override {
-    const std::string_view number = number_;
-    number_ = {};
+  NumberOnFirstRow(RowSink& sink, SlackText number) : sink_(sink), number_(number) {}
+  bool Row(SlackText, SlackText text) override {
+    const SlackText number = number_;
+    number_ = Nothing();
     return sink_.Row(number, text);
   }
 
  private:
-  ScreenRowSink& sink_;
-  std::string_view number_;
+  RowSink& sink_;
+  SlackText number_;
 };
 
 }  // namespace
 
-std::int64_t OutputLineFormatter::ScreenRows(std::string_view line, std::int32_t number, int lineLength,
-                                             ScreenRowSink& sink) {
-  int firstWidth = lineLength;
-  numberText_.clear();
-  if (Numbered(line)) {
-    SetNumberText(number, ". ");
-    firstWidth -= static_cast<int>(numberText_.size());
-  }
-  NumberOnFirstRow rows(sink, numberText_);
-  wrapper_.Start(firstWidth, lineLength, rows);
-  ExpandInto(line);
+std::int64_t OutputLineFormatter::ScreenRows(SlackText line, std::int32_t number, int lineLength, RowSink& sink) {
+  SlackText label = Nothing();
+  if (Numbered(line)) label = SetNumberText(number, ". ");
+  NumberOnFirstRow rows(sink, label);
+  wrapper_.Start(lineLength - static_cast<int>(label.size()), lineLength, rows);
+  ExpandInto(line, NextSpecial(line, 0));
   wrapper_.Finish();
   return wrapper_.rows();
 }
@@ -214,7 +271,7 @@ namespace {
 
 class CountingSink final : public RowSink {
  public:
-  bool Row(std::string_view) override { return true; }
+  bool Row(SlackText, SlackText) override { return true; }
 };
 
 }  // namespace
@@ -242,7 +299,7 @@ OutputCount CountOutputLines(files::TextReader& in, const OutputSettings& settin
 std::int64_t SendRows(files::TextReader& in, const OutputSettings& settings, char separator, RowSink& sink) {
   OutputLineFormatter formatter(settings);
   std::int64_t rows = 0;
-  ForEachLineInRange(in, settings, [&](std::string_view line, std::int32_t number) {
+  ForEachLineInRange(in, settings, [&](SlackText line, std::int32_t number) {
     rows += formatter.FormatOutputLine(line, number, separator, settings.lineLength, sink);
     return true;
   });
@@ -263,7 +320,8 @@ std::string RangeText(std::string_view before, const OutputSettings& settings) {
 class FileRows final : public RowSink {
  public:
   explicit FileRows(files::TextWriter& out) : out_(out) {}
-  bool Row(std::string_view text) override {
+  bool Row(SlackText number, SlackText text) override {
+    if (number.size() != 0) out_.Write(number);
     out_.WriteLine(text);
     return true;
   }

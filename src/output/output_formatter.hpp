@@ -17,30 +17,25 @@
 #include <vector>
 
 #include "files/line_loop.hpp"
+#include "files/slack_text.hpp"
 #include "files/text_files.hpp"
 #include "output/output_settings.hpp"
 
 namespace lineforge::output {
 
-// Where the rows of a line go, one by one.
+// Where the rows of a line go, one by one. A row is `number` followed by
+// `text`: `number` is the line's number with what follows it, given apart
+// on the first row of a numbered line where that saves joining the two (and
+// always on the screen, which shows it in colours of its own); otherwise it
+// is empty and `text` is the whole row. Both carry their slack, so a writer
+// copies them as whole blocks.
 class RowSink {
  public:
-  // One row of text; false when no more rows of this line are wanted.
-  virtual bool Row(std::string_view text) = 0;
+  // False when no more rows of this line are wanted.
+  virtual bool Row(files::SlackText number, files::SlackText text) = 0;
 
  protected:
   ~RowSink() = default;
-};
-
-// The screen shows a line's number apart from its text, in colours of its
-// own: `number` is the number, a point and a blank on the first row of a
-// numbered line, and empty on every other row.
-class ScreenRowSink {
- public:
-  virtual bool Row(std::string_view number, std::string_view text) = 0;
-
- protected:
-  ~ScreenRowSink() = default;
 };
 
 class OutputLineFormatter {
@@ -49,53 +44,61 @@ class OutputLineFormatter {
   enum class Medium { kPaper, kScreen };
 
   explicit OutputLineFormatter(const OutputSettings& settings, Medium medium = Medium::kPaper);
+  // Its pieces point into its own storage.
+  OutputLineFormatter(const OutputLineFormatter&) = delete;
+  OutputLineFormatter& operator=(const OutputLineFormatter&) = delete;
 
   // One line as rows of at most `width` characters: the line expanded (codes
   // in brackets, tabs as blanks), prefixed when numbered by its number, a
   // point and `separator`, and wrapped at the last blank in positions
   // `width` down to 2 (the blank ends its row), or cut hard at `width`. An
   // empty text is one empty row. Gives the number of rows made.
-  std::int64_t FormatOutputLine(std::string_view line, std::int32_t number, char separator, int width,
+  std::int64_t FormatOutputLine(files::SlackText line, std::int32_t number, char separator, int width,
                                 RowSink& sink);
 
   // The same line on the screen, at most `lineLength` characters a row: the
   // number stands apart and leaves the first row `lineLength` minus its
   // width for text. A first row with no room left holds the number alone;
   // the text follows on the next rows.
-  std::int64_t ScreenRows(std::string_view line, std::int32_t number, int lineLength, ScreenRowSink& sink);
+  std::int64_t ScreenRows(files::SlackText line, std::int32_t number, int lineLength, RowSink& sink);
 
   // Whether the line carries its number: numbering is on and the expanded
   // text is not empty, or empty lines are numbered too.
   bool Numbered(std::string_view line) const;
 
  private:
-  // Feeds the expanded pieces of a line to the wrapper; false once the sink
-  // wants no more.
-  bool ExpandInto(std::string_view line);
+  // Feeds the expanded pieces of a line to the wrapper, from the first
+  // character to expand on; false once the sink wants no more.
+  bool ExpandInto(files::SlackText line, std::size_t firstSpecial);
   std::size_t NextSpecial(std::string_view line, std::size_t from) const;
-  std::string_view Expansion(char code) const;
-  void SetNumberText(std::int32_t number, std::string_view after);
+  files::SlackText Expansion(char code) const;
+  // The number's digits and `after`, in numberText_.
+  files::SlackText SetNumberText(std::int32_t number, std::string_view after);
+  // Adds one to the digits of numberText_; false when that needs one more.
+  bool CountUpNumberText();
 
   // The rows of one text that arrives in pieces; see the .cpp.
   class Wrapper {
    public:
     // A first row of `firstWidth` (below 1: an empty first row), then `width`.
     void Start(int firstWidth, int width, RowSink& sink);
-    bool Feed(std::string_view piece);
+    bool Feed(files::SlackText piece);
     void Finish();
     std::int64_t rows() const { return rows_; }
 
    private:
-    bool Emit(std::string_view row);
+    bool Emit(files::SlackText row);
     std::size_t Pending() const { return carried_ ? carry_.size() : view_.size(); }
+    files::SlackText Carried(std::size_t count) const { return files::SlackText::Promised({carry_.data(), count}); }
 
     RowSink* sink_ = nullptr;
     std::size_t width_ = 1;
     std::size_t nextWidth_ = 1;
     std::int64_t rows_ = 0;
     bool stopped_ = false;
-    // What is not yet in a row (never more than the width): a view into a
-    // piece that holds until the line is done, or a copy when pieces join.
+    // What is not yet in a row (never more than the width): the end of a
+    // piece, which holds until the line is done, or a copy when pieces join
+    // (with room for its slack).
     std::string_view view_;
     std::string carry_;
     bool carried_ = false;
@@ -105,9 +108,14 @@ class OutputLineFormatter {
 
   OutputSettings settings_;
   Specials specials_;
-  std::string tabBlanks_;
-  std::array<std::string, 32> bracketed_;
-  std::string numberText_;
+  // What tabs, codes and form feeds become, in one text followed by its slack.
+  std::string expansions_;
+  std::string_view tabBlanks_;
+  std::array<std::string_view, 32> bracketed_;
+  std::string_view formFeedGlyph_;
+  std::string numberText_;  // a blank, the digits and what follows them, with room for its slack
+  std::size_t digitsEnd_ = 0;
+  std::int32_t numberShown_ = -1;
   Wrapper wrapper_;
 };
 
@@ -121,7 +129,7 @@ void ForEachLineInRange(files::TextReader& in, const OutputSettings& settings, H
     const files::SlackText line = in.ReadLineView();
     const std::int32_t number = counter.Next(line);
     if (number > settings.lastLine) return;
-    if (InRange(settings, number) && !handle(line.text(), number)) return;
+    if (InRange(settings, number) && !handle(line, number)) return;
   }
 }
 

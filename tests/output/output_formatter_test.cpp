@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/line_builder.hpp"
 #include "files/text.hpp"
 #include "platform/cp437.hpp"
 #include "support/core_runs.hpp"
@@ -19,8 +20,8 @@ using Rows = std::vector<std::string>;
 
 class CollectedRows final : public RowSink {
  public:
-  bool Row(std::string_view text) override {
-    rows.emplace_back(text);
+  bool Row(files::SlackText number, files::SlackText text) override {
+    rows.push_back(std::string(number.text()) + std::string(text.text()));
     return rows.size() < stopAfter;
   }
   Rows rows;
@@ -28,10 +29,10 @@ class CollectedRows final : public RowSink {
 };
 
 // The screen's rows as "number|text".
-class CollectedScreenRows final : public ScreenRowSink {
+class CollectedScreenRows final : public RowSink {
  public:
-  bool Row(std::string_view number, std::string_view text) override {
-    rows.push_back(std::string(number) + "|" + std::string(text));
+  bool Row(files::SlackText number, files::SlackText text) override {
+    rows.push_back(std::string(number.text()) + "|" + std::string(text.text()));
     return true;
   }
   Rows rows;
@@ -50,7 +51,8 @@ Rows Formatted(std::string_view line, std::int32_t number, const OutputSettings&
                OutputLineFormatter::Medium medium = OutputLineFormatter::Medium::kPaper) {
   OutputLineFormatter formatter(settings, medium);
   CollectedRows sink;
-  const auto made = formatter.FormatOutputLine(line, number, separator, width, sink);
+  const files::PaddedText padded(line);
+  const auto made = formatter.FormatOutputLine(padded.View(), number, separator, width, sink);
   EXPECT_EQ(made, static_cast<std::int64_t>(sink.rows.size()));
   return sink.rows;
 }
@@ -166,6 +168,23 @@ TEST(FormatOutputLine, Cases) {
   }
 }
 
+TEST(FormatOutputLine, NumbersOfLinesOneAfterTheOther) {
+  // The number's text is counted up from the line before: across more
+  // digits, after a repeated number, after a jump and with another separator.
+  OutputLineFormatter formatter(Settings(true, true, false, 8));
+  CollectedRows sink;
+  const files::PaddedText line("x");
+  const std::vector<std::pair<std::int32_t, char>> numbers = {
+      {8, ' '}, {9, ' '}, {10, ' '}, {10, ' '}, {11, ' '}, {99, ' '}, {100, ' '}, {101, '\\'}, {102, '\\'},
+      {9999, ' '}, {10000, ' '}, {5, ' '}, {6, ' '}, {2147483646, ' '}, {2147483647, ' '}};
+  Rows expected;
+  for (const auto& [number, separator] : numbers) {
+    formatter.FormatOutputLine(line.View(), number, separator, 80, sink);
+    expected.push_back(std::to_string(number) + "." + separator + "x");
+  }
+  EXPECT_EQ(sink.rows, expected);
+}
+
 TEST(FormatOutputLine, OnlyTheScreenShowsAFormFeedAsAGlyph) {
   const auto plain = Settings(false, false, false, 8);
   const auto brackets = Settings(false, false, true, 8);
@@ -179,7 +198,7 @@ TEST(FormatOutputLine, ASinkThatHasEnoughStopsTheLine) {
   OutputLineFormatter formatter(Settings(false, false, false, 8));
   CollectedRows sink;
   sink.stopAfter = 2;
-  EXPECT_EQ(formatter.FormatOutputLine(std::string(1000, 'x'), 1, ' ', 10, sink), 2);
+  EXPECT_EQ(formatter.FormatOutputLine(files::PaddedText(std::string(1000, 'x')).View(), 1, ' ', 10, sink), 2);
   EXPECT_EQ(sink.rows, (Rows{std::string(10, 'x'), std::string(10, 'x')}));
 }
 
@@ -201,7 +220,7 @@ TEST(FormatOutputLine, StreamsLikeTheWholeTextOnRandomLines) {
 
     OutputLineFormatter formatter(s, screen);
     CollectedScreenRows rows;
-    formatter.ScreenRows(line, number, width, rows);
+    formatter.ScreenRows(files::PaddedText(line).View(), number, width, rows);
     ASSERT_EQ(rows.rows, ScreenRowsByDescription(line, number, s, width));
   }
 }
@@ -223,7 +242,9 @@ TEST(ScreenRows, TheNumberStandsApartAndShortensTheFirstRow) {
   for (const auto& c : cases) {
     OutputLineFormatter formatter(numbered, OutputLineFormatter::Medium::kScreen);
     CollectedScreenRows rows;
-    EXPECT_EQ(formatter.ScreenRows(c.line, c.number, 5, rows), static_cast<std::int64_t>(c.expected.size())) << c.what;
+    EXPECT_EQ(formatter.ScreenRows(files::PaddedText(c.line).View(), c.number, 5, rows),
+              static_cast<std::int64_t>(c.expected.size()))
+        << c.what;
     EXPECT_EQ(rows.rows, c.expected) << c.what;
   }
 }

@@ -175,8 +175,9 @@ TEST(FormatOutputLine, NumbersOfLinesOneAfterTheOther) {
   CollectedRows sink;
   const files::PaddedText line("x");
   const std::vector<std::pair<std::int32_t, char>> numbers = {
-      {8, ' '}, {9, ' '}, {10, ' '}, {10, ' '}, {11, ' '}, {99, ' '}, {100, ' '}, {101, '\\'}, {102, '\\'},
-      {9999, ' '}, {10000, ' '}, {5, ' '}, {6, ' '}, {2147483646, ' '}, {2147483647, ' '}};
+      {8, ' '},    {9, ' '},    {10, ' '},   {10, ' '},    {11, ' '},    {19, ' '},         {20, ' '},
+      {99, ' '},   {100, ' '},  {101, '\\'}, {102, '\\'},  {1099, ' '},  {1100, ' '},       {9999, ' '},
+      {10000, ' '}, {5, ' '},   {6, ' '},    {2147483646, ' '}, {2147483647, ' '}};
   Rows expected;
   for (const auto& [number, separator] : numbers) {
     formatter.FormatOutputLine(line.View(), number, separator, 80, sink);

@@ -20,11 +20,7 @@ expected+='1.\First    line'$'\r\n''2.\'$'\r\n'
 expected+='3.\one two three four five six seven eight nine ten eleven twelve thirteen '$'\r\n''fourteen fifteen'$'\r\n'
 expected+=$'\r\n\r\n'"$double"$'\r\n'
 
-start_shell
-type_line "cd \"$work\" && echo BEFORE''-PROGRAM; sh \"$work/run.sh\" \"$work/after.txt\" \"$program\""
-wait_for "Continue with any key"
-keys x
-wait_for "MAIN MENU <LINEFORGE> MANAGER"
+start_program "$program"
 keys 4
 wait_for "ADD LINE NUMBERS at the beginning of every new line"
 keys y
@@ -51,12 +47,8 @@ keys y
 wait_for "ENTER CODE for >MARK<"
 type_line ""
 wait_for "As a MARKER >\\< [ASCII-CODE 92 ] will be inserted !"
-keys x
-wait_for "FILE NAME for the NEW COPY >"
-type_line "copy"
-wait_for "Do you ACCEPT FILE NAME"
-keys y
-wait_for "ALL RIGHT to proceed ?"
+press_until Down "FILE NAME for the NEW COPY >"
+name_new_copy copy
 keys y
 wait_for "Copy of <NOTES.TXT> is saved as <COPY.ASC>"
 printf '%s' "$expected" >"$work/expected.bin"
@@ -65,7 +57,5 @@ cmp -s "$work/COPY.ASC" "$work/expected.bin" || fail "the copy holds $(od -c "$w
 wait_for "Continue with any key !"
 keys k
 wait_for "MAIN MENU <LINEFORGE> MANAGER"
-keys 7
-wait_for_file "$work/after.txt"
-check_restored "$work/after.txt" "the farewell" BEFORE-PROGRAM
+quit_program
 echo "PASS"

@@ -11,11 +11,7 @@ program=$1
 printf 'This is a\r\ntest of the\r\nprogram.\r\n\r\ninter-\r\nnational\r\n' >"$work/notes.txt"
 expected=$'This is a test of the program. \r\ninternational \r\n\x1a'
 
-start_shell
-type_line "cd \"$work\" && echo BEFORE''-PROGRAM; sh \"$work/run.sh\" \"$work/after.txt\" \"$program\""
-wait_for "Continue with any key"
-keys x
-wait_for "MAIN MENU <LINEFORGE> MANAGER"
+start_program "$program"
 keys 3
 wait_for "Your choice : ENTER <V> or <P>"
 keys V
@@ -23,11 +19,7 @@ wait_for "Do you want to see FILE NAMES"
 keys n
 wait_for "FILE NAME for processing >"
 type_line "notes.txt"
-wait_for "FILE NAME for the NEW COPY >"
-type_line "copy"
-wait_for "Do you ACCEPT FILE NAME"
-keys y
-wait_for "ALL RIGHT to proceed ?"
+name_new_copy copy
 keys y
 wait_for "COPY <COPY.ASC> has been created and is available."
 wait_for "FILE <NOTES.TXT> has been handled successfully"
@@ -37,7 +29,5 @@ wait_for "FILE <NOTES.TXT> has been handled successfully"
   fail "the ORIGINAL file changed"
 keys k
 wait_for "MAIN MENU <LINEFORGE> MANAGER"
-keys 7
-wait_for_file "$work/after.txt"
-check_restored "$work/after.txt" "the farewell" BEFORE-PROGRAM
+quit_program
 echo "PASS"

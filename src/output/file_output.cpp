@@ -124,8 +124,8 @@ OutputCount CountLines(menus::Session& session, const OutputSettings& settings) 
   screen.MoveCursor(std::nullopt, 24);
   screen.WriteText("-    with formatting is");
   // Shown in its 32 bits; only a file of billions of rows would reach them.
-  screen.WriteNumber(static_cast<std::int32_t>(
-      std::min<std::int64_t>(count.formattedRows, std::numeric_limits<std::int32_t>::max())));
+  screen.WriteNumber(
+      static_cast<std::int32_t>(std::min<std::int64_t>(count.formattedRows, std::numeric_limits<std::int32_t>::max())));
   screen.WriteLine("lines     ");
   return count;
 }

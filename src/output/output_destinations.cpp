@@ -53,8 +53,9 @@ class ScreenPages final : public RowSink {
  public:
   explicit ScreenPages(menus::Session& session)
       : screen_(session.screen),
-        numberColours_(menus::OrBrightWhiteOnBlack(session.palette, session.palette.red == 7,
-                                                   {session.palette.bright + session.palette.green, session.palette.red})),
+        numberColours_(
+            menus::OrBrightWhiteOnBlack(session.palette, session.palette.red == 7,
+                                        {session.palette.bright + session.palette.green, session.palette.red})),
         textColours_{session.palette.black, session.palette.white} {}
 
   bool Row(files::SlackText number, files::SlackText text) override {
@@ -64,7 +65,8 @@ class ScreenPages final : public RowSink {
     }
     UseColours(screen_, textColours_);
     screen_.WriteText(text);
-    if (++formattedRows_ % kRowsPerScreenful == 0 && files::UpperAscii(static_cast<char>(screen_.ReadOneKey())) == 'Q') {
+    if (++formattedRows_ % kRowsPerScreenful == 0 &&
+        files::UpperAscii(static_cast<char>(screen_.ReadOneKey())) == 'Q') {
       quit_ = true;
       return false;
     }
@@ -207,8 +209,7 @@ bool OutputToPrinter(menus::Session& session, const OutputSettings& settings, in
   UseColours(screen, YellowOnBlack(p));
   const int questionRow = screen.CursorRow();
   screen::BlankRow(screen, questionRow);
-  const int answer =
-      screen::AskAt(screen, 9, "Are these settings complete and correct", screen::kYesNoQuit);
+  const int answer = screen::AskAt(screen, 9, "Are these settings complete and correct", screen::kYesNoQuit);
   screen.SetColors(p.black, p.white);
   screen::BlankRow(screen, questionRow);
   screen.MoveCursor(std::nullopt, std::nullopt, false);
@@ -235,8 +236,8 @@ namespace {
 std::int16_t AskMarkerCode(menus::Session& session) {
   auto& screen = session.screen;
   screen.MoveCursor(std::nullopt, 4);
-  const std::int16_t code = CorrectedMarkerCode(
-      screen::ReadNumber(screen, "ENTER CODE for >MARK< between LINE NUMBER and TEXT (32-255) : "));
+  const std::int16_t code =
+      CorrectedMarkerCode(screen::ReadNumber(screen, "ENTER CODE for >MARK< between LINE NUMBER and TEXT (32-255) : "));
   screen.MoveCursor(23, 5);
   screen.WriteText("As a MARKER >" + std::string(1, static_cast<char>(code)) + "< [ASCII-CODE");
   screen.WriteNumber(code);
@@ -252,7 +253,8 @@ bool OutputToFile(menus::Session& session, const OutputSettings& settings, int p
   auto& screen = session.screen;
   const auto& p = session.palette;
   const auto& state = session.state;
-  Announce(session, YellowOnBlack(p), 24, state.originalFile.size(), "File <" + state.originalFile + "> will be handled.");
+  Announce(session, YellowOnBlack(p), 24, state.originalFile.size(),
+           "File <" + state.originalFile + "> will be handled.");
   screen.SetColors(p.black, p.white);
   screen::BlankRow(screen, promptRow);
   screen.MoveCursor(promptRow, 6, true);

@@ -122,7 +122,7 @@ void OutputLineFormatter::Wrapper::Finish() {
 
 OutputLineFormatter::OutputLineFormatter(const OutputSettings& settings, Medium medium)
     : settings_(settings),
-      specials_(settings.codesInBrackets     ? Specials::kCodes
+      specials_(settings.codesInBrackets    ? Specials::kCodes
                 : medium == Medium::kScreen ? Specials::kTabsAndFormFeeds
                                             : Specials::kTabs) {
   // Where each expansion begins in `expansions_`, then the views once the
@@ -171,7 +171,8 @@ SlackText OutputLineFormatter::Expansion(char code) const {
 bool OutputLineFormatter::ExpandInto(SlackText line, std::size_t firstSpecial) {
   std::size_t from = 0;
   for (std::size_t special = firstSpecial; special < line.size(); special = NextSpecial(line, from)) {
-    if (!wrapper_.Feed(Part(line, from, special - from)) || !wrapper_.Feed(Expansion(line.text()[special]))) return false;
+    if (!wrapper_.Feed(Part(line, from, special - from)) || !wrapper_.Feed(Expansion(line.text()[special])))
+      return false;
     from = special + 1;
   }
   return wrapper_.Feed(Part(line, from, line.size() - from));
@@ -181,9 +182,8 @@ bool OutputLineFormatter::Numbered(std::string_view line) const {
   if (!settings_.numberLines) return false;
   if (settings_.numberEmptyLines) return true;
   // Only tabs, expanded to nothing, leave the text empty too.
-  const bool expandsToNothing =
-      line.empty() || (specials_ != Specials::kCodes && settings_.tabSpaces <= 0 &&
-                       line.find_first_not_of(kTab) == std::string_view::npos);
+  const bool expandsToNothing = line.empty() || (specials_ != Specials::kCodes && settings_.tabSpaces <= 0 &&
+                                                 line.find_first_not_of(kTab) == std::string_view::npos);
   return !expandsToNothing;
 }
 
@@ -192,8 +192,8 @@ SlackText OutputLineFormatter::SetNumberText(std::int32_t number, std::string_vi
   // is counted up in place.
   bool sameAfter = numberText_.size() == digitsEnd_ + after.size();
   for (std::size_t i = 0; sameAfter && i < after.size(); ++i) sameAfter = numberText_[digitsEnd_ + i] == after[i];
-  const bool counted = sameAfter && numberShown_ >= 0 &&
-                       (number == numberShown_ || (number == numberShown_ + 1 && CountUpNumberText()));
+  const bool counted =
+      sameAfter && numberShown_ >= 0 && (number == numberShown_ || (number == numberShown_ + 1 && CountUpNumberText()));
   if (!counted) {
     numberText_.clear();
     files::AppendNumberText(numberText_, number);
@@ -334,12 +334,13 @@ class FileRows final : public RowSink {
 
 std::vector<std::string> FileTitle(const OutputSettings& settings, std::string_view originalName) {
   const std::string indent = files::Blanks(17);
-  std::vector<std::string> lines = {DoubleLine(), indent + "ORIGINAL FILE NAME was : <" + std::string(originalName) + ">",
-                                    SingleLine()};
+  std::vector<std::string> lines = {
+      DoubleLine(), indent + "ORIGINAL FILE NAME was : <" + std::string(originalName) + ">", SingleLine()};
   if (settings.limitRange) lines.push_back(RangeText(indent + "with line # ", settings) + " of the original file");
   if (settings.codesInBrackets) lines.push_back(indent + "[Printer codes are put in brackets]");
   if (settings.numberLines) lines.push_back(indent + "LINE NUMBERS are added to every line !");
-  if (settings.numberLines && !settings.numberEmptyLines) lines.push_back(files::Blanks(30) + "(if lines are NOT empty)");
+  if (settings.numberLines && !settings.numberEmptyLines)
+    lines.push_back(files::Blanks(30) + "(if lines are NOT empty)");
   lines.push_back(DoubleLine());
   return lines;
 }
@@ -358,9 +359,12 @@ void WriteFileOutput(files::TextReader& in, files::TextWriter& out, const Output
 std::vector<std::string> PrinterHeader(const OutputSettings& settings, std::string_view originalName) {
   std::vector<std::string> lines = {DoubleLine(), files::Blanks(27) + "FILE <" + std::string(originalName) + ">",
                                     SingleLine(), RangeText(files::Blanks(25) + "Line # ", settings)};
-  if (settings.codesInBrackets) lines.push_back(files::Blanks(13) + "[ASCII PRINTER CODES will be printed in brackets ! ]");
-  if (settings.numberLines) lines.push_back(files::Blanks(11) + "At the beginning of a new line, LINE NUMBERS will be printed.");
-  if (settings.numberLines && !settings.numberEmptyLines) lines.push_back(files::Blanks(36) + "(if lines are NOT empty)");
+  if (settings.codesInBrackets)
+    lines.push_back(files::Blanks(13) + "[ASCII PRINTER CODES will be printed in brackets ! ]");
+  if (settings.numberLines)
+    lines.push_back(files::Blanks(11) + "At the beginning of a new line, LINE NUMBERS will be printed.");
+  if (settings.numberLines && !settings.numberEmptyLines)
+    lines.push_back(files::Blanks(36) + "(if lines are NOT empty)");
   lines.push_back(SingleLine());
   return lines;
 }

@@ -53,8 +53,7 @@ class OutputLineFormatter {
   // point and `separator`, and wrapped at the last blank in positions
   // `width` down to 2 (the blank ends its row), or cut hard at `width`. An
   // empty text is one empty row. Gives the number of rows made.
-  std::int64_t FormatOutputLine(files::SlackText line, std::int32_t number, char separator, int width,
-                                RowSink& sink);
+  std::int64_t FormatOutputLine(files::SlackText line, std::int32_t number, char separator, int width, RowSink& sink);
 
   // The same line on the screen, at most `lineLength` characters a row: the
   // number stands apart and leaves the first row `lineLength` minus its

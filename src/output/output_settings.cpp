@@ -14,9 +14,7 @@ std::int16_t CorrectedLineLength(std::int16_t typed) {
   return std::clamp<std::int16_t>(typed, 5, 999);
 }
 
-std::int16_t CorrectedMarkerCode(std::int16_t typed) {
-  return typed < 32 || typed > 255 ? kDefaultMarkerCode : typed;
-}
+std::int16_t CorrectedMarkerCode(std::int16_t typed) { return typed < 32 || typed > 255 ? kDefaultMarkerCode : typed; }
 
 void SetRange(OutputSettings& settings, std::int32_t countedLines, std::int32_t typedFirst, std::int32_t typedLast) {
   if (!settings.limitRange) {

@@ -260,11 +260,17 @@ TEST_F(PrinterOutput, HeaderRowsAndFooterAsPrinted) {
   terminal.Type(OptionKeys("yn", "n", "2", "y", "n") + kOriginal + "p" "y" "k");
   EXPECT_FALSE(RunUntilWaiting());
   // A line of 80 characters ends itself, and its line end leaves an empty line.
-  const std::string expected = kDoubleLine + "\r\n\r\n" + Blanks(27) + "FILE <TEXT.TXT>\r\n" + kSingleLine + "\r\n\r\n" +
-                               Blanks(25) + "Line #  1 - 2 \r\n" + Blanks(11) +
-                               "At the beginning of a new line, LINE NUMBERS will be printed.\r\n" + Blanks(36) +
-                               "(if lines are NOT empty)\r\n" + kSingleLine + "\r\n\r\n" + "1. a  b\r\n\r\n2. c\r\n" +
-                               kDoubleLine + "\r\n\r\n" + "\r\n\r\n";
+  const std::string endOfLong = "\r\n\r\n";
+  const std::string expected = kDoubleLine + endOfLong +
+                               Blanks(27) + "FILE <TEXT.TXT>\r\n" +
+                               kSingleLine + endOfLong +
+                               Blanks(25) + "Line #  1 - 2 \r\n" +
+                               Blanks(11) + "At the beginning of a new line, LINE NUMBERS will be printed.\r\n" +
+                               Blanks(36) + "(if lines are NOT empty)\r\n" +
+                               kSingleLine + endOfLong +
+                               "1. a  b\r\n" "\r\n" "2. c\r\n" +
+                               kDoubleLine + endOfLong +
+                               "\r\n\r\n";
   EXPECT_EQ(Printed(), expected);
   EXPECT_EQ(Row(21), Blanks(26) + "OUTPUT successfully completed !");
   EXPECT_EQ(Row(22), "");

@@ -359,8 +359,9 @@ TEST(WriteFileOutput, AVeryLongLineWithTabsAndCodes) {
 TEST(PrinterHeader, AlwaysNamesTheLinesAndTellsTheOptions) {
   auto settings = Settings(false, false, false, 8);
   SetRange(settings, 12);
-  const std::vector<std::string> plain = {DoubleLine(), files::Blanks(27) + "FILE <IN.TXT>", files::Repeat("─"_cp437, 80),
-                                          files::Blanks(25) + "Line #  1 - 12 ", files::Repeat("─"_cp437, 80)};
+  const std::string single = files::Repeat("─"_cp437, 80);
+  const std::vector<std::string> plain = {DoubleLine(), files::Blanks(27) + "FILE <IN.TXT>", single,
+                                          files::Blanks(25) + "Line #  1 - 12 ", single};
   EXPECT_EQ(PrinterHeader(settings, "IN.TXT"), plain);
 
   settings = Settings(true, false, true, 8);

@@ -37,6 +37,14 @@ void Announce(menus::Session& session, menus::Colours colours, int extra, std::s
   screen.WriteAt(21, CentredColumn(namesLength, extra), message);
 }
 
+// For a pass that shows no line number: Esc is looked for every so many lines.
+files::LineProgress EscapeCheck(TextScreen& screen) {
+  constexpr std::uint32_t kLinesPerCheck = 4096;
+  return [&screen, lines = std::uint32_t{0}](std::int32_t) mutable {
+    if (++lines % kLinesPerCheck == 0) screen.Checkpoint();
+  };
+}
+
 // Row 21 blanked with the cursor hidden, and a message on it.
 void Conclude(menus::Session& session, int column, const std::string& message) {
   auto& screen = session.screen;
@@ -131,7 +139,7 @@ bool OutputToScreen(menus::Session& session, OutputSettings settings, int prompt
   files::TextReader original(name);
   OutputLineFormatter formatter(settings, OutputLineFormatter::Medium::kScreen);
   ScreenPages pages(session);
-  ForEachLineInRange(original, settings, [&](files::SlackText line, std::int32_t number) {
+  ForEachLineInRange(original, settings, EscapeCheck(screen), [&](files::SlackText line, std::int32_t number) {
     formatter.ScreenRows(line, number, settings.lineLength, pages);
     return !pages.quit();
   });
@@ -181,7 +189,7 @@ void Print(menus::Session& session, const OutputSettings& settings) {
   auto& printer = session.printer;
   for (const std::string& line : PrinterHeader(settings, session.state.originalFile)) printer.PrintLine(line);
   PrinterRows rows(printer);
-  SendRows(original, settings, ' ', rows);
+  SendRows(original, settings, ' ', rows, EscapeCheck(session.screen));
   rows.Flush();
   for (const std::string& line : PrinterFooter()) printer.PrintLine(line);
   original.Close();
@@ -279,7 +287,7 @@ bool OutputToFile(menus::Session& session, const OutputSettings& settings, int p
            "Based on <" + state.originalFile + "> the new file <" + state.newCopy + "> will be created");
   menus::RunCopy<files::TextReader, files::TextWriter>(
       session, {.row = 21}, [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress&) {
-        WriteFileOutput(original, copy, settings, options, state.originalFile);
+        WriteFileOutput(original, copy, settings, options, state.originalFile, EscapeCheck(screen));
       });
 
   screen::BlankRow(screen, 21);

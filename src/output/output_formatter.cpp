@@ -296,10 +296,11 @@ OutputCount CountOutputLines(files::TextReader& in, const OutputSettings& settin
   return count;
 }
 
-std::int64_t SendRows(files::TextReader& in, const OutputSettings& settings, char separator, RowSink& sink) {
+std::int64_t SendRows(files::TextReader& in, const OutputSettings& settings, char separator, RowSink& sink,
+                      const files::LineProgress& progress) {
   OutputLineFormatter formatter(settings);
   std::int64_t rows = 0;
-  ForEachLineInRange(in, settings, [&](SlackText line, std::int32_t number) {
+  ForEachLineInRange(in, settings, progress, [&](SlackText line, std::int32_t number) {
     rows += formatter.FormatOutputLine(line, number, separator, settings.lineLength, sink);
     return true;
   });
@@ -346,12 +347,13 @@ std::vector<std::string> FileTitle(const OutputSettings& settings, std::string_v
 }
 
 void WriteFileOutput(files::TextReader& in, files::TextWriter& out, const OutputSettings& settings,
-                     const FileOutputOptions& options, std::string_view originalName) {
+                     const FileOutputOptions& options, std::string_view originalName,
+                     const files::LineProgress& progress) {
   if (options.addTitle) {
     for (const std::string& line : FileTitle(settings, originalName)) out.WriteLine(line);
   }
   FileRows rows(out);
-  SendRows(in, settings, static_cast<char>(options.markerCode), rows);
+  SendRows(in, settings, static_cast<char>(options.markerCode), rows, progress);
   out.WriteLine("\r\n");
   if (options.addTitle) out.WriteLine(DoubleLine());
 }

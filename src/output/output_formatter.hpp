@@ -7,8 +7,8 @@
 // A line may be of any length, and expanded it is longer still (a tab may
 // become nine blanks, a code "[27]"). The expanded text is never built whole:
 // wrapping needs at most one row's width of look-ahead, so the formatter
-// hands each row to a sink as soon as it is known. Memory is one row, not
-// one line.
+// hands each row to a sink as soon as it is known. Beyond the line as the
+// reader gives it, memory is one row.
 
 #include <array>
 #include <cstdint>
@@ -119,14 +119,16 @@ class OutputLineFormatter {
 };
 
 // Every line of the file with its counted-line number, for the lines in the
-// range; `handle(line, number)` gives false to stop. The pass ends after the
-// last line in the range.
+// range; `handle(line, number)` gives false to stop. `progress` hears the
+// number of every line read. The pass ends after the last line in the range.
 template <typename Handle>
-void ForEachLineInRange(files::TextReader& in, const OutputSettings& settings, Handle&& handle) {
+void ForEachLineInRange(files::TextReader& in, const OutputSettings& settings, const files::LineProgress& progress,
+                        Handle&& handle) {
   LineCounter counter(settings);
   while (!in.AtEnd()) {
     const files::SlackText line = in.ReadLineView();
     const std::int32_t number = counter.Next(line);
+    if (progress) progress(number);
     if (number > settings.lastLine) return;
     if (InRange(settings, number) && !handle(line, number)) return;
   }
@@ -145,8 +147,10 @@ OutputCount CountOutputLines(files::TextReader& in, const OutputSettings& settin
                              const files::LineProgress& progress = {});
 
 // Every row of every line in the range, with `separator` and the width
-// `lineLength`. Gives the number of rows.
-std::int64_t SendRows(files::TextReader& in, const OutputSettings& settings, char separator, RowSink& sink);
+// `lineLength`; `progress` hears the counted-line number of each line read.
+// Gives the number of rows.
+std::int64_t SendRows(files::TextReader& in, const OutputSettings& settings, char separator, RowSink& sink,
+                      const files::LineProgress& progress = {});
 
 // The file output's own settings.
 struct FileOutputOptions {
@@ -161,7 +165,8 @@ std::vector<std::string> FileTitle(const OutputSettings& settings, std::string_v
 // range (the marker after a line's number), CR LF CR LF after the last row's
 // own line end, and with a title a closing double line. No end sign.
 void WriteFileOutput(files::TextReader& in, files::TextWriter& out, const OutputSettings& settings,
-                     const FileOutputOptions& options, std::string_view originalName);
+                     const FileOutputOptions& options, std::string_view originalName,
+                     const files::LineProgress& progress = {});
 
 // What the printer receives before the rows and after them, one printed line
 // each.

@@ -334,6 +334,25 @@ TEST(WriteFileOutput, TheCopysBytes) {
   }
 }
 
+TEST(WriteFileOutput, HearsEveryLineReadAndEndsAfterTheRange) {
+  // Lines before the range are read (and heard) too; the pass stops at the
+  // first line past it, so the rest of the file is never read.
+  auto settings = Settings(false, false, false, 8);
+  settings.limitRange = true;
+  SetRange(settings, 10, 3, 5);
+  std::string text;
+  for (int i = 1; i <= 10; ++i) text += "l" + std::to_string(i) + "\r\n";
+  std::vector<std::int32_t> heard;
+  testing::TempDir dir;
+  const std::string written = testing::CopyThrough(
+      dir, text, files::kDefaultBufferSize, [&](files::TextReader& in, files::TextWriter& out) {
+        WriteFileOutput(in, out, settings, {.addTitle = false}, "IN.TXT",
+                        [&](std::int32_t line) { heard.push_back(line); });
+      });
+  EXPECT_EQ(written, "l3\r\nl4\r\nl5\r\n\r\n\r\n");
+  EXPECT_EQ(heard, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST(WriteFileOutput, AVeryLongLineWithTabsAndCodes) {
   // Tabs expanded to nine blanks and codes in brackets make the line far
   // longer than it was; the rows come out as the whole text would give them.

@@ -13,6 +13,12 @@
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
+//   lineforge_run manipulate MODE OPTIONS IN OUT         text manipulations, mode 1 to 4; OPTIONS
+//                                                       are letters, or - for none: s special
+//                                                       characters, d umlauts to two letters,
+//                                                       f the same at word starts, a accents to
+//                                                       plain capitals, w signs start words,
+//                                                       t trim spaces, m multiple dots allowed
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -27,6 +33,7 @@
 #include <fstream>
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
 #include "reformat/list_replace.hpp"
@@ -51,7 +58,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -166,6 +173,31 @@ int RunList(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+int RunManipulate(const std::vector<std::string_view>& args) {
+  if (args.size() != 4 || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') Usage();
+  cleaning::TextManipulationOptions options;
+  options.manipulationMode = args[0][0] - '0';
+  options.capitalizeWords = options.manipulationMode == cleaning::kWordStartMode;
+  for (const char letter : args[1]) {
+    switch (letter) {
+      case 's': options.handleSpecialCharacters = true; break;
+      case 'd': options.umlautsToDigraphs = true; break;
+      case 'f': options.firstUmlautsToDigraphs = true; break;
+      case 'a': options.accentsToPlain = true; break;
+      case 'w': options.signsStartWords = true; break;
+      case 't': options.trimSpaces = true; break;
+      case 'm': options.multipleDotsAllowed = true; break;
+      case '-': break;
+      default: Usage();
+    }
+  }
+  files::ByteReader in(args[2]);
+  files::ByteWriter out(args[3]);
+  cleaning::ManipulateText(in, out, options);
+  out.Close();
+  return 0;
+}
+
 // The search strings for the comparisons: frequent words of the generated
 // text, each replaced by its upper-case form, for us and for sed.
 int MakeLists(const std::vector<std::string_view>& args) {
@@ -211,6 +243,7 @@ int main(int argc, char** argv) {
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
     if (core == "list") return RunList(args);
+    if (core == "manipulate") return RunManipulate(args);
     if (core == "make-lists") return MakeLists(args);
   } catch (const TrappedError& e) {
     std::fprintf(stderr, "lineforge_run: error %d\n", e.number);

@@ -1,6 +1,7 @@
 #include "built_modules.hpp"
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
 #include "reformat/unformat.hpp"
@@ -20,7 +21,7 @@ menus::ModuleTable BuiltModules() {
   table.unformat = reformat::Unformat;
   table.output = nullptr;
   // Menu II
-  table.textManipulations = nullptr;
+  table.textManipulations = cleaning::TextManipulations;
   table.lineModifications = nullptr;
   table.codeFilter = cleaning::CodeFilter;
   table.controlCodes = nullptr;

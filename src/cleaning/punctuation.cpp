@@ -1,5 +1,8 @@
 #include "cleaning/punctuation.hpp"
 
+#include <array>
+#include <cstddef>
+
 #include "cleaning/special_characters.hpp"
 
 namespace lineforge::cleaning {
@@ -24,6 +27,29 @@ constexpr bool IsInsideWordNeighbour(int c) { return c >= 91 && c <= 122; }
 
 constexpr int Code(char c) { return static_cast<unsigned char>(c); }
 
+// A character none of the rules touches, whatever follows it: no blank,
+// period mark, "!", "?", bracket, capital (the accented ones included) or
+// code up to 32. (A small letter still takes a capital after a period; the
+// caller looks at what comes before.)
+const std::array<bool, 256> kPlainCharacters = [] {
+  std::array<bool, 256> plain{};
+  for (int code = 33; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    plain[static_cast<std::size_t>(code)] = !IsPeriodMark(code) && !IsExclamationOrQuestion(code) &&
+                                            !IsOpeningBracket(code) && !IsClosingBracket(code) &&
+                                            !IsCapital(code) && LowerInsideWordForCorrections(c) == c;
+  }
+  return plain;
+}();
+
+// Whether a character passes unchanged, by what comes before it: a plain
+// one does unless a period mark, "!" or "?" comes right before it, or a
+// period and a blank.
+inline bool PassesUnchanged(char c, char p, char beforeP) {
+  return kPlainCharacters[static_cast<unsigned char>(c)] && !IsPeriodMark(p) && !IsExclamationOrQuestion(p) &&
+         !(p == ' ' && beforeP == '.');
+}
+
 }  // namespace
 
 PunctuationCorrector::PunctuationCorrector(const TextManipulationOptions& options)
@@ -37,7 +63,44 @@ void PunctuationCorrector::StartLine() {
 }
 
 char* PunctuationCorrector::Feed(std::string_view piece, char* out) {
-  for (const char c : piece) out = Take(c, out);
+  // Once the two characters waiting are the piece's, each position finds
+  // both its followers in the piece.
+  std::size_t next = 0;
+  while (next < piece.size() && (next < 2 || waitingCount_ < 2)) out = Take(piece[next++], out);
+  if (next == piece.size()) return out;
+  taken_ += piece.size() - next;
+  // Most characters pass unchanged; the rules are asked about the others.
+  char previous = previous_;
+  char beforePrevious = beforePrevious_;
+  std::size_t passed = 0;
+  for (; next < piece.size(); ++next) {
+    const char current = piece[next - 2];
+    if (PassesUnchanged(current, previous, beforePrevious)) {
+      *out++ = current;
+      beforePrevious = previous;
+      previous = current;
+      ++passed;
+      continue;
+    }
+    if (passed != 0) {
+      visibleSeen_ = true;  // a plain character is a visible one
+      judged_ += passed;
+      passed = 0;
+    }
+    previous_ = previous;
+    beforePrevious_ = beforePrevious;
+    out = Correct(current, Code(piece[next - 1]), Code(piece[next]), out);
+    previous = previous_;
+    beforePrevious = beforePrevious_;
+  }
+  if (passed != 0) {
+    visibleSeen_ = true;
+    judged_ += passed;
+  }
+  previous_ = previous;
+  beforePrevious_ = beforePrevious;
+  waiting_[0] = piece[piece.size() - 2];
+  waiting_[1] = piece[piece.size() - 1];
   return out;
 }
 

@@ -14,11 +14,9 @@
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
 //   lineforge_run manipulate MODE OPTIONS IN OUT         text manipulations, mode 1 to 4; OPTIONS
-//                                                       are letters, or - for none: s special
-//                                                       characters, d umlauts to two letters,
-//                                                       f the same at word starts, a accents to
-//                                                       plain capitals, w signs start words,
-//                                                       t trim spaces, m multiple dots allowed
+//                                                       are the letters of
+//                                                       support/manipulation_options.hpp (s
+//                                                       special characters, t trim, ...), or -
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -40,6 +38,7 @@
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"
 #include "screen/printer_channel.hpp"
+#include "support/manipulation_options.hpp"
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
 #include "output/spaces_to_tabs.hpp"
@@ -175,22 +174,7 @@ int RunList(const std::vector<std::string_view>& args) {
 
 int RunManipulate(const std::vector<std::string_view>& args) {
   if (args.size() != 4 || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') Usage();
-  cleaning::TextManipulationOptions options;
-  options.manipulationMode = args[0][0] - '0';
-  options.capitalizeWords = options.manipulationMode == cleaning::kWordStartMode;
-  for (const char letter : args[1]) {
-    switch (letter) {
-      case 's': options.handleSpecialCharacters = true; break;
-      case 'd': options.umlautsToDigraphs = true; break;
-      case 'f': options.firstUmlautsToDigraphs = true; break;
-      case 'a': options.accentsToPlain = true; break;
-      case 'w': options.signsStartWords = true; break;
-      case 't': options.trimSpaces = true; break;
-      case 'm': options.multipleDotsAllowed = true; break;
-      case '-': break;
-      default: Usage();
-    }
-  }
+  const auto options = testing::ManipulationOptions(args[0][0] - '0', args[1]);
   files::ByteReader in(args[2]);
   files::ByteWriter out(args[3]);
   cleaning::ManipulateText(in, out, options);

@@ -108,7 +108,8 @@ char* WordStartStep::Feed(std::string_view piece, char* out) {
 
 std::optional<ByteTranslation> ByteForByte(const TextManipulationOptions& options) {
   const int mode = options.manipulationMode;
-  if ((mode != kLowerCaseMode && mode != kUpperCaseMode) || (options.handleSpecialCharacters && options.umlautsToDigraphs)) {
+  if ((mode != kLowerCaseMode && mode != kUpperCaseMode) ||
+      (options.handleSpecialCharacters && options.umlautsToDigraphs)) {
     return std::nullopt;
   }
   TextManipulationOptions lower = options;

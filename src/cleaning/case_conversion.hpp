@@ -59,9 +59,9 @@ class WordStartStep {
 // unless umlauts become two letters: a to z raised (or A to Z lowered), and
 // the codes from 128 up by a table.
 struct ByteTranslation {
-  bool raise = true;               // a to z raised, or A to Z lowered
-  bool highCodesChange = false;    // whether any code from 128 up changes
-  std::array<char, 128> high{};    // what codes 128 to 255 become
+  bool raise = true;             // a to z raised, or A to Z lowered
+  bool highCodesChange = false;  // whether any code from 128 up changes
+  std::array<char, 128> high{};  // what codes 128 to 255 become
 };
 
 // The translation of modes 1 and 2, when each of their characters becomes

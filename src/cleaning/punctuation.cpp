@@ -36,8 +36,8 @@ const std::array<bool, 256> kPlainCharacters = [] {
   for (int code = 33; code < 256; ++code) {
     const char c = static_cast<char>(code);
     plain[static_cast<std::size_t>(code)] = !IsPeriodMark(code) && !IsExclamationOrQuestion(code) &&
-                                            !IsOpeningBracket(code) && !IsClosingBracket(code) &&
-                                            !IsCapital(code) && LowerInsideWordForCorrections(c) == c;
+                                            !IsOpeningBracket(code) && !IsClosingBracket(code) && !IsCapital(code) &&
+                                            LowerInsideWordForCorrections(c) == c;
   }
   return plain;
 }();

@@ -43,9 +43,12 @@ OneOrTwo Digraph(char c, std::string_view umlauts, DigraphForm form) {
   if (at == std::string_view::npos) return OneOrTwo::Of(c);
   const char vowel = kUmlautVowels[at];
   switch (form) {
-    case DigraphForm::kSmall: return OneOrTwo::Of(static_cast<char>(vowel + ('a' - 'A')), 'e');
-    case DigraphForm::kCapitals: return OneOrTwo::Of(vowel, 'E');
-    case DigraphForm::kCapitalFirst: break;
+    case DigraphForm::kSmall:
+      return OneOrTwo::Of(static_cast<char>(vowel + ('a' - 'A')), 'e');
+    case DigraphForm::kCapitals:
+      return OneOrTwo::Of(vowel, 'E');
+    case DigraphForm::kCapitalFirst:
+      break;
   }
   return OneOrTwo::Of(vowel, 'e');
 }

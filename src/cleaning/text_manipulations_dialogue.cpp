@@ -175,7 +175,8 @@ void AskMultipleDots(TextScreen& screen, TextManipulationOptions& options) {
   screen.WriteLine("  e) Multiple SPACES between words            e.g.:   < ... Text.  Continue >");
   screen.WriteLine("  f) Multiple PUNCTUATION marks               e.g.:   < ... Text,.;continue >");
   screen.WriteLine();
-  options.multipleDotsAllowed = AskAt(screen, 12, "Should MULTIPLE DOTS be allowed", screen::kDefaultNo) == screen::kAnswerYes;
+  options.multipleDotsAllowed =
+      AskAt(screen, 12, "Should MULTIPLE DOTS be allowed", screen::kDefaultNo) == screen::kAnswerYes;
 }
 
 // The questions of the mode in their order; gives the answer to the last,

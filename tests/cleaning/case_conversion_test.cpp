@@ -7,23 +7,25 @@
 #include <string_view>
 #include <vector>
 
-#include "manipulation_options.hpp"
 #include "platform/cp437.hpp"
 #include "support/core_runs.hpp"
+#include "support/manipulation_options.hpp"
 
 namespace lineforge::cleaning {
 namespace {
 
+using testing::ManipulationOptions;
+
 struct LineCase {
   const char* what;
-  std::string_view letters;  // the options, as in manipulation_options.hpp
+  std::string_view letters;  // the options, as in support/manipulation_options.hpp
   std::string_view line;
   std::string_view expected;
 };
 
 void ExpectLines(int mode, const std::vector<LineCase>& cases) {
   for (const auto& c : cases) {
-    const auto options = Options(mode, c.letters);
+    const auto options = ManipulationOptions(mode, c.letters);
     const std::string result = mode == kUpperCaseMode ? UpperCaseLine(c.line, options) : WordStartLine(c.line, options);
     EXPECT_EQ(result, c.expected) << c.what;
   }
@@ -91,8 +93,8 @@ TEST(CaseModes, NeverTurnALetterTheWrongWay) {
     }
     for (int i = 0; i < 20; ++i) {
       const std::string line = testing::RandomText(random, alphabet, 30);
-      const std::string lower = WordStartLine(line, Options(kLowerCaseMode, letters));
-      const std::string upper = UpperCaseLine(line, Options(kUpperCaseMode, letters));
+      const std::string lower = WordStartLine(line, ManipulationOptions(kLowerCaseMode, letters));
+      const std::string upper = UpperCaseLine(line, ManipulationOptions(kUpperCaseMode, letters));
       const bool special = letters.find('s') != std::string::npos;
       for (const char c : lower) {
         EXPECT_FALSE(c >= 'A' && c <= 'Z') << letters << " " << line;
@@ -113,7 +115,7 @@ TEST(CaseModes, NeverTurnALetterTheWrongWay) {
 // ---- Whole buffers of lines at once ------------------------------------------------
 
 TEST(TranslateWholeLines, OnlyLinesEndingInCrLf) {
-  const auto translation = ByteForByte(Options(kUpperCaseMode, "s"));
+  const auto translation = ByteForByte(ManipulationOptions(kUpperCaseMode, "s"));
   ASSERT_TRUE(translation);
   char to[64];
   EXPECT_EQ(TranslateWholeLines("ab\r\ncd\r\nef", *translation, to), 2U);
@@ -130,9 +132,9 @@ TEST(TranslateWholeLines, OnlyLinesEndingInCrLf) {
       {"nothing", ""},
   };
   for (const auto& [what, bytes] : irregular) EXPECT_FALSE(TranslateWholeLines(bytes, *translation, to)) << what;
-  EXPECT_FALSE(ByteForByte(Options(kUpperCaseMode, "sd"))) << "umlauts may become two letters";
-  EXPECT_FALSE(ByteForByte(Options(kWordStartMode)));
-  EXPECT_TRUE(ByteForByte(Options(kUpperCaseMode, "d"))) << "umlauts stay without the special characters";
+  EXPECT_FALSE(ByteForByte(ManipulationOptions(kUpperCaseMode, "sd"))) << "umlauts may become two letters";
+  EXPECT_FALSE(ByteForByte(ManipulationOptions(kWordStartMode)));
+  EXPECT_TRUE(ByteForByte(ManipulationOptions(kUpperCaseMode, "d"))) << "umlauts stay without the special characters";
 }
 
 // A buffer of whole lines translated at once is the lines translated one by
@@ -143,7 +145,7 @@ TEST(TranslateWholeLines, AsTheLinesOneByOne) {
   std::mt19937 random(7);
   for (const auto& letters : {"", "s", "sa"}) {
     for (const int mode : {kLowerCaseMode, kUpperCaseMode}) {
-      const auto options = Options(mode, letters);
+      const auto options = ManipulationOptions(mode, letters);
       const auto translation = ByteForByte(options);
       ASSERT_TRUE(translation);
       for (int i = 0; i < 40; ++i) {

@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "manipulation_options.hpp"
 #include "platform/cp437.hpp"
+#include "support/manipulation_options.hpp"
 
 namespace lineforge::cleaning {
 namespace {
+
+using testing::ManipulationOptions;
 
 struct PunctuationCase {
   const char* what;
@@ -19,8 +21,14 @@ struct PunctuationCase {
   std::string_view letters = {};  // m: multiple dots allowed, s: special characters
 };
 
+void ExpectCorrections(const std::vector<PunctuationCase>& cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(CorrectPunctuation(c.line, ManipulationOptions(kPunctuationMode, c.letters)), c.expected) << c.what;
+  }
+}
+
 TEST(CorrectPunctuation, TheCorrectionsOnTheScreen) {
-  const std::vector<PunctuationCase> cases = {
+  ExpectCorrections({
       {"a) no blank before a period mark", "Text . Continue", "Text. Continue"},
       {"b) a blank after it", "Text.Continue", "Text. Continue"},
       {"c) a capital after a period and a blank", "Text. continue", "Text. Continue"},
@@ -41,15 +49,12 @@ TEST(CorrectPunctuation, TheCorrectionsOnTheScreen) {
       {"a tab is no blank and no small letter", "\tCD", "\tCD"},
       {"a digit after the period and then a blank", "3.5 m", "3.5 m"},
       {"a letter before the digit", "No.5", "No. 5"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CorrectPunctuation(c.line, Options(kPunctuationMode, c.letters)), c.expected) << c.what;
-  }
+  });
 }
 
 // The cases where the rules as first written lost text or broke numbers.
 TEST(CorrectPunctuation, NothingLostAndNumbersWhole) {
-  const std::vector<PunctuationCase> cases = {
+  ExpectCorrections({
       {"words do not merge after a question mark", "OK?  Yes", "OK? Yes"},
       {"a question mark after a period mark stays", "Text.? More", "Text? More"},
       {"at the line's end too", "Really,?", "Really?"},
@@ -59,14 +64,11 @@ TEST(CorrectPunctuation, NothingLostAndNumbersWhole) {
       {"no blank before a closing bracket after a period", "(Stop.)", "(Stop.)"},
       {"a word right after a question mark gets a blank, followed by a blank or not", "Why?I am", "Why? I am"},
       {"likewise", "Stop!Go", "Stop! Go"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CorrectPunctuation(c.line, Options(kPunctuationMode, c.letters)), c.expected) << c.what;
-  }
+  });
 }
 
 TEST(CorrectPunctuation, TheRulesInTheirOrder) {
-  const std::vector<PunctuationCase> cases = {
+  ExpectCorrections({
       {"an empty line", "", ""},
       {"nothing before an exclamation mark", "Stop ! Go", "Stop! Go"},
       {"nor a period mark before a question mark", "Why,?", "Why?"},
@@ -80,10 +82,7 @@ TEST(CorrectPunctuation, TheRulesInTheirOrder) {
       {"and without them", "aÄb"_cp437, "aÄb"_cp437},
       {"a blank after an opening bracket", "[ x", "[x"},
       {"the first character stays, even a blank before a period mark", " .a", " . A"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CorrectPunctuation(c.line, Options(kPunctuationMode, c.letters)), c.expected) << c.what;
-  }
+  });
 }
 
 }  // namespace

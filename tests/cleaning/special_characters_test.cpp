@@ -5,21 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "manipulation_options.hpp"
+#include "support/manipulation_options.hpp"
 
 namespace lineforge::cleaning {
 namespace {
+
+using testing::ManipulationOptions;
 
 std::string Code(int code) { return std::string(1, static_cast<char>(code)); }
 
 // The tables by their codes: each pair of code page 437 as the program
 // must know it, whatever the source file's letters look like.
 TEST(SpecialCharacters, TheTablesByCode) {
-  const auto upper = Options(kUpperCaseMode, "sda");
-  const auto upperOnly = Options(kUpperCaseMode, "s");
-  const auto wordStart = Options(kWordStartMode, "sfa");
-  const auto inside = Options(kWordStartMode, "sd");
-  const auto insideOnly = Options(kWordStartMode, "s");
+  const auto upper = ManipulationOptions(kUpperCaseMode, "sda");
+  const auto upperOnly = ManipulationOptions(kUpperCaseMode, "s");
+  const auto wordStart = ManipulationOptions(kWordStartMode, "sfa");
+  const auto inside = ManipulationOptions(kWordStartMode, "sd");
+  const auto insideOnly = ManipulationOptions(kWordStartMode, "s");
   struct Case {
     int from;
     std::string upper;      // mode 2 with both options
@@ -76,8 +78,11 @@ TEST(SpecialCharacters, TheTablesByCode) {
 }
 
 TEST(SpecialCharacters, TheCorrectionsLowerSixCapitals) {
-  const std::vector<std::pair<int, int>> lowered = {{142, 132}, {154, 129}, {153, 148}, {146, 145}, {144, 130}, {128, 135}};
-  for (const auto& [from, to] : lowered) EXPECT_EQ(LowerInsideWordForCorrections(static_cast<char>(from)), static_cast<char>(to)) << from;
+  const std::vector<std::pair<int, int>> lowered = {{142, 132}, {154, 129}, {153, 148},
+                                                    {146, 145}, {144, 130}, {128, 135}};
+  for (const auto& [from, to] : lowered) {
+    EXPECT_EQ(LowerInsideWordForCorrections(static_cast<char>(from)), static_cast<char>(to)) << from;
+  }
   for (const int kept : {165, 143, 132, 160, 65}) {
     EXPECT_EQ(LowerInsideWordForCorrections(static_cast<char>(kept)), static_cast<char>(kept)) << kept;
   }

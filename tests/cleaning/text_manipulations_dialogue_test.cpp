@@ -97,7 +97,8 @@ TEST_F(TextManipulationsTest, TheOptionScreen) {
   EXPECT_EQ(ColoursOf(6, 12), (Colours{12, 0}));
   EXPECT_EQ(ColoursOf(9, 1), (Colours{1, 0}));
   EXPECT_EQ(ColoursOf(10, 1), (Colours{1, 7}));
-  EXPECT_EQ(Row(11), "    Handle SPECIAL CHARACTERS [CODE 128-165 (e.g. Ä, é, ü)]" + std::string(6, ' ') + " (Yes/No) ?");
+  EXPECT_EQ(Row(11),
+            "    Handle SPECIAL CHARACTERS [CODE 128-165 (e.g. Ä, é, ü)]" + std::string(6, ' ') + " (Yes/No) ?");
   EXPECT_EQ(ColoursOf(11, 5), (Colours{1, 7}));
 }
 

@@ -11,12 +11,14 @@
 #include "cleaning/punctuation.hpp"
 #include "files/text.hpp"
 #include "files/text_files.hpp"
-#include "manipulation_options.hpp"
 #include "support/core_runs.hpp"
+#include "support/manipulation_options.hpp"
 #include "support/temp_dir.hpp"
 
 namespace lineforge::cleaning {
 namespace {
+
+using testing::ManipulationOptions;
 
 using namespace std::string_literals;  // "\0" inside a literal needs the s suffix
 
@@ -38,7 +40,8 @@ struct FrameCase {
 };
 
 TEST(ManipulateText, CopiesLineByLineWhereverTheBufferEnds) {
-  const auto upper = Options(kUpperCaseMode);
+  const auto upper = ManipulationOptions(kUpperCaseMode);
+  const auto words = ManipulationOptions(kWordStartMode);
   const std::vector<FrameCase> cases = {
       {"an empty file: the end sign alone", upper, "", "\x1A"},
       {"lines end in CR LF, the end sign after them", upper, "ab\r\ncd\r\n", "AB\r\nCD\r\n\x1A"},
@@ -50,18 +53,20 @@ TEST(ManipulateText, CopiesLineByLineWhereverTheBufferEnds) {
       {"code 26 ends the reading", upper, "ab\r\ncd\x1A" "ef\r\n", "AB\r\nCD\r\n\x1A"},
       {"right after a line end", upper, "ab\r\n\x1A" "cd", "AB\r\n\x1A"},
       {"at the very start", upper, "\x1A" "ab\r\n", "\x1A"},
-      {"leading spaces, also on an empty line", Options(kUpperCaseMode, "", 5), "\r\nab\r\n",
+      {"leading spaces, also on an empty line", ManipulationOptions(kUpperCaseMode, "", 5), "\r\nab\r\n",
        "     \r\n     AB\r\n\x1A"},
-      {"trimmed: blanks only, tabs stay", Options(kUpperCaseMode, "t"), "  a b  \r\n\t x \t\r\n   \r\n",
+      {"trimmed: blanks only, tabs stay", ManipulationOptions(kUpperCaseMode, "t"), "  a b  \r\n\t x \t\r\n   \r\n",
        "A B\r\n\t X \t\r\n\r\n\x1A"},
-      {"trimmed, then the leading spaces", Options(kLowerCaseMode, "t", 2), "   AB   \r\n", "  ab\r\n\x1A"},
-      {"mode 3 starts afresh on each line", Options(kWordStartMode), "one two\r\nthree", "One Two\r\nThree\r\n\x1A"},
-      {"mode 3 across a lone LF: the LF is no word end", Options(kWordStartMode), "ab\ncd\r\n", "Ab\ncd\r\n\x1A"},
-      {"mode 4 on each line", Options(kPunctuationMode), "Text . Continue\r\nOK?  Yes\r\n",
+      {"trimmed, then the leading spaces", ManipulationOptions(kLowerCaseMode, "t", 2), "   AB   \r\n",
+       "  ab\r\n\x1A"},
+      {"mode 3 starts afresh on each line", words, "one two\r\nthree", "One Two\r\nThree\r\n\x1A"},
+      {"mode 3 across a lone LF: the LF is no word end", words, "ab\ncd\r\n", "Ab\ncd\r\n\x1A"},
+      {"mode 4 on each line", ManipulationOptions(kPunctuationMode), "Text . Continue\r\nOK?  Yes\r\n",
        "Text. Continue\r\nOK? Yes\r\n\x1A"},
-      {"mode 4 on the trimmed line: its end follows the last character", Options(kPunctuationMode, "t"),
+      {"mode 4 on the trimmed line: its end follows the last character", ManipulationOptions(kPunctuationMode, "t"),
        " Stop ( now )   \r\n", "Stop (now)\r\n\x1A"},
-      {"two letters for one, at a buffer's end or not", Options(kUpperCaseMode, "sd"), "gr\x81n\r\n", "GRUEN\r\n\x1A"},
+      {"two letters for one, at a buffer's end or not", ManipulationOptions(kUpperCaseMode, "sd"), "gr\x81n\r\n",
+       "GRUEN\r\n\x1A"},
   };
   testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
@@ -83,7 +88,7 @@ TEST(ManipulateText, CountsEveryLineAsItBegins) {
       testing::TempDir dir;
       std::vector<std::int32_t> shown;
       std::int32_t lines = 0;
-      Copy(dir, input, Options(mode), bufferSize, &shown, &lines);
+      Copy(dir, input, ManipulationOptions(mode), bufferSize, &shown, &lines);
       EXPECT_EQ(lines, 2004);
       EXPECT_EQ(shown, expected);
     });
@@ -138,9 +143,10 @@ std::string RandomText(std::mt19937& random, bool noisy) {
 
 TEST(ManipulateText, AgreesWithTheLineReaderOnRandomText) {
   const std::vector<TextManipulationOptions> optionSets = {
-      Options(kLowerCaseMode),           Options(kLowerCaseMode, "sd", 3), Options(kUpperCaseMode, "s"),
-      Options(kUpperCaseMode, "sdat"),   Options(kWordStartMode, "w"),    Options(kWordStartMode, "sfdat", 1),
-      Options(kPunctuationMode),         Options(kPunctuationMode, "smt"),
+      ManipulationOptions(kLowerCaseMode),          ManipulationOptions(kLowerCaseMode, "sd", 3),
+      ManipulationOptions(kUpperCaseMode, "s"),     ManipulationOptions(kUpperCaseMode, "sdat"),
+      ManipulationOptions(kWordStartMode, "w"),     ManipulationOptions(kWordStartMode, "sfdat", 1),
+      ManipulationOptions(kPunctuationMode),        ManipulationOptions(kPunctuationMode, "smt"),
   };
   std::mt19937 random(2024);
   testing::TempDir dir;
@@ -163,10 +169,11 @@ TEST(ManipulateText, ALineLongerThanTheBuffers) {
   testing::TempDir dir;
   const std::string blanks(300'000, ' ');
   const std::string input = blanks + "a." + blanks + "b\n" + blanks;
-  EXPECT_EQ(Copy(dir, input, Options(kUpperCaseMode, "t"), 4096), "A." + blanks + "B\n\r\n\x1A");
+  EXPECT_EQ(Copy(dir, input, ManipulationOptions(kUpperCaseMode, "t"), 4096), "A." + blanks + "B\n\r\n\x1A");
   // The letter is two blanks from the period: it stays small.
-  EXPECT_EQ(Copy(dir, input, Options(kPunctuationMode, "t"), 4096), "a. b\n\r\n\x1A");
-  EXPECT_EQ(Copy(dir, input, Options(kWordStartMode), 4096), blanks + "A." + blanks + "B\n" + blanks + "\r\n\x1A");
+  EXPECT_EQ(Copy(dir, input, ManipulationOptions(kPunctuationMode, "t"), 4096), "a. b\n\r\n\x1A");
+  EXPECT_EQ(Copy(dir, input, ManipulationOptions(kWordStartMode), 4096),
+            blanks + "A." + blanks + "B\n" + blanks + "\r\n\x1A");
 }
 
 }  // namespace

@@ -19,7 +19,16 @@ wait_for "MAIN MENU <LINEFORGE> MANAGER"
 keys 3
 wait_for "Your choice : ENTER <V> or <P>"
 keys V
-choose_files notes.txt copy
+wait_for "Do you want to see FILE NAMES"
+keys n
+wait_for "FILE NAME for processing >"
+type_line "notes.txt"
+wait_for "FILE NAME for the NEW COPY >"
+type_line "copy"
+wait_for "Do you ACCEPT FILE NAME"
+keys y
+wait_for "ALL RIGHT to proceed ?"
+keys y
 wait_for "COPY <COPY.ASC> has been created and is available."
 wait_for "FILE <NOTES.TXT> has been handled successfully"
 [ "$(cat "$work/COPY.ASC")" = "$expected" ] ||

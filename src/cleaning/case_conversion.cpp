@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "files/text.hpp"
-#include "platform/scan/wide_vectors.hpp"
 
 namespace lineforge::cleaning {
 
@@ -106,7 +105,7 @@ char* WordStartStep::Feed(std::string_view piece, char* out) {
   return out;
 }
 
-std::optional<ByteTranslation> ByteForByte(const TextManipulationOptions& options) {
+std::optional<CaseTranslation> ByteForByte(const TextManipulationOptions& options) {
   const int mode = options.manipulationMode;
   if ((mode != kLowerCaseMode && mode != kUpperCaseMode) ||
       (options.handleSpecialCharacters && options.umlautsToDigraphs)) {
@@ -114,7 +113,7 @@ std::optional<ByteTranslation> ByteForByte(const TextManipulationOptions& option
   }
   TextManipulationOptions lower = options;
   lower.capitalizeWords = false;
-  ByteTranslation translation;
+  CaseTranslation translation;
   translation.raise = mode == kUpperCaseMode;
   for (int code = 128; code < 256; ++code) {
     const char c = static_cast<char>(code);
@@ -126,8 +125,7 @@ std::optional<ByteTranslation> ByteForByte(const TextManipulationOptions& option
   return translation;
 }
 
-LINEFORGE_WIDE_VECTORS std::optional<std::size_t> TranslateWholeLines(std::string_view bytes,
-                                                                      const ByteTranslation& translation, char* to) {
+std::optional<std::size_t> TranslateWholeLines(std::string_view bytes, const CaseTranslation& translation, char* to) {
   constexpr unsigned char kLineFeed = 10;
   constexpr unsigned char kReturn = 13;
   constexpr unsigned char kEndSign = 26;

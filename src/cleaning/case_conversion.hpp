@@ -58,7 +58,7 @@ class WordStartStep {
 // Modes 1 and 2 change each character on its own into one character,
 // unless umlauts become two letters: a to z raised (or A to Z lowered), and
 // the codes from 128 up by a table.
-struct ByteTranslation {
+struct CaseTranslation {
   bool raise = true;             // a to z raised, or A to Z lowered
   bool highCodesChange = false;  // whether any code from 128 up changes
   std::array<char, 128> high{};  // what codes 128 to 255 become
@@ -66,14 +66,14 @@ struct ByteTranslation {
 
 // The translation of modes 1 and 2, when each of their characters becomes
 // one; nothing for mode 3 and 4 and for umlauts to two letters.
-std::optional<ByteTranslation> ByteForByte(const TextManipulationOptions& options);
+std::optional<CaseTranslation> ByteForByte(const TextManipulationOptions& options);
 
 // Translates `bytes` into `to` (room for as many) and gives the number of
 // CRs among them, when they hold only characters and lines ending in CR LF:
 // no code 0 or 26, no CR without an LF after it or LF without a CR before
 // it, and no CR last or LF first. Nothing otherwise; what was written at
 // `to` is then of no use.
-std::optional<std::size_t> TranslateWholeLines(std::string_view bytes, const ByteTranslation& translation, char* to);
+std::optional<std::size_t> TranslateWholeLines(std::string_view bytes, const CaseTranslation& translation, char* to);
 
 // One line of mode 2, and of modes 1 and 3.
 std::string UpperCaseLine(std::string_view line, const TextManipulationOptions& options);

@@ -133,7 +133,7 @@ class LineFrame {
 // one go; any other buffer goes through the line splitter and the step.
 template <typename Step>
 std::int32_t CopyLines(files::ByteReader& original, files::ByteWriter& copy, const TextManipulationOptions& options,
-                       Step step, const std::optional<ByteTranslation>& byteForByte,
+                       Step step, const std::optional<CaseTranslation>& byteForByte,
                        const files::LineProgress& progress, std::size_t chunkSize) {
   chunkSize = std::max<std::size_t>(chunkSize, 1);
   const std::unique_ptr<char[]> chunk(new char[chunkSize]);

@@ -16,6 +16,10 @@
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
+//   lineforge_run manipulate MODE OPTIONS IN OUT         text manipulations, mode 1 to 4; OPTIONS
+//                                                       are the letters of
+//                                                       support/manipulation_options.hpp (s
+//                                                       special characters, t trim, ...), or -
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -30,12 +34,14 @@
 #include <fstream>
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
 #include "reformat/list_replace.hpp"
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"
 #include "screen/printer_channel.hpp"
+#include "support/manipulation_options.hpp"
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
 #include "output/line_edits.hpp"
@@ -55,7 +61,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -187,6 +193,16 @@ int RunList(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+int RunManipulate(const std::vector<std::string_view>& args) {
+  if (args.size() != 4 || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') Usage();
+  const auto options = testing::ManipulationOptions(args[0][0] - '0', args[1]);
+  files::ByteReader in(args[2]);
+  files::ByteWriter out(args[3]);
+  cleaning::ManipulateText(in, out, options);
+  out.Close();
+  return 0;
+}
+
 // The search strings for the comparisons: frequent words of the generated
 // text, each replaced by its upper-case form, for us and for sed.
 int MakeLists(const std::vector<std::string_view>& args) {
@@ -233,6 +249,7 @@ int main(int argc, char** argv) {
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
     if (core == "list") return RunList(args);
+    if (core == "manipulate") return RunManipulate(args);
     if (core == "make-lists") return MakeLists(args);
   } catch (const TrappedError& e) {
     std::fprintf(stderr, "lineforge_run: error %d\n", e.number);

@@ -40,6 +40,12 @@ grep -q "$first" text.txt || fail "the first search word is not in the text"
 ! grep -q "$first" replaced.txt || fail "typed search and replace left \"$first\""
 ! grep -q "$first" listed.txt || fail "the list method left \"$first\""
 
+"$bin/lineforge_run" manipulate 2 s text.txt upper.txt
+{ tr 'a-z\204\201' 'A-Z\216\232' <text.txt; printf '\032'; } | cmp - upper.txt || fail "text manipulation 2 differs from tr"
+"$bin/lineforge_run" manipulate 4 - text.txt corrected.txt
+[ "$(tail -c 1 corrected.txt | od -An -tu1 | tr -d ' ')" = 26 ] || fail "text manipulation 4 left no end sign"
+! grep -q '[a-z]  [a-z]' corrected.txt || fail "text manipulation 4 left a run of blanks"
+
 cp text.txt sorted.txt
 "$bin/lineforge_run" sort 1 sorted.txt
 tr -d '\r' <sorted.txt | LC_ALL=C sort -c || fail "the line sorter's file is not sorted"

@@ -73,6 +73,22 @@ type_line() {
   tm send-keys -t "$pane" Enter
 }
 
+# The usual file dialogs of a module: no listing, the ORIGINAL file, the
+# name of the NEW COPY accepted, and yes to the confirmation.
+choose_files() {
+  local original=$1 copy=$2
+  wait_for "Do you want to see FILE NAMES"
+  keys n
+  wait_for "FILE NAME for processing >"
+  type_line "$original"
+  wait_for "FILE NAME for the NEW COPY >"
+  type_line "$copy"
+  wait_for "Do you ACCEPT FILE NAME"
+  keys y
+  wait_for "ALL RIGHT to proceed ?"
+  keys y
+}
+
 # A pane running a plain shell, so what a program leaves behind is visible.
 start_shell() {
   tm new-session -d -s "$pane" -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cleaning/case_conversion.hpp"
-#include "cleaning/line_pieces.hpp"
+#include "files/line_pieces.hpp"
 #include "cleaning/line_steps.hpp"
 #include "cleaning/punctuation.hpp"
 
@@ -139,7 +139,7 @@ std::int32_t CopyLines(files::ByteReader& original, files::ByteWriter& copy, con
   const std::unique_ptr<char[]> chunk(new char[chunkSize]);
   CopyBuffer out(copy, chunkSize);
   LineFrame<Step> frame(step, options, out);
-  LineSplitter splitter(progress);
+  files::LineSplitter splitter(progress);
   const bool wholeBuffers = byteForByte && !options.trimSpaces && options.leadingSpaces <= 0;
   for (std::size_t got; (got = original.Read(chunk.get(), chunkSize)) != 0;) {
     const std::string_view bytes(chunk.get(), got);

@@ -1,10 +1,10 @@
-#include "cleaning/line_pieces.hpp"
+#include "files/line_pieces.hpp"
 
 #include <limits>
 
 #include "platform/errors.hpp"
 
-namespace lineforge::cleaning {
+namespace lineforge::files {
 
 void LineSplitter::PassWholeLines(std::string_view bytes, std::size_t returns) {
   if (bytes.empty()) return;
@@ -26,4 +26,4 @@ void LineSplitter::PassWholeLines(std::string_view bytes, std::size_t returns) {
   lineFeedEndsLine_ = false;
 }
 
-}  // namespace lineforge::cleaning
+}  // namespace lineforge::files

@@ -17,7 +17,7 @@
 #include "files/byte_files.hpp"
 #include "files/line_loop.hpp"
 
-namespace lineforge::cleaning {
+namespace lineforge::files {
 
 // Splits the bytes of a file, given a buffer at a time, into lines for a
 // sink: sink.StartLine(), then sink.Piece(text) for each run of the line's
@@ -25,7 +25,7 @@ namespace lineforge::cleaning {
 // counted and reported to `progress` as they begin.
 class LineSplitter {
  public:
-  explicit LineSplitter(const files::LineProgress& progress) : progress_(progress) {}
+  explicit LineSplitter(const LineProgress& progress) : progress_(progress) {}
 
   // The file's next bytes. False once a code 26 has ended the text: what
   // follows it is not to be read.
@@ -65,7 +65,7 @@ class LineSplitter {
     afterLineFeed_ = false;
   }
 
-  const files::LineProgress& progress_;
+  const LineProgress& progress_;
   std::int32_t lines_ = 0;
   bool inLine_ = false;
   bool afterLineFeed_ = false;     // the line's last character is an LF: a CR now belongs to the line
@@ -122,7 +122,7 @@ bool LineSplitter::Split(std::string_view bytes, Sink& sink) {
 // Every line of the file through the splitter, `chunkSize` bytes at a time;
 // gives the number of lines.
 template <typename Sink>
-std::int32_t ForEachLinePiece(files::ByteReader& in, std::size_t chunkSize, const files::LineProgress& progress,
+std::int32_t ForEachLinePiece(files::ByteReader& in, std::size_t chunkSize, const LineProgress& progress,
                               Sink& sink) {
   chunkSize = chunkSize == 0 ? 1 : chunkSize;
   const std::unique_ptr<char[]> chunk(new char[chunkSize]);
@@ -134,4 +134,4 @@ std::int32_t ForEachLinePiece(files::ByteReader& in, std::size_t chunkSize, cons
   return splitter.lines();
 }
 
-}  // namespace lineforge::cleaning
+}  // namespace lineforge::files

@@ -5,6 +5,9 @@
 //
 //   lineforge_run filter FROM:TO[,FROM:TO...] IN OUT    code filter (TO 0 removes)
 //   lineforge_run tabs N M IN OUT                       spaces to tabs
+//   lineforge_run lines IN OUT                          line modifications, function 5:
+//                                                       blanks off both ends, tabs as 4
+//                                                       blanks, a mark line every 10 lines
 //   lineforge_run sort 0|1 FILE                         line sorter, in place
 //   lineforge_run cleaned IN OUT                        the sort-lines copy step
 //   lineforge_run unformat IN OUT                       unformat, default values
@@ -13,6 +16,10 @@
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
+//   lineforge_run manipulate MODE OPTIONS IN OUT         text manipulations, mode 1 to 4; OPTIONS
+//                                                       are the letters of
+//                                                       support/manipulation_options.hpp (s
+//                                                       special characters, t trim, ...), or -
 //   lineforge_run output IN OUT                         file output: line numbers, tabs as 8
 //                                                       blanks, wrapped at 80, with title
 //   lineforge_run output-count IN                       the output module's counting pass
@@ -31,15 +38,18 @@
 #include <limits>
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
 #include "reformat/list_replace.hpp"
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"
 #include "screen/printer_channel.hpp"
+#include "support/manipulation_options.hpp"
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
 #include "output/output_formatter.hpp"
+#include "output/line_edits.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
 #include "files/byte_files.hpp"
@@ -54,9 +64,10 @@ using namespace lineforge;
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
+               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | output IN OUT | output-count IN | make-lists TEXT\n");
+               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | output IN OUT | output-count IN | "
+               "make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -91,6 +102,23 @@ int RunTabs(const std::vector<std::string_view>& args) {
   files::TextReader in(args[2]);
   files::TextWriter out(args[3]);
   output::ConvertSpacesToTabs(in, out, options, {});
+  out.Close();
+  return 0;
+}
+
+int RunLines(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  output::LineManipulationOptions options;
+  options.removeAllLeadingSpaces = true;
+  options.trailingMode = output::TrailingMode::kBlanks;
+  options.replaceTabs = true;
+  options.spacesPerTab = 4;
+  options.markLineInterval = 10;
+  options.markLineCode = '-';
+  output::ComplexEdit edit(options);
+  files::TextReader in(args[0]);
+  files::TextWriter out(args[1]);
+  output::EditLines(in, out, edit, options, {});
   out.Close();
   return 0;
 }
@@ -171,6 +199,16 @@ int RunList(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+int RunManipulate(const std::vector<std::string_view>& args) {
+  if (args.size() != 4 || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') Usage();
+  const auto options = testing::ManipulationOptions(args[0][0] - '0', args[1]);
+  files::ByteReader in(args[2]);
+  files::ByteWriter out(args[3]);
+  cleaning::ManipulateText(in, out, options);
+  out.Close();
+  return 0;
+}
+
 // The output module's settings for the comparison: line numbers (empty
 // lines too), tabs as eight blanks, rows of at most 80 characters.
 output::OutputSettings NumberedAt80() {
@@ -241,12 +279,14 @@ int main(int argc, char** argv) {
   try {
     if (core == "filter") return RunFilter(args);
     if (core == "tabs") return RunTabs(args);
+    if (core == "lines") return RunLines(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
     if (core == "list") return RunList(args);
+    if (core == "manipulate") return RunManipulate(args);
     if (core == "output") return RunOutput(args);
     if (core == "output-count") return RunOutputCount(args);
     if (core == "make-lists") return MakeLists(args);

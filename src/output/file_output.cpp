@@ -9,7 +9,7 @@
 #include "files/text.hpp"
 #include "files/text_files.hpp"
 #include "menus/file_dialogs.hpp"
-#include "output/output_destinations.hpp"
+#include "output/output_destinations_dialogue.hpp"
 #include "output/output_formatter.hpp"
 #include "platform/cp437.hpp"
 #include "screen/progress_row.hpp"

@@ -19,7 +19,14 @@ wait_for "Do you want to see FILE NAMES"
 keys n
 wait_for "FILE NAME for processing >"
 type_line "notes.txt"
-name_new_copy copy
+wait_for "FILE NAME for the NEW COPY >"
+# The name is typed with the cursor shown where it goes, though the ORIGINAL
+# file's dialog ended with the cursor hidden.
+wait_for_format '#{cursor_flag} #{cursor_y} #{cursor_x}' "1 16 41" "no cursor at the NEW COPY's input"
+type_line "copy"
+wait_for "Do you ACCEPT FILE NAME"
+keys y
+wait_for "ALL RIGHT to proceed ?"
 keys y
 wait_for "COPY <COPY.ASC> has been created and is available."
 wait_for "FILE <NOTES.TXT> has been handled successfully"

@@ -1,4 +1,4 @@
-#include "output/output_destinations.hpp"
+#include "output/output_destinations_dialogue.hpp"
 
 #include <cstdint>
 #include <string>

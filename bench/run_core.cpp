@@ -226,7 +226,7 @@ int RunOutput(const std::vector<std::string_view>& args) {
   if (args.size() != 2) Usage();
   output::OutputSettings settings = NumberedAt80();
   output::SetRange(settings, std::numeric_limits<std::int32_t>::max());
-  files::TextReader in(args[0]);
+  files::ByteReader in(args[0]);
   files::TextWriter out(args[1]);
   output::WriteFileOutput(in, out, settings, output::FileOutputOptions{}, args[0]);
   out.Close();
@@ -235,7 +235,7 @@ int RunOutput(const std::vector<std::string_view>& args) {
 
 int RunOutputCount(const std::vector<std::string_view>& args) {
   if (args.size() != 1) Usage();
-  files::TextReader in(args[0]);
+  files::ByteReader in(args[0]);
   const auto count = output::CountOutputLines(in, NumberedAt80());
   return count.countedLines >= 0 && count.formattedRows >= count.countedLines ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
-#include "files/text_files.hpp"
+#include "files/byte_files.hpp"
 #include "menus/file_dialogs.hpp"
 #include "output/output_destinations_dialogue.hpp"
 #include "output/output_formatter.hpp"
@@ -105,7 +105,7 @@ OutputCount CountLines(menus::Session& session, const OutputSettings& settings) 
   const int messageRow = screen.CursorRow();
   screen.WriteText(Blanks(22) + "........... please wait ! ............" + Blanks(20));
 
-  files::TextReader original(name);
+  files::ByteReader original(name);
   screen::ProgressRow progressRow(screen, messageRow, 35, "Line #", "......");
   const OutputCount count =
       CountOutputLines(original, settings, [&progressRow](std::int32_t line) { progressRow.Show(line); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/text.hpp"
+#include "files/byte_files.hpp"
 #include "files/text_files.hpp"
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
@@ -136,13 +137,9 @@ bool OutputToScreen(menus::Session& session, OutputSettings settings, int prompt
   screen::PressAnyKey(screen);
 
   DrawScreenFrame(session, settings);
-  files::TextReader original(name);
-  OutputLineFormatter formatter(settings, OutputLineFormatter::Medium::kScreen);
+  files::ByteReader original(name);
   ScreenPages pages(session);
-  ForEachLineInRange(original, settings, EscapeCheck(screen), [&](files::SlackText line, std::int32_t number) {
-    formatter.ScreenRows(line, number, settings.lineLength, pages);
-    return !pages.quit();
-  });
+  ShowRows(original, settings, settings.lineLength, pages, EscapeCheck(screen));
   if (pages.quit()) return false;
   original.Close();
 
@@ -166,9 +163,9 @@ class PrinterRows final : public RowSink {
  public:
   explicit PrinterRows(screen::PrinterChannel& printer) : printer_(printer) {}
 
-  bool Row(files::SlackText number, files::SlackText text) override {
-    pending_.append(number);
-    pending_.append(text);
+  bool Row(files::SlackText first, files::SlackText rest) override {
+    pending_.append(first);
+    pending_.append(rest);
     pending_.push_back('\r');
     if (pending_.size() >= kBatch) Flush();
     return true;
@@ -185,7 +182,7 @@ class PrinterRows final : public RowSink {
 };
 
 void Print(menus::Session& session, const OutputSettings& settings) {
-  files::TextReader original(session.state.originalFile);
+  files::ByteReader original(session.state.originalFile);
   auto& printer = session.printer;
   for (const std::string& line : PrinterHeader(settings, session.state.originalFile)) printer.PrintLine(line);
   PrinterRows rows(printer);
@@ -285,8 +282,8 @@ bool OutputToFile(menus::Session& session, const OutputSettings& settings, int p
   screen::BlankRow(screen, confirmationRow);
   Announce(session, YellowOnBlack(p), 41, namesLength,
            "Based on <" + state.originalFile + "> the new file <" + state.newCopy + "> will be created");
-  menus::RunCopy<files::TextReader, files::TextWriter>(
-      session, {.row = 21}, [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress&) {
+  menus::RunCopy<files::ByteReader, files::TextWriter>(
+      session, {.row = 21}, [&](files::ByteReader& original, files::TextWriter& copy, const files::LineProgress&) {
         WriteFileOutput(original, copy, settings, options, state.originalFile, EscapeCheck(screen));
       });
 

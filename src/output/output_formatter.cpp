@@ -1,7 +1,10 @@
 #include "output/output_formatter.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include "files/line_pieces.hpp"
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
 #include "platform/cp437.hpp"
@@ -38,16 +41,18 @@ std::size_t RowEnd(const char* text, std::size_t width) {
 //
 // A row is decided once the text holds more characters than the width (or
 // the text ends). Within one piece the rows are parts of the piece. What is
-// left of a piece (at most a width) waits as a view; when the next piece
-// comes, the two are joined in `carry_` only until a row boundary passes the
-// joint, and then the rows are parts of the new piece again. So a long line
-// costs a copy of a width at each joint of its pieces, and nothing else.
+// left of a piece (at most a width) waits as a view, and so does a next
+// piece that still fits beside it (a line behind its number); a row of the
+// two goes out in its two parts. When a piece overflows what waits, the two
+// are joined in `carry_` only until a row boundary passes the joint, and
+// then the rows are parts of the new piece again. So a long line costs a
+// copy of a width at each joint of its pieces, and nothing else.
 
 void OutputLineFormatter::Wrapper::Start(int firstWidth, int width, RowSink& sink) {
   sink_ = &sink;
   rows_ = 0;
   stopped_ = false;
-  view_ = {};
+  head_ = tail_ = {};
   carry_.clear();
   carried_ = false;
   nextWidth_ = static_cast<std::size_t>(std::max(width, 1));
@@ -55,17 +60,29 @@ void OutputLineFormatter::Wrapper::Start(int firstWidth, int width, RowSink& sin
   // A row of the carry is read with its slack.
   if (carry_.capacity() < nextWidth_ + 1 + files::kSlack) carry_.reserve(nextWidth_ + 1 + files::kSlack);
   if (firstWidth < 1) {
-    Emit(Nothing());  // no room on the first row
+    Emit(Nothing(), Nothing());  // no room on the first row
   } else {
     width_ = static_cast<std::size_t>(firstWidth);
   }
 }
 
-bool OutputLineFormatter::Wrapper::Emit(SlackText row) {
+bool OutputLineFormatter::Wrapper::Emit(SlackText first, SlackText rest) {
   ++rows_;
   width_ = nextWidth_;
-  if (!sink_->Row(Nothing(), row)) stopped_ = true;
+  if (!sink_->Row(first, rest)) stopped_ = true;
   return !stopped_;
+}
+
+void OutputLineFormatter::Wrapper::Join() {
+  if (carried_) return;
+  carry_.assign(head_);
+  carry_.append(tail_);
+  head_ = tail_ = {};
+  carried_ = true;
+}
+
+void OutputLineFormatter::Wrapper::Hold() {
+  if (Pending() > 0) Join();
 }
 
 bool OutputLineFormatter::Wrapper::Feed(SlackText piece) {
@@ -73,10 +90,11 @@ bool OutputLineFormatter::Wrapper::Feed(SlackText piece) {
   if (piece.size() == 0) return true;
   std::size_t at = 0;
   if (Pending() > 0) {
-    if (!carried_) {
-      carry_.assign(view_);
-      carried_ = true;
+    if (!carried_ && tail_.empty() && head_.size() + piece.size() <= width_) {
+      tail_ = piece;  // the two wait side by side
+      return true;
     }
+    Join();
     std::size_t older = carry_.size();  // the characters from before this piece
     for (;;) {
       const std::size_t take = std::min(width_ + 1 - carry_.size(), piece.size() - at);
@@ -84,7 +102,7 @@ bool OutputLineFormatter::Wrapper::Feed(SlackText piece) {
       at += take;
       if (carry_.size() <= width_) return true;  // the piece is used up
       const std::size_t end = RowEnd(carry_.data(), width_);
-      if (!Emit(Carried(end))) return false;
+      if (!Emit(Nothing(), Carried(end))) return false;
       if (end >= older) {
         // The row took the older characters: the rest is the piece's own.
         at -= carry_.size() - end;
@@ -98,30 +116,55 @@ bool OutputLineFormatter::Wrapper::Feed(SlackText piece) {
   }
   while (piece.size() - at > width_) {
     const std::size_t end = RowEnd(piece.data() + at, width_);
-    if (!Emit(Part(piece, at, end))) return false;
+    if (!Emit(Nothing(), Part(piece, at, end))) return false;
     at += end;
   }
-  view_ = piece.text().substr(at);
+  head_ = piece.text().substr(at);
   return true;
 }
 
 void OutputLineFormatter::Wrapper::Finish() {
   if (stopped_) return;
   // A row always leaves at least one character, so only an empty text ends
-  // with nothing pending; it is one empty row.
+  // with nothing pending; it is one empty row. A waiting view is the end of
+  // a piece and carries its slack.
   if (carried_) {
-    Emit(Carried(carry_.size()));
-  } else if (!view_.empty()) {
-    Emit(SlackText::Promised(view_));  // the end of a piece
+    Emit(Nothing(), Carried(carry_.size()));
+  } else if (!tail_.empty()) {
+    Emit(SlackText::Promised(head_), SlackText::Promised(tail_));
+  } else if (!head_.empty()) {
+    Emit(Nothing(), SlackText::Promised(head_));
   } else if (rows_ == 0) {
-    Emit(Nothing());
+    Emit(Nothing(), Nothing());
   }
+  head_ = tail_ = {};  // nothing of the line is looked at again
+  carry_.clear();
+  carried_ = false;
+}
+
+// ---- The screen's rows --------------------------------------------------------
+
+void OutputLineFormatter::NumberOnFirstRow::Start(RowSink& sink, SlackText number) {
+  sink_ = &sink;
+  number_ = number;
+}
+
+bool OutputLineFormatter::NumberOnFirstRow::Row(SlackText first, SlackText rest) {
+  const SlackText number = SlackText::Promised(number_);
+  number_ = {};
+  if (first.size() == 0) return sink_->Row(number.size() != 0 ? number : Nothing(), rest);
+  // The screen shows the text of a row in one piece.
+  joined_.reserve(first.size() + rest.size() + files::kSlack);
+  joined_.assign(first);
+  joined_.append(rest);
+  return sink_->Row(number.size() != 0 ? number : Nothing(), SlackText::Promised(joined_));
 }
 
 // ---- The formatter ------------------------------------------------------------
 
 OutputLineFormatter::OutputLineFormatter(const OutputSettings& settings, Medium medium)
     : settings_(settings),
+      medium_(medium),
       specials_(settings.codesInBrackets    ? Specials::kCodes
                 : medium == Medium::kScreen ? Specials::kTabsAndFormFeeds
                                             : Specials::kTabs) {
@@ -149,18 +192,18 @@ OutputLineFormatter::OutputLineFormatter(const OutputSettings& settings, Medium 
   numberText_.reserve(32 + files::kSlack);
 }
 
-std::size_t OutputLineFormatter::NextSpecial(std::string_view line, std::size_t from) const {
+std::size_t OutputLineFormatter::NextSpecial(std::string_view text, std::size_t from) const {
   switch (specials_) {
     case Specials::kTabs:
-      return std::min(line.find(kTab, from), line.size());
+      return std::min(text.find(kTab, from), text.size());
     case Specials::kTabsAndFormFeeds:
-      while (from < line.size() && line[from] != kTab && line[from] != kFormFeed) ++from;
+      while (from < text.size() && text[from] != kTab && text[from] != kFormFeed) ++from;
       return from;
     case Specials::kCodes:
-      while (from < line.size() && static_cast<unsigned char>(line[from]) >= 32) ++from;
+      while (from < text.size() && static_cast<unsigned char>(text[from]) >= 32) ++from;
       return from;
   }
-  return line.size();
+  return text.size();
 }
 
 SlackText OutputLineFormatter::Expansion(char code) const {
@@ -168,23 +211,15 @@ SlackText OutputLineFormatter::Expansion(char code) const {
   return SlackText::Promised(code == kTab ? tabBlanks_ : formFeedGlyph_);
 }
 
-bool OutputLineFormatter::ExpandInto(SlackText line, std::size_t firstSpecial) {
+bool OutputLineFormatter::ExpandInto(SlackText piece) {
   std::size_t from = 0;
-  for (std::size_t special = firstSpecial; special < line.size(); special = NextSpecial(line, from)) {
-    if (!wrapper_.Feed(Part(line, from, special - from)) || !wrapper_.Feed(Expansion(line.text()[special])))
+  for (std::size_t special = NextSpecial(piece, 0); special < piece.size(); special = NextSpecial(piece, from)) {
+    if (!wrapper_.Feed(Part(piece, from, special - from)) || !wrapper_.Feed(Expansion(piece.text()[special]))) {
       return false;
+    }
     from = special + 1;
   }
-  return wrapper_.Feed(Part(line, from, line.size() - from));
-}
-
-bool OutputLineFormatter::Numbered(std::string_view line) const {
-  if (!settings_.numberLines) return false;
-  if (settings_.numberEmptyLines) return true;
-  // Only tabs, expanded to nothing, leave the text empty too.
-  const bool expandsToNothing = line.empty() || (specials_ != Specials::kCodes && settings_.tabSpaces <= 0 &&
-                                                 line.find_first_not_of(kTab) == std::string_view::npos);
-  return !expandsToNothing;
+  return wrapper_.Feed(Part(piece, from, piece.size() - from));
 }
 
 SlackText OutputLineFormatter::SetNumberText(std::int32_t number, std::string_view after) {
@@ -216,53 +251,72 @@ bool OutputLineFormatter::CountUpNumberText() {
   return false;  // one digit more: written anew
 }
 
-std::int64_t OutputLineFormatter::FormatOutputLine(SlackText line, std::int32_t number, char separator, int width,
-                                                   RowSink& sink) {
-  SlackText prefix = Nothing();
-  if (Numbered(line)) {
-    const char after[] = {'.', separator};
-    prefix = SetNumberText(number, std::string_view(after, 2));
+OutputLineFormatter::Numbering OutputLineFormatter::NumberingOf(bool empty) const {
+  if (!settings_.numberLines) return Numbering::kNever;
+  if (settings_.numberEmptyLines) return Numbering::kNow;
+  if (empty) return Numbering::kNever;
+  // Every character expands to something, except a tab of width 0.
+  if (specials_ == Specials::kCodes || settings_.tabSpaces > 0) return Numbering::kNow;
+  return Numbering::kAtFirstText;
+}
+
+void OutputLineFormatter::StartRows(bool numbered) {
+  waitingForText_ = false;
+  if (medium_ == Medium::kScreen) {
+    const SlackText label = numbered ? SetNumberText(number_, ". ") : Nothing();
+    screenRows_.Start(*sink_, label);
+    wrapper_.Start(width_ - static_cast<int>(label.size()), width_, screenRows_);
+    return;
   }
-  const std::size_t firstSpecial = NextSpecial(line, 0);
-  if (firstSpecial == line.size() && prefix.size() + line.size() <= static_cast<std::size_t>(std::max(width, 1))) {
-    // Most lines: one row, nothing to expand.
-    sink.Row(prefix, line);
-    return 1;
+  wrapper_.Start(width_, width_, *sink_);
+  if (numbered) {
+    const char after[] = {'.', separator_};
+    wrapper_.Feed(SetNumberText(number_, std::string_view(after, 2)));
   }
-  wrapper_.Start(width, width, sink);
-  wrapper_.Feed(prefix);
-  ExpandInto(line, firstSpecial);
+}
+
+void OutputLineFormatter::BeginLine(std::int32_t number, bool empty, char separator, int width, RowSink& sink) {
+  number_ = number;
+  separator_ = separator;
+  width_ = width;
+  sink_ = &sink;
+  const Numbering numbering = NumberingOf(empty);
+  waitingForText_ = numbering == Numbering::kAtFirstText;
+  if (!waitingForText_) StartRows(numbering == Numbering::kNow);
+}
+
+void OutputLineFormatter::BeginScreenLine(std::int32_t number, bool empty, int lineLength, RowSink& sink) {
+  BeginLine(number, empty, ' ', lineLength, sink);
+}
+
+bool OutputLineFormatter::AddPiece(SlackText piece) {
+  if (waitingForText_) {
+    // The tabs before the first other character expand to nothing.
+    const std::size_t text = piece.text().find_first_not_of(kTab);
+    if (text == std::string_view::npos) return true;
+    StartRows(true);
+    piece = Part(piece, text, piece.size() - text);
+  }
+  return ExpandInto(piece);
+}
+
+std::int64_t OutputLineFormatter::EndLine() {
+  if (waitingForText_) StartRows(false);
   wrapper_.Finish();
   return wrapper_.rows();
 }
 
-namespace {
-
-// The screen's rows: the number goes with the first.
-class NumberOnFirstRow final : public RowSink {
- public:
-  NumberOnFirstRow(RowSink& sink, SlackText number) : sink_(sink), number_(number) {}
-  bool Row(SlackText, SlackText text) override {
-    const SlackText number = number_;
-    number_ = Nothing();
-    return sink_.Row(number, text);
-  }
-
- private:
-  RowSink& sink_;
-  SlackText number_;
-};
-
-}  // namespace
+std::int64_t OutputLineFormatter::FormatOutputLine(SlackText line, std::int32_t number, char separator, int width,
+                                                   RowSink& sink) {
+  BeginLine(number, line.size() == 0, separator, width, sink);
+  AddPiece(line);
+  return EndLine();
+}
 
 std::int64_t OutputLineFormatter::ScreenRows(SlackText line, std::int32_t number, int lineLength, RowSink& sink) {
-  SlackText label = Nothing();
-  if (Numbered(line)) label = SetNumberText(number, ". ");
-  NumberOnFirstRow rows(sink, label);
-  wrapper_.Start(lineLength - static_cast<int>(label.size()), lineLength, rows);
-  ExpandInto(line, NextSpecial(line, 0));
-  wrapper_.Finish();
-  return wrapper_.rows();
+  BeginScreenLine(number, line.size() == 0, lineLength, sink);
+  AddPiece(line);
+  return EndLine();
 }
 
 // ---- The passes ---------------------------------------------------------------
@@ -274,37 +328,147 @@ class CountingSink final : public RowSink {
   bool Row(SlackText, SlackText) override { return true; }
 };
 
-}  // namespace
+// The lines of one pass, from the line splitter: each line that counts is
+// numbered and, when it lies in the range, begun, given its pieces and
+// ended. `begin(number, empty)` begins a line in the formatter.
+template <typename Begin>
+class PassLines {
+ public:
+  PassLines(const OutputSettings& settings, bool wholeFile, OutputLineFormatter& formatter, Begin begin,
+            const files::LineProgress& progress, std::string_view chunk)
+      : settings_(settings),
+        wholeFile_(wholeFile),
+        counter_(settings),
+        formatter_(formatter),
+        begin_(begin),
+        progress_(progress),
+        chunk_(chunk) {}
 
-OutputCount CountOutputLines(files::TextReader& in, const OutputSettings& settings,
-                             const files::LineProgress& progress) {
-  OutputLineFormatter formatter(settings);
-  CountingSink rows;
-  LineCounter counter(settings);
-  OutputCount count;
-  std::int32_t reported = -1;
-  while (!in.AtEnd()) {
-    const files::SlackText line = in.ReadLineView();
-    const std::int32_t number = counter.Next(line);
-    if (progress && number != reported) {
-      progress(number);
-      reported = number;
+  void StartLine() { hasText_ = false; }
+  void Piece(std::string_view text) {
+    if (done_) return;
+    if (!hasText_) {
+      hasText_ = true;
+      Open(false);
     }
-    count.formattedRows += formatter.FormatOutputLine(line, number, ' ', settings.lineLength, rows);
+    if (open_ && !Add(text)) done_ = true;
   }
-  count.countedLines = counter.counted();
-  return count;
+  void EndLine() {
+    if (done_) return;
+    if (!hasText_) Open(true);
+    if (!open_) return;
+    rows_ += formatter_.EndLine();
+    if (formatter_.stopped()) done_ = true;
+  }
+
+  bool done() const { return done_; }
+  std::int64_t rows() const { return rows_; }
+  std::int32_t counted() const { return counter_.counted(); }
+
+ private:
+  void Open(bool empty) {
+    number_ = counter_.Next(empty);
+    if (progress_) progress_(number_);
+    if (!wholeFile_ && number_ > settings_.lastLine) {
+      done_ = true;  // no line after it lies in the range
+      open_ = false;
+      return;
+    }
+    open_ = wholeFile_ || InRange(settings_, number_);
+    if (open_) begin_(number_, empty);
+  }
+
+  // A piece of the buffer carries the buffer's slack; any other piece (the
+  // splitter's own CR) is copied, and nothing is left pointing at the copy.
+  bool Add(std::string_view text) {
+    const std::less_equal<const char*> notAfter;
+    if (notAfter(chunk_.data(), text.data()) && notAfter(text.data() + text.size(), chunk_.data() + chunk_.size())) {
+      return formatter_.AddPiece(SlackText::Promised(text));
+    }
+    formatter_.Hold();
+    foreign_.reserve(text.size() + files::kSlack);
+    foreign_.assign(text);
+    const bool more = formatter_.AddPiece(SlackText::Promised(foreign_));
+    formatter_.Hold();
+    return more;
+  }
+
+  const OutputSettings& settings_;
+  bool wholeFile_;
+  LineCounter counter_;
+  OutputLineFormatter& formatter_;
+  Begin begin_;
+  const files::LineProgress& progress_;
+  std::string_view chunk_;
+  std::string foreign_;
+  std::int32_t number_ = 0;
+  std::int64_t rows_ = 0;
+  bool hasText_ = false;
+  bool open_ = false;
+  bool done_ = false;
+};
+
+// Reads the file a chunk at a time through the line splitter into `lines`.
+template <typename Lines>
+void SplitFile(files::ByteReader& in, std::size_t chunkSize, char* chunk, Lines& lines,
+               OutputLineFormatter& formatter) {
+  const files::LineProgress noProgress;  // lines are heard by number, not as the splitter counts them
+  files::LineSplitter splitter(noProgress);
+  while (!lines.done()) {
+    const std::size_t got = in.Read(chunk, chunkSize);
+    if (got == 0) break;
+    const bool more = splitter.Split(std::string_view(chunk, got), lines);
+    formatter.Hold();  // the chunk is read again
+    if (!more) break;
+  }
+  if (!lines.done()) splitter.Finish(lines);
 }
 
-std::int64_t SendRows(files::TextReader& in, const OutputSettings& settings, char separator, RowSink& sink,
-                      const files::LineProgress& progress) {
+// One pass over the file; gives the lines of the pass for their counts.
+template <typename Begin>
+std::pair<std::int64_t, std::int32_t> RunPass(files::ByteReader& in, const OutputSettings& settings, bool wholeFile,
+                                              OutputLineFormatter& formatter, Begin begin,
+                                              const files::LineProgress& progress, std::size_t chunkSize) {
+  chunkSize = std::max<std::size_t>(chunkSize, 1);
+  const std::unique_ptr<char[]> chunk(new char[chunkSize + files::kSlack]());
+  PassLines<Begin> lines(settings, wholeFile, formatter, begin, progress, std::string_view(chunk.get(), chunkSize));
+  SplitFile(in, chunkSize, chunk.get(), lines, formatter);
+  return {lines.rows(), lines.counted()};
+}
+
+}  // namespace
+
+OutputCount CountOutputLines(files::ByteReader& in, const OutputSettings& settings,
+                             const files::LineProgress& progress, std::size_t chunkSize) {
   OutputLineFormatter formatter(settings);
-  std::int64_t rows = 0;
-  ForEachLineInRange(in, settings, progress, [&](SlackText line, std::int32_t number) {
-    rows += formatter.FormatOutputLine(line, number, separator, settings.lineLength, sink);
-    return true;
-  });
-  return rows;
+  CountingSink rows;
+  // The number is shown when it changes.
+  std::int32_t reported = -1;
+  const files::LineProgress changes = [&](std::int32_t number) {
+    if (progress && number != reported) progress(number);
+    reported = number;
+  };
+  const auto begin = [&](std::int32_t number, bool empty) {
+    formatter.BeginLine(number, empty, ' ', settings.lineLength, rows);
+  };
+  const auto [formattedRows, countedLines] = RunPass(in, settings, true, formatter, begin, changes, chunkSize);
+  return {countedLines, formattedRows};
+}
+
+std::int64_t SendRows(files::ByteReader& in, const OutputSettings& settings, char separator, RowSink& sink,
+                      const files::LineProgress& progress, std::size_t chunkSize) {
+  OutputLineFormatter formatter(settings);
+  const auto begin = [&](std::int32_t number, bool empty) {
+    formatter.BeginLine(number, empty, separator, settings.lineLength, sink);
+  };
+  return RunPass(in, settings, false, formatter, begin, progress, chunkSize).first;
+}
+
+std::int64_t ShowRows(files::ByteReader& in, const OutputSettings& settings, int lineLength, RowSink& sink,
+                      const files::LineProgress& progress, std::size_t chunkSize) {
+  OutputLineFormatter formatter(settings, OutputLineFormatter::Medium::kScreen);
+  const auto begin = [&](std::int32_t number, bool empty) { formatter.BeginScreenLine(number, empty, lineLength, sink); };
+  return RunPass(in, settings, false, formatter, begin, progress, chunkSize).first;
 }
 
 namespace {
@@ -321,9 +485,9 @@ std::string RangeText(std::string_view before, const OutputSettings& settings) {
 class FileRows final : public RowSink {
  public:
   explicit FileRows(files::TextWriter& out) : out_(out) {}
-  bool Row(SlackText number, SlackText text) override {
-    if (number.size() != 0) out_.Write(number);
-    out_.WriteLine(text);
+  bool Row(SlackText first, SlackText rest) override {
+    if (first.size() != 0) out_.Write(first);
+    out_.WriteLine(rest);
     return true;
   }
 
@@ -346,14 +510,14 @@ std::vector<std::string> FileTitle(const OutputSettings& settings, std::string_v
   return lines;
 }
 
-void WriteFileOutput(files::TextReader& in, files::TextWriter& out, const OutputSettings& settings,
+void WriteFileOutput(files::ByteReader& in, files::TextWriter& out, const OutputSettings& settings,
                      const FileOutputOptions& options, std::string_view originalName,
-                     const files::LineProgress& progress) {
+                     const files::LineProgress& progress, std::size_t chunkSize) {
   if (options.addTitle) {
     for (const std::string& line : FileTitle(settings, originalName)) out.WriteLine(line);
   }
   FileRows rows(out);
-  SendRows(in, settings, static_cast<char>(options.markerCode), rows, progress);
+  SendRows(in, settings, static_cast<char>(options.markerCode), rows, progress, chunkSize);
   out.WriteLine("\r\n");
   if (options.addTitle) out.WriteLine(DoubleLine());
 }

@@ -7,8 +7,9 @@
 // A line may be of any length, and expanded it is longer still (a tab may
 // become nine blanks, a code "[27]"). The expanded text is never built whole:
 // wrapping needs at most one row's width of look-ahead, so the formatter
-// hands each row to a sink as soon as it is known. Beyond the line as the
-// reader gives it, memory is one row.
+// hands each row to a sink as soon as it is known. The passes hand the
+// formatter each line in the pieces the file is read in: memory is the
+// buffer and one row, whatever the length of a line.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_loop.hpp"
 #include "files/slack_text.hpp"
 #include "files/text_files.hpp"
@@ -23,21 +26,25 @@
 
 namespace lineforge::output {
 
-// Where the rows of a line go, one by one. A row is `number` followed by
-// `text`: `number` is the line's number with what follows it, given apart
-// on the first row of a numbered line where that saves joining the two (and
-// always on the screen, which shows it in colours of its own); otherwise it
-// is empty and `text` is the whole row. Both carry their slack, so a writer
-// copies them as whole blocks.
+// Where the rows of a line go, one by one. A row is `first` followed by
+// `rest`: it comes in two parts where that spares joining them (a line's
+// number and its text), otherwise `first` is empty. On the screen (see
+// ScreenRows) `first` is the line's number, a point and a blank, on the
+// first row of a numbered line, and empty on every other row. Both parts
+// carry their slack, so a writer copies them as whole blocks.
 class RowSink {
  public:
-  // False when no more rows of this line are wanted.
-  virtual bool Row(files::SlackText number, files::SlackText text) = 0;
+  // False when no more rows are wanted.
+  virtual bool Row(files::SlackText first, files::SlackText rest) = 0;
 
  protected:
   ~RowSink() = default;
 };
 
+// Turns lines into rows. A line comes whole (FormatOutputLine, ScreenRows)
+// or in the pieces a file is read in: Begin...Line, AddPiece for each piece,
+// EndLine. The pieces of a line stay readable until EndLine, or until Hold
+// copies what still waits for its row.
 class OutputLineFormatter {
  public:
   // The screen alone shows a form feed (code 12) as the character 220.
@@ -61,15 +68,28 @@ class OutputLineFormatter {
   // the text follows on the next rows.
   std::int64_t ScreenRows(files::SlackText line, std::int32_t number, int lineLength, RowSink& sink);
 
-  // Whether the line carries its number: numbering is on and the expanded
-  // text is not empty, or empty lines are numbered too.
-  bool Numbered(std::string_view line) const;
+  // The same in pieces. `empty`: the line has no character at all.
+  void BeginLine(std::int32_t number, bool empty, char separator, int width, RowSink& sink);
+  void BeginScreenLine(std::int32_t number, bool empty, int lineLength, RowSink& sink);
+  // False once the sink wants no more rows.
+  bool AddPiece(files::SlackText piece);
+  // Gives the number of rows the line made.
+  std::int64_t EndLine();
+  // Whether the sink wanted no more rows of the line.
+  bool stopped() const { return wrapper_.stopped(); }
+  // The pieces given so far are about to go: what waits for its row is copied.
+  void Hold() { wrapper_.Hold(); }
 
  private:
-  // Feeds the expanded pieces of a line to the wrapper, from the first
-  // character to expand on; false once the sink wants no more.
-  bool ExpandInto(files::SlackText line, std::size_t firstSpecial);
-  std::size_t NextSpecial(std::string_view line, std::size_t from) const;
+  // Whether a line carries its number: at once, never, or once a character
+  // other than a tab comes (tabs that expand to nothing leave the text empty).
+  enum class Numbering { kNow, kNever, kAtFirstText };
+  Numbering NumberingOf(bool empty) const;
+  void StartRows(bool numbered);
+  // Feeds the expanded pieces of a piece of the line to the wrapper; false
+  // once the sink wants no more.
+  bool ExpandInto(files::SlackText piece);
+  std::size_t NextSpecial(std::string_view text, std::size_t from) const;
   files::SlackText Expansion(char code) const;
   // The number's digits and `after`, in numberText_.
   files::SlackText SetNumberText(std::int32_t number, std::string_view after);
@@ -82,30 +102,47 @@ class OutputLineFormatter {
     // A first row of `firstWidth` (below 1: an empty first row), then `width`.
     void Start(int firstWidth, int width, RowSink& sink);
     bool Feed(files::SlackText piece);
+    void Hold();
     void Finish();
     std::int64_t rows() const { return rows_; }
+    bool stopped() const { return stopped_; }
 
    private:
-    bool Emit(files::SlackText row);
-    std::size_t Pending() const { return carried_ ? carry_.size() : view_.size(); }
+    bool Emit(files::SlackText first, files::SlackText rest);
+    std::size_t Pending() const { return carried_ ? carry_.size() : head_.size() + tail_.size(); }
     files::SlackText Carried(std::size_t count) const { return files::SlackText::Promised({carry_.data(), count}); }
+    void Join();
 
     RowSink* sink_ = nullptr;
     std::size_t width_ = 1;
     std::size_t nextWidth_ = 1;
     std::int64_t rows_ = 0;
     bool stopped_ = false;
-    // What is not yet in a row (never more than the width): the end of a
-    // piece, which holds until the line is done, or a copy when pieces join
-    // (with room for its slack).
-    std::string_view view_;
+    // What is not yet in a row (never more than the width): up to two views
+    // of pieces, or a copy once pieces join or are about to go (with room
+    // for its slack).
+    std::string_view head_;
+    std::string_view tail_;
     std::string carry_;
     bool carried_ = false;
+  };
+
+  // The screen's rows: its number goes with the first.
+  class NumberOnFirstRow final : public RowSink {
+   public:
+    void Start(RowSink& sink, files::SlackText number);
+    bool Row(files::SlackText first, files::SlackText rest) override;
+
+   private:
+    RowSink* sink_ = nullptr;
+    std::string_view number_;
+    std::string joined_;  // with room for its slack
   };
 
   enum class Specials { kTabs, kTabsAndFormFeeds, kCodes };
 
   OutputSettings settings_;
+  Medium medium_;
   Specials specials_;
   // What tabs, codes and form feeds become, in one text followed by its slack.
   std::string expansions_;
@@ -115,24 +152,20 @@ class OutputLineFormatter {
   std::string numberText_;  // a blank, the digits and what follows them, with room for its slack
   std::size_t digitsEnd_ = 0;
   std::int32_t numberShown_ = -1;
+  // The line begun: its number and layout, and whether its rows have begun.
+  std::int32_t number_ = 0;
+  char separator_ = ' ';
+  int width_ = 1;
+  RowSink* sink_ = nullptr;
+  bool waitingForText_ = false;
   Wrapper wrapper_;
+  NumberOnFirstRow screenRows_;
 };
 
-// Every line of the file with its counted-line number, for the lines in the
-// range; `handle(line, number)` gives false to stop. `progress` hears the
-// number of every line read. The pass ends after the last line in the range.
-template <typename Handle>
-void ForEachLineInRange(files::TextReader& in, const OutputSettings& settings, const files::LineProgress& progress,
-                        Handle&& handle) {
-  LineCounter counter(settings);
-  while (!in.AtEnd()) {
-    const files::SlackText line = in.ReadLineView();
-    const std::int32_t number = counter.Next(line);
-    if (progress) progress(number);
-    if (number > settings.lastLine) return;
-    if (InRange(settings, number) && !handle(line, number)) return;
-  }
-}
+// The passes read the ORIGINAL a buffer (`chunkSize` bytes) at a time and
+// split it into lines by the line rules, so a line of any length costs no
+// more memory than a short one. `progress` hears the counted-line number of
+// every line read.
 
 // What the counting pass found.
 struct OutputCount {
@@ -141,16 +174,20 @@ struct OutputCount {
 };
 
 // The counting pass: every line numbered and formatted with a blank
-// separator and the width `lineLength`, whatever the range. `progress` hears
-// the counted-line number of each line, when it changed.
-OutputCount CountOutputLines(files::TextReader& in, const OutputSettings& settings,
-                             const files::LineProgress& progress = {});
+// separator and the width `lineLength`, whatever the range.
+OutputCount CountOutputLines(files::ByteReader& in, const OutputSettings& settings,
+                             const files::LineProgress& progress = {},
+                             std::size_t chunkSize = files::kDefaultBufferSize);
 
 // Every row of every line in the range, with `separator` and the width
-// `lineLength`; `progress` hears the counted-line number of each line read.
-// Gives the number of rows.
-std::int64_t SendRows(files::TextReader& in, const OutputSettings& settings, char separator, RowSink& sink,
-                      const files::LineProgress& progress = {});
+// `lineLength`. The pass ends after the last line in the range, or when the
+// sink wants no more rows. Gives the number of rows.
+std::int64_t SendRows(files::ByteReader& in, const OutputSettings& settings, char separator, RowSink& sink,
+                      const files::LineProgress& progress = {}, std::size_t chunkSize = files::kDefaultBufferSize);
+
+// The same for the screen (ScreenRows), lines at most `lineLength` long.
+std::int64_t ShowRows(files::ByteReader& in, const OutputSettings& settings, int lineLength, RowSink& sink,
+                      const files::LineProgress& progress = {}, std::size_t chunkSize = files::kDefaultBufferSize);
 
 // The file output's own settings.
 struct FileOutputOptions {
@@ -164,9 +201,9 @@ std::vector<std::string> FileTitle(const OutputSettings& settings, std::string_v
 // The file output: the title block when asked for, every row of the lines in
 // range (the marker after a line's number), CR LF CR LF after the last row's
 // own line end, and with a title a closing double line. No end sign.
-void WriteFileOutput(files::TextReader& in, files::TextWriter& out, const OutputSettings& settings,
+void WriteFileOutput(files::ByteReader& in, files::TextWriter& out, const OutputSettings& settings,
                      const FileOutputOptions& options, std::string_view originalName,
-                     const files::LineProgress& progress = {});
+                     const files::LineProgress& progress = {}, std::size_t chunkSize = files::kDefaultBufferSize);
 
 // What the printer receives before the rows and after them, one printed line
 // each.

@@ -5,7 +5,6 @@
 // carries and whether it lies in the range to output.
 
 #include <cstdint>
-#include <string_view>
 
 #include "files/line_loop.hpp"
 
@@ -46,8 +45,8 @@ class LineCounter {
  public:
   explicit LineCounter(const OutputSettings& settings) : countEmpty_(settings.numberEmptyLines) {}
 
-  std::int32_t Next(std::string_view line) {
-    if (!line.empty() || countEmpty_) files::CountLine(counted_);
+  std::int32_t Next(bool emptyLine) {
+    if (!emptyLine || countEmpty_) files::CountLine(counted_);
     return counted_;
   }
   std::int32_t counted() const { return counted_; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -203,26 +205,61 @@ TEST(FormatOutputLine, ASinkThatHasEnoughStopsTheLine) {
   EXPECT_EQ(sink.rows, (Rows{std::string(10, 'x'), std::string(10, 'x')}));
 }
 
+// A line in random pieces, as a file is read: each piece in memory of its
+// own, written over (and let go) once the formatter was told to hold what
+// it still needs.
+template <typename Begin>
+void FeedInPieces(OutputLineFormatter& formatter, std::mt19937& random, const std::string& line, Begin begin) {
+  begin(line.empty());
+  std::vector<std::unique_ptr<std::string>> unheld;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t count = std::min<std::size_t>(1 + random() % 9, line.size() - at);
+    auto piece = std::make_unique<std::string>(line.substr(at, count));
+    piece->reserve(count + files::kSlack);
+    formatter.AddPiece(files::SlackText::Promised(*piece));
+    unheld.push_back(std::move(piece));
+    at += count;
+    if (random() % 3 == 0) {
+      formatter.Hold();
+      for (const auto& held : unheld) std::fill(held->begin(), held->end(), 'X');
+      unheld.clear();
+    }
+  }
+  formatter.EndLine();
+}
+
 TEST(FormatOutputLine, StreamsLikeTheWholeTextOnRandomLines) {
   std::mt19937 random(20240611);
   const std::vector<OutputSettings> settings = {
       Settings(false, false, false, 0), Settings(false, false, false, 9), Settings(true, false, false, 3),
-      Settings(true, true, true, 0),    Settings(true, false, true, 8),
+      Settings(true, true, true, 0),    Settings(true, false, true, 8),   Settings(true, false, false, 0),
   };
-  OutputLineFormatter::Medium screen = OutputLineFormatter::Medium::kScreen;
+  const auto screen = OutputLineFormatter::Medium::kScreen;
   for (int round = 0; round < 3000; ++round) {
     const auto& s = settings[random() % settings.size()];
-    const std::string line = testing::RandomText(random, "ab  \t\x01\f", random() % 120);
+    const std::string line = testing::RandomText(random, "ab  \t\t\x01\f", random() % 120);
     const int width = 1 + static_cast<int>(random() % 25);
     const auto number = static_cast<std::int32_t>(random() % 100000);
     const char separator = random() % 2 == 0 ? ' ' : '\\';
     SCOPED_TRACE("line \"" + line + "\" width " + std::to_string(width));
-    ASSERT_EQ(Formatted(line, number, s, separator, width), FormattedByDescription(line, number, s, separator, width));
+    const Rows paper = FormattedByDescription(line, number, s, separator, width);
+    ASSERT_EQ(Formatted(line, number, s, separator, width), paper);
+    {
+      OutputLineFormatter formatter(s);
+      CollectedRows rows;
+      FeedInPieces(formatter, random, line,
+                   [&](bool empty) { formatter.BeginLine(number, empty, separator, width, rows); });
+      ASSERT_EQ(rows.rows, paper) << "in pieces";
+    }
 
+    const Rows onScreen = ScreenRowsByDescription(line, number, s, width);
     OutputLineFormatter formatter(s, screen);
     CollectedScreenRows rows;
     formatter.ScreenRows(files::PaddedText(line).View(), number, width, rows);
-    ASSERT_EQ(rows.rows, ScreenRowsByDescription(line, number, s, width));
+    ASSERT_EQ(rows.rows, onScreen);
+    rows.rows.clear();
+    FeedInPieces(formatter, random, line, [&](bool empty) { formatter.BeginScreenLine(number, empty, width, rows); });
+    ASSERT_EQ(rows.rows, onScreen) << "in pieces";
   }
 }
 
@@ -273,9 +310,10 @@ TEST(CountOutputLines, CountsLinesAndRows) {
   for (const auto& c : cases) {
     testing::ForEachCoreRun([&](std::size_t bufferSize) {
       dir.Write("IN.TXT", c.text);
-      files::TextReader in("IN.TXT", bufferSize);
+      files::ByteReader in("IN.TXT", bufferSize);
       std::vector<std::int32_t> progress;
-      const OutputCount count = CountOutputLines(in, c.settings, [&](std::int32_t line) { progress.push_back(line); });
+      const OutputCount count =
+          CountOutputLines(in, c.settings, [&](std::int32_t line) { progress.push_back(line); }, bufferSize);
       EXPECT_EQ(count.countedLines, c.lines) << c.what;
       EXPECT_EQ(count.formattedRows, c.rows) << c.what;
       // Each number is reported once, from the first line on.
@@ -326,9 +364,11 @@ TEST(WriteFileOutput, TheCopysBytes) {
     SetRange(settings, c.counted, c.first, c.last);
     testing::ForEachCoreRun([&](std::size_t bufferSize) {
       const std::string written =
-          testing::CopyThrough(dir, c.text, bufferSize, [&](files::TextReader& in, files::TextWriter& out) {
-            WriteFileOutput(in, out, settings, c.options, "IN.TXT");
-          });
+          testing::CopyThrough<files::ByteReader>(dir, c.text, bufferSize,
+                                                  [&](files::ByteReader& in, files::TextWriter& out) {
+                                                    WriteFileOutput(in, out, settings, c.options, "IN.TXT", {},
+                                                                    bufferSize);
+                                                  });
       EXPECT_EQ(written, c.expected) << c.what;
     });
   }
@@ -344,8 +384,8 @@ TEST(WriteFileOutput, HearsEveryLineReadAndEndsAfterTheRange) {
   for (int i = 1; i <= 10; ++i) text += "l" + std::to_string(i) + "\r\n";
   std::vector<std::int32_t> heard;
   testing::TempDir dir;
-  const std::string written = testing::CopyThrough(
-      dir, text, files::kDefaultBufferSize, [&](files::TextReader& in, files::TextWriter& out) {
+  const std::string written = testing::CopyThrough<files::ByteReader>(
+      dir, text, files::kDefaultBufferSize, [&](files::ByteReader& in, files::TextWriter& out) {
         WriteFileOutput(in, out, settings, {.addTitle = false}, "IN.TXT",
                         [&](std::int32_t line) { heard.push_back(line); });
       });
@@ -366,9 +406,9 @@ TEST(WriteFileOutput, AVeryLongLineWithTabsAndCodes) {
     for (const auto& row : FormattedByDescription(line, 1, settings, '\\', 77)) expected += row + "\r\n";
     testing::TempDir dir;
     for (const std::size_t bufferSize : {std::size_t{7}, files::kDefaultBufferSize}) {
-      const std::string written =
-          testing::CopyThrough(dir, line, bufferSize, [&](files::TextReader& in, files::TextWriter& out) {
-            WriteFileOutput(in, out, settings, {.addTitle = false}, "IN.TXT");
+      const std::string written = testing::CopyThrough<files::ByteReader>(
+          dir, line, bufferSize, [&](files::ByteReader& in, files::TextWriter& out) {
+            WriteFileOutput(in, out, settings, {.addTitle = false}, "IN.TXT", {}, bufferSize);
           });
       EXPECT_EQ(written, expected + "\r\n\r\n") << "brackets " << brackets << ", buffer " << bufferSize;
     }

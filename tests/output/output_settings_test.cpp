@@ -57,7 +57,7 @@ TEST(OutputSettings, EmptyLinesCarryTheNumberBeforeThemUnlessTheyCount) {
     settings.numberEmptyLines = numberEmptyLines;
     LineCounter counter(settings);
     std::vector<std::int32_t> out;
-    for (const auto& line : lines) out.push_back(counter.Next(line));
+    for (const auto& line : lines) out.push_back(counter.Next(line.empty()));
     return out;
   };
   EXPECT_EQ(numbers(false), (std::vector<std::int32_t>{0, 1, 1, 1, 2, 2}));

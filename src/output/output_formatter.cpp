@@ -424,16 +424,16 @@ void SplitFile(files::ByteReader& in, std::size_t chunkSize, char* chunk, Lines&
   if (!lines.done()) splitter.Finish(lines);
 }
 
-// One pass over the file; gives the lines of the pass for their counts.
+// One pass over the file; gives what it counted.
 template <typename Begin>
-std::pair<std::int64_t, std::int32_t> RunPass(files::ByteReader& in, const OutputSettings& settings, bool wholeFile,
-                                              OutputLineFormatter& formatter, Begin begin,
-                                              const files::LineProgress& progress, std::size_t chunkSize) {
+OutputCount RunPass(files::ByteReader& in, const OutputSettings& settings, bool wholeFile,
+                    OutputLineFormatter& formatter, Begin begin, const files::LineProgress& progress,
+                    std::size_t chunkSize) {
   chunkSize = std::max<std::size_t>(chunkSize, 1);
   const std::unique_ptr<char[]> chunk(new char[chunkSize + files::kSlack]());
   PassLines<Begin> lines(settings, wholeFile, formatter, begin, progress, std::string_view(chunk.get(), chunkSize));
   SplitFile(in, chunkSize, chunk.get(), lines, formatter);
-  return {lines.rows(), lines.counted()};
+  return {lines.counted(), lines.rows()};
 }
 
 }  // namespace
@@ -451,8 +451,7 @@ OutputCount CountOutputLines(files::ByteReader& in, const OutputSettings& settin
   const auto begin = [&](std::int32_t number, bool empty) {
     formatter.BeginLine(number, empty, ' ', settings.lineLength, rows);
   };
-  const auto [formattedRows, countedLines] = RunPass(in, settings, true, formatter, begin, changes, chunkSize);
-  return {countedLines, formattedRows};
+  return RunPass(in, settings, true, formatter, begin, changes, chunkSize);
 }
 
 std::int64_t SendRows(files::ByteReader& in, const OutputSettings& settings, char separator, RowSink& sink,
@@ -461,14 +460,16 @@ std::int64_t SendRows(files::ByteReader& in, const OutputSettings& settings, cha
   const auto begin = [&](std::int32_t number, bool empty) {
     formatter.BeginLine(number, empty, separator, settings.lineLength, sink);
   };
-  return RunPass(in, settings, false, formatter, begin, progress, chunkSize).first;
+  return RunPass(in, settings, false, formatter, begin, progress, chunkSize).formattedRows;
 }
 
 std::int64_t ShowRows(files::ByteReader& in, const OutputSettings& settings, int lineLength, RowSink& sink,
                       const files::LineProgress& progress, std::size_t chunkSize) {
   OutputLineFormatter formatter(settings, OutputLineFormatter::Medium::kScreen);
-  const auto begin = [&](std::int32_t number, bool empty) { formatter.BeginScreenLine(number, empty, lineLength, sink); };
-  return RunPass(in, settings, false, formatter, begin, progress, chunkSize).first;
+  const auto begin = [&](std::int32_t number, bool empty) {
+    formatter.BeginScreenLine(number, empty, lineLength, sink);
+  };
+  return RunPass(in, settings, false, formatter, begin, progress, chunkSize).formattedRows;
 }
 
 namespace {

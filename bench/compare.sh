@@ -131,6 +131,10 @@ compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \
   "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 1.5"
 compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
   "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "report"
+compare "word list A: extract, sort, count, list" "" \
+  "$run words A text.txt words.out" "tr -cs 'A-Za-z' '\\n' <text.txt | sort | uniq -c >out2.txt" "<= 0.35"
+compare "word list B (binary), words of 3 or more" "" \
+  "$run words B binary.bin words.out" "tr -cs 'A-Za-z' '\\n' <binary.bin | sort | uniq -c >out2.txt" "<= 0.35"
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 

@@ -114,6 +114,11 @@ TEST(CountingBarTest, FiftyBlocksAtTheMost) {
   EXPECT_EQ(many[1], 102);
   EXPECT_EQ(many[49], 3 + 49 * 99);
   EXPECT_EQ(blockLines(120).size(), 50U);  // a step of 1
+  // Step and threshold beyond 16 bits.
+  const auto millions = blockLines(5000000);
+  ASSERT_EQ(millions.size(), 50U);
+  EXPECT_EQ(millions[1], 3 + 99999);
+  EXPECT_EQ(millions[49], 3 + 49 * 99999);
 }
 
 // ---- Listings ---------------------------------------------------------------

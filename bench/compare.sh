@@ -51,6 +51,25 @@ echo "generating $size bytes of text and of random bytes in $work"
 "$textgen" text "$size" text.txt
 "$textgen" binary "$size" binary.bin
 "$run" make-lists text.txt
+# The punctuation corrections of text manipulation mode 4, as far as sed's
+# patterns reach, for its row below.
+cat >corrections.sed <<'EOF_SED'
+# e) runs of blanks after the first visible character become one blank
+s/([^ ]) {2,}/\1 /g
+# a) no blank before a period mark, "!", "?" or a closing bracket, none
+#    after an opening bracket
+s/ ([.,;:!?)}]|\])/\1/g
+s/([([{]) /\1/g
+# f) one period mark: those right after another go
+s/([.,;:])[.,;]+/\1/g
+# b) a blank after a period mark, "!" or "?" before a word (not before a
+#    digit or a closing bracket, not at the line's end)
+s/([.,;:!?])([^] .,;:!?)}0-9\r])/\1 \2/g
+# d) capitals inside words become small
+s/([a-z[\^_`])([A-Z]+)/\1\L\2/g
+# c) a capital after a period, or a period and a blank
+s/\.( ?)([a-z])/.\1\u\2/g
+EOF_SED
 
 # SECONDS one run of a command takes (after PREPARE, which is not timed).
 time_once() {
@@ -121,6 +140,8 @@ compare "unformat, default values" "" \
   "$run unformat text.txt out.txt" "mawk '$join_awk' text.txt >out2.txt" "<= 0.5"
 compare "spaces to tabs, n 8, m 999" "" \
   "$run tabs 8 999 text.txt out.txt" "unexpand -a text.txt >out2.txt" "<= 0.3"
+compare "line modifications 5: trims, tabs, marks" "" \
+  "$run lines text.txt out.txt" "sed -e 's/^ *//' -e 's/ *\$//' -e 's/\\t/    /g' text.txt >out2.txt" "<= 0.6"
 compare "typed search and replace, 12 pairs" "" \
   "$run replace pairs12.txt text.txt out.txt" "sed -f pairs12.sed text.txt >out2.txt" "<= 0.1"
 compare "typed, 12 pairs ranked 89 to 100" "" \
@@ -135,6 +156,10 @@ compare "word list A: extract, sort, count, list" "" \
   "$run words A text.txt words.out" "tr -cs 'A-Za-z' '\\n' <text.txt | sort | uniq -c >out2.txt" "<= 0.35"
 compare "word list B (binary), words of 3 or more" "" \
   "$run words B binary.bin words.out" "tr -cs 'A-Za-z' '\\n' <binary.bin | sort | uniq -c >out2.txt" "<= 0.35"
+compare "text manipulation 2, special characters" "" \
+  "$run manipulate 2 s text.txt out.txt" "tr a-z A-Z <text.txt >out2.txt" "<= 0.6"
+compare "text manipulation 4, punctuation" "" \
+  "$run manipulate 4 - text.txt out.txt" "sed -E -f corrections.sed text.txt >out2.txt" "<= 0.5"
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 
@@ -143,6 +168,8 @@ echo "timing: memory for one line of $size bytes" >&2
 tr -d '\r\n' <text.txt >oneline.txt
 line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
+line_edits=$(peak_mib "" "$run lines oneline.txt out.txt")
+line_punctuation=$(peak_mib "" "$run manipulate 4 t oneline.txt out.txt")
 rm -f oneline.txt
 
 echo
@@ -150,4 +177,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list (limit $((2 * size / 1048576 + 32)))"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation (streams: a few MiB)"

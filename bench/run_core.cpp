@@ -5,6 +5,9 @@
 //
 //   lineforge_run filter FROM:TO[,FROM:TO...] IN OUT    code filter (TO 0 removes)
 //   lineforge_run tabs N M IN OUT                       spaces to tabs
+//   lineforge_run lines IN OUT                          line modifications, function 5:
+//                                                       blanks off both ends, tabs as 4
+//                                                       blanks, a mark line every 10 lines
 //   lineforge_run sort 0|1 FILE                         line sorter, in place
 //   lineforge_run cleaned IN OUT                        the sort-lines copy step
 //   lineforge_run unformat IN OUT                       unformat, default values
@@ -17,6 +20,10 @@
 //                                                       count and listing file (case
 //                                                       distinguished, no numbers; "B"
 //                                                       a binary file, words of 3 or more)
+//   lineforge_run manipulate MODE OPTIONS IN OUT         text manipulations, mode 1 to 4; OPTIONS
+//                                                       are the letters of
+//                                                       support/manipulation_options.hpp (s
+//                                                       special characters, t trim, ...), or -
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -31,14 +38,17 @@
 #include <fstream>
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
 #include "reformat/list_replace.hpp"
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"
 #include "screen/printer_channel.hpp"
+#include "support/manipulation_options.hpp"
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
+#include "output/line_edits.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
 #include "files/byte_files.hpp"
@@ -58,9 +68,9 @@ using namespace lineforge;
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
+               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | words A|B IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -95,6 +105,23 @@ int RunTabs(const std::vector<std::string_view>& args) {
   files::TextReader in(args[2]);
   files::TextWriter out(args[3]);
   output::ConvertSpacesToTabs(in, out, options, {});
+  out.Close();
+  return 0;
+}
+
+int RunLines(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  output::LineManipulationOptions options;
+  options.removeAllLeadingSpaces = true;
+  options.trailingMode = output::TrailingMode::kBlanks;
+  options.replaceTabs = true;
+  options.spacesPerTab = 4;
+  options.markLineInterval = 10;
+  options.markLineCode = '-';
+  output::ComplexEdit edit(options);
+  files::TextReader in(args[0]);
+  files::TextWriter out(args[1]);
+  output::EditLines(in, out, edit, options, {});
   out.Close();
   return 0;
 }
@@ -208,6 +235,16 @@ int RunWords(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+int RunManipulate(const std::vector<std::string_view>& args) {
+  if (args.size() != 4 || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') Usage();
+  const auto options = testing::ManipulationOptions(args[0][0] - '0', args[1]);
+  files::ByteReader in(args[2]);
+  files::ByteWriter out(args[3]);
+  cleaning::ManipulateText(in, out, options);
+  out.Close();
+  return 0;
+}
+
 // The search strings for the comparisons: frequent words of the generated
 // text, each replaced by its upper-case form, for us and for sed.
 int MakeLists(const std::vector<std::string_view>& args) {
@@ -247,6 +284,7 @@ int main(int argc, char** argv) {
   try {
     if (core == "filter") return RunFilter(args);
     if (core == "tabs") return RunTabs(args);
+    if (core == "lines") return RunLines(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);
@@ -254,6 +292,7 @@ int main(int argc, char** argv) {
     if (core == "replace") return RunReplace(args);
     if (core == "list") return RunList(args);
     if (core == "words") return RunWords(args);
+    if (core == "manipulate") return RunManipulate(args);
     if (core == "make-lists") return MakeLists(args);
   } catch (const TrappedError& e) {
     std::fprintf(stderr, "lineforge_run: error %d\n", e.number);

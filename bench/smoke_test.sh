@@ -27,12 +27,24 @@ fail() {
 cmp unformatted.txt DIALOGUE.ASC || fail "the dialogue's copy differs from the core's"
 
 "$bin/lineforge_run" tabs 8 999 text.txt tabs.txt
+# Function 5 against sed on the text without its CRs (so that sed trims the
+# blanks we trim), with a mark line after every tenth line.
+"$bin/lineforge_run" lines text.txt lines.txt
+tr -d '\r' <text.txt | sed -e 's/^ *//' -e 's/ *$//' -e 's/\t/    /g' |
+  awk '{ printf "%s\r\n", $0 } NR % 10 == 0 { printf "-\r\n" }' | cmp - lines.txt ||
+  fail "function 5 of the line modifications differs from sed"
 "$bin/lineforge_run" replace pairs12.txt text.txt replaced.txt
 "$bin/lineforge_run" list search100.lst text.txt listed.txt
 first=$(head -n 1 pairs12.txt | cut -f 1)
 grep -q "$first" text.txt || fail "the first search word is not in the text"
 ! grep -q "$first" replaced.txt || fail "typed search and replace left \"$first\""
 ! grep -q "$first" listed.txt || fail "the list method left \"$first\""
+
+"$bin/lineforge_run" manipulate 2 s text.txt upper.txt
+{ tr 'a-z\204\201' 'A-Z\216\232' <text.txt; printf '\032'; } | cmp - upper.txt || fail "text manipulation 2 differs from tr"
+"$bin/lineforge_run" manipulate 4 - text.txt corrected.txt
+[ "$(tail -c 1 corrected.txt | od -An -tu1 | tr -d ' ')" = 26 ] || fail "text manipulation 4 left no end sign"
+! grep -q '[a-z]  [a-z]' corrected.txt || fail "text manipulation 4 left a run of blanks"
 
 cp text.txt sorted.txt
 "$bin/lineforge_run" sort 1 sorted.txt

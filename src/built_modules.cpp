@@ -1,6 +1,8 @@
 #include "built_modules.hpp"
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
+#include "output/line_modifications.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
 #include "reformat/unformat.hpp"
@@ -21,8 +23,8 @@ menus::ModuleTable BuiltModules() {
   table.unformat = reformat::Unformat;
   table.output = nullptr;
   // Menu II
-  table.textManipulations = nullptr;
-  table.lineModifications = nullptr;
+  table.textManipulations = cleaning::TextManipulations;
+  table.lineModifications = output::LineManipulations;
   table.codeFilter = cleaning::CodeFilter;
   table.controlCodes = nullptr;
   table.hexDump = viewers::HexDump;  // also utilities 3

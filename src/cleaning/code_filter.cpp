@@ -8,7 +8,7 @@
 
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
-#include "platform/scan/wide_vectors.hpp"
+#include "platform/scan/scan.hpp"
 #include "files/number_forms.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
@@ -19,128 +19,27 @@ namespace lineforge::cleaning {
 
 namespace {
 
-constexpr char kReturn = 13;
-
-// Thirty-two bytes compared and blended at once (the compiler's vector
-// types: one AVX2 or two SSE2 registers on x86-64, NEON on ARM, plain code
-// elsewhere). A block is copied as it stands unless it holds a code of the
-// table.
-constexpr std::size_t kBlockSize = 32;
-using Block = signed char __attribute__((vector_size(kBlockSize)));
-
-// The helpers hand blocks over by reference: a block passed by value would
-// be passed differently by the two compilations of the callers.
-void Splat(std::uint8_t code, Block& block) { std::memset(&block, code, sizeof block); }
-
-void LoadBlock(const char* bytes, Block& block) { std::memcpy(&block, bytes, sizeof block); }
-
-bool AnySet(const Block& block) {
-  std::uint64_t words[kBlockSize / 8];
-  std::memcpy(words, &block, sizeof words);
-  std::uint64_t any = 0;
-  for (const std::uint64_t word : words) any |= word;
-  return any != 0;
-}
-
-// The bytes 13 among `size` bytes. The lanes count a block at a time;
-// they are added up before any lane can pass 127.
-LINEFORGE_WIDE_VECTORS std::size_t CountReturns(const char* bytes, std::size_t size) {
-  constexpr std::size_t kBlocksPerRound = 127;
-  Block returns;
-  Splat(kReturn, returns);
-  Block ones;
-  Splat(1, ones);
-  std::size_t total = 0;
-  std::size_t at = 0;
-  while (size - at >= kBlockSize) {
-    const std::size_t blocks = std::min((size - at) / kBlockSize, kBlocksPerRound);
-    Block lanes{};
-    for (std::size_t i = 0; i < blocks; ++i, at += kBlockSize) {
-      Block block;
-      LoadBlock(bytes + at, block);
-      lanes += (block == returns) & ones;
-    }
-    signed char counts[kBlockSize];
-    std::memcpy(counts, &lanes, sizeof counts);
-    for (const signed char count : counts) total += static_cast<std::size_t>(count);
-  }
-  return total + static_cast<std::size_t>(std::count(bytes + at, bytes + size, kReturn));
-}
+constexpr std::uint8_t kReturn = 13;
 
 bool IsByteValue(std::int16_t value) { return value >= 0 && value <= 255; }
 
 }  // namespace
 
 CodeTable::CodeTable(const CodeFilterOptions& options) {
-  for (int code = 0; code < 256; ++code) {
-    translated_[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(code);
-    kept_[static_cast<std::size_t>(code)] = 1;
-  }
-  std::array<bool, 256> decided{};
   const int count = std::clamp(options.entryCount, 0, kMaxCodePairs);
   for (int i = 0; i < count; ++i) {
     const std::int16_t from = options.fromCodes[static_cast<std::size_t>(i)];
     const std::int16_t to = options.toCodes[static_cast<std::size_t>(i)];
     if (!IsByteValue(from) || !IsByteValue(to)) continue;
+    // An earlier entry for the same code wins (the translation keeps the
+    // first decision).
     const auto code = static_cast<std::uint8_t>(from);
-    if (decided[code]) continue;  // an earlier entry for the same code wins
-    decided[code] = true;
     if (to == 0) {
-      kept_[code] = 0;
-      removedCodes_[static_cast<std::size_t>(removedCount_++)] = code;
-    } else if (to != from) {
-      translated_[code] = static_cast<std::uint8_t>(to);
-      replacedCodes_[static_cast<std::size_t>(replacedCount_)] = code;
-      replacements_[static_cast<std::size_t>(replacedCount_++)] = static_cast<std::uint8_t>(to);
+      translation_.Remove(code);
+    } else {
+      translation_.Replace(code, static_cast<std::uint8_t>(to));
     }
   }
-}
-
-std::size_t CodeTable::ApplyByByte(char* bytes, std::size_t from, std::size_t to, std::size_t kept) const {
-  for (std::size_t i = from; i < to; ++i) {
-    const auto code = static_cast<std::uint8_t>(bytes[i]);
-    bytes[kept] = static_cast<char>(translated_[code]);
-    kept += kept_[code];
-  }
-  return kept;
-}
-
-LINEFORGE_WIDE_VECTORS std::size_t CodeTable::Apply(char* bytes, std::size_t size) const {
-  if (replacedCount_ == 0 && removedCount_ == 0) return size;
-
-  std::array<Block, kMaxCodePairs> replaced;
-  std::array<Block, kMaxCodePairs> replacements;
-  std::array<Block, kMaxCodePairs> removed;
-  for (int i = 0; i < replacedCount_; ++i) {
-    Splat(replacedCodes_[static_cast<std::size_t>(i)], replaced[static_cast<std::size_t>(i)]);
-    Splat(replacements_[static_cast<std::size_t>(i)], replacements[static_cast<std::size_t>(i)]);
-  }
-  for (int i = 0; i < removedCount_; ++i) Splat(removedCodes_[static_cast<std::size_t>(i)], removed[static_cast<std::size_t>(i)]);
-
-  std::size_t kept = 0;
-  std::size_t at = 0;
-  for (; size - at >= kBlockSize; at += kBlockSize) {
-    Block original;
-    LoadBlock(bytes + at, original);
-    if (removedCount_ != 0) {
-      Block removal{};
-      for (int i = 0; i < removedCount_; ++i) removal |= original == removed[static_cast<std::size_t>(i)];
-      if (AnySet(removal)) {
-        kept = ApplyByByte(bytes, at, at + kBlockSize, kept);
-        continue;
-      }
-    }
-    // Every comparison looks at the original bytes, so no replacement is
-    // replaced again; the codes are distinct, so at most one matches a byte.
-    Block result = original;
-    for (int i = 0; i < replacedCount_; ++i) {
-      const Block match = original == replaced[static_cast<std::size_t>(i)];
-      result = (result & ~match) | (replacements[static_cast<std::size_t>(i)] & match);
-    }
-    std::memcpy(bytes + kept, &result, sizeof result);
-    kept += kBlockSize;
-  }
-  return ApplyByByte(bytes, at, size, kept);
 }
 
 void FilterCodes(files::ByteReader& original, files::ByteWriter& copy, const CodeFilterOptions& options,
@@ -154,7 +53,7 @@ void FilterCodes(files::ByteReader& original, files::ByteWriter& copy, const Cod
     if (got == 0) break;
     // The line number counts the bytes read, so the returns are counted
     // before the table may change them.
-    const std::size_t returns = CountReturns(chunk.get(), got);
+    const std::size_t returns = scan::CountByte(chunk.get(), got, kReturn);
     const std::size_t kept = table.Apply(chunk.get(), got);
     copy.Write(std::string_view(chunk.get(), kept));
     for (std::size_t i = 0; i < returns; ++i) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "files/byte_files.hpp"
+#include "platform/scan/scan.hpp"
 #include "files/line_loop.hpp"
 
 namespace lineforge::menus {
@@ -36,21 +37,11 @@ class CodeTable {
 
   // Translates `size` bytes in place, closing up the gaps of removed ones;
   // gives the number of bytes kept.
-  std::size_t Apply(char* bytes, std::size_t size) const;
+  std::size_t Apply(char* bytes, std::size_t size) const { return scan::TranslateBytes(translation_, bytes, size); }
 
  private:
-  std::size_t ApplyByByte(char* bytes, std::size_t from, std::size_t to, std::size_t kept) const;
-
-  std::array<std::uint8_t, 256> translated_{};
-  std::array<std::uint8_t, 256> kept_{};  // 1 or 0 (removed)
-  // The codes that change, for the search sixteen bytes at a time.
-  std::array<std::uint8_t, kMaxCodePairs> replacedCodes_{};
-  std::array<std::uint8_t, kMaxCodePairs> replacements_{};
-  int replacedCount_ = 0;
-  std::array<std::uint8_t, kMaxCodePairs> removedCodes_{};
-  int removedCount_ = 0;
+  scan::ByteTranslation translation_;
 };
-
 
 // Bytes read, translated and written at a time: one file buffer.
 inline constexpr std::size_t kFilterChunkSize = files::kDefaultBufferSize;

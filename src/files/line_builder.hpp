@@ -1,7 +1,9 @@
 #pragma once
 // Lines copied a few pieces at a time, for the cores that copy most of a
-// line and change a few places in it; each piece is copied as one block
-// while it is short (see slack_text.hpp).
+// line and change a few places in it, and for the reader's lines that do not
+// lie whole in its buffer; each piece is copied as one block while it is
+// short (see slack_text.hpp). The storage always owns the slack past the
+// line.
 
 #include <algorithm>
 #include <cstddef>
@@ -49,6 +51,17 @@ class LineBuilder {
     std::copy(text.begin(), text.end(), storage_.data() + size_);
     size_ += text.size();
   }
+
+  void Append(char c) {
+    MakeRoom(1);
+    storage_[size_++] = c;
+  }
+  // Room for `total` characters in all, taken at once: a line whose length
+  // is known grows to it without doubling.
+  void Reserve(std::size_t total) {
+    if (storage_.size() < total + kSlack) storage_.resize(total + kSlack);
+  }
+  std::size_t size() const { return size_; }
 
   SlackText View() const { return SlackText::Promised({storage_.data(), size_}); }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/errors.hpp"
 #include "files/text_files.hpp"
@@ -24,8 +25,8 @@ inline std::int32_t CountLine(std::int32_t& counter) {
 }
 
 // Every line of the file, counted, reported to `progress` and handed to
-// `handle` as a view that holds until the next line. Gives the number of
-// lines.
+// `handle` as a view that holds until the next line. A `handle` that gives
+// a bool stops the loop by giving false. Gives the number of lines read.
 template <typename Handle>
 std::int32_t ForEachLine(TextReader& in, const LineProgress& progress, Handle&& handle) {
   std::int32_t lines = 0;
@@ -33,7 +34,11 @@ std::int32_t ForEachLine(TextReader& in, const LineProgress& progress, Handle&& 
     const SlackText line = in.ReadLineView();
     CountLine(lines);
     if (progress) progress(lines);
-    handle(line);
+    if constexpr (std::is_same_v<std::invoke_result_t<Handle&, const SlackText&>, bool>) {
+      if (!handle(line)) break;
+    } else {
+      handle(line);
+    }
   }
   return lines;
 }

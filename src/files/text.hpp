@@ -41,6 +41,17 @@ inline std::string PadRight(std::string_view text, std::size_t width) {
   return out;
 }
 
+// A name as a screen row shows it in at most `width` columns: a longer one
+// is cut and ends in "»" (code 175), so the marks and the frame after it
+// keep their places. The name itself is never changed, only what is shown.
+inline std::string ShownName(std::string_view name, std::size_t width) {
+  if (name.size() <= width) return std::string(name);
+  if (width == 0) return {};
+  std::string shown(name.substr(0, width - 1));
+  shown.push_back('\xAF');
+  return shown;
+}
+
 // The column that centres a text: 40 - (length + extra) / 2, at least `lowest`.
 inline int CentredColumn(std::size_t length, int extra, int lowest = 1) {
   const int column = 40 - (static_cast<int>(length) + extra) / 2;

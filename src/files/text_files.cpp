@@ -6,59 +6,31 @@
 #include <cstring>
 
 #include "platform/errors.hpp"
-#include "platform/scan/byte_words.hpp"
+#include "platform/scan/scan.hpp"
 
 namespace lineforge::files {
 
 namespace {
 
+// A line's plain run is copied a run at a time; a run ends at code 0, 10,
+// 13 or 26, which the scan kit finds (scan::FindLineStop).
 constexpr char kNul = 0;
 constexpr char kLineFeed = 10;
 constexpr char kReturn = 13;
 constexpr char kEndSign = 26;
 
-// ---- Finding the bytes that stop a line's plain run ---------------------
-//
-// Lines are copied a run at a time; a run ends at code 0, 10, 13 or 26. The
-// search compares sixteen bytes per step with the four codes at once (the
-// compiler's vector type: SSE2 or NEON registers, plain code elsewhere), and
-// eight at a time near the end.
-
-using Block = unsigned char __attribute__((vector_size(16)));
-
-// May report a word without control codes as having one (never the other way
-// round); it only decides whether the exact test runs.
-constexpr bool MayHoldControl(std::uint64_t word) { return ((word - scan::Repeated(32)) & ~word & scan::kHigh) != 0; }
-
-constexpr std::uint64_t StopBytes(std::uint64_t word) {
-  return scan::ZeroBytes(word) | scan::BytesEqualTo(word, kLineFeed) | scan::BytesEqualTo(word, kReturn) | scan::BytesEqualTo(word, kEndSign);
+// A line is put together in a std::string (ReadLine) or in a LineBuilder,
+// which owns the slack a view promises (ReadLineView).
+void Empty(std::string& line) { line.clear(); }
+void Empty(LineBuilder& line) { line.Clear(); }
+void AppendRun(std::string& line, const char* begin, const char* end) { line.append(begin, end); }
+void AppendRun(LineBuilder& line, const char* begin, const char* end) {
+  line.Append(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
-
-constexpr bool IsStop(char c) { return c == kNul || c == kLineFeed || c == kReturn || c == kEndSign; }
-
-const char* FindStop(const char* from, const char* end) {
-  while (end - from >= 16) {
-    Block block;
-    std::memcpy(&block, from, sizeof block);
-    const auto stops = (block == kNul) | (block == kLineFeed) | (block == kReturn) | (block == kEndSign);
-    // All ones in the bytes that stop, as two words in memory order.
-    std::uint64_t halves[2];
-    std::memcpy(halves, &stops, sizeof halves);
-    const std::uint32_t bits = scan::MarkBits(halves[0], halves[1]);
-    if (bits != 0) return from + std::countr_zero(bits);
-    from += 16;
-  }
-  while (end - from >= 8) {
-    const std::uint64_t word = scan::WordAt(from);
-    if (MayHoldControl(word)) {
-      const std::uint64_t mask = StopBytes(word);
-      if (mask != 0) return from + scan::FirstMarked(mask);
-    }
-    from += 8;
-  }
-  while (from != end && !IsStop(*from)) ++from;
-  return from;
-}
+void AppendCharacter(std::string& line, char c) { line.push_back(c); }
+void AppendCharacter(LineBuilder& line, char c) { line.Append(c); }
+void Reserve(std::string& line, std::size_t total) { line.reserve(total); }
+void Reserve(LineBuilder& line, std::size_t total) { line.Reserve(total); }
 
 }  // namespace
 
@@ -117,26 +89,26 @@ void TextReader::ConsumeLineFeedAfterReturn() {
   if (SkipZeros() && buffer_[position_] == kLineFeed) ++position_;
 }
 
-void TextReader::ReadLine(std::string& line) {
-  line.clear();
+template <typename Line>
+void TextReader::ReadLineInto(Line& line) {
+  Empty(line);
   if (AtEnd()) throw TrappedError{error::kInputPastEnd};
   // True while the last byte kept was an LF: a CR then belongs to the line.
   bool afterLineFeed = false;
   bool sized = false;
   while (HasByte()) {
     const char* const begin = buffer_.get() + position_;
-    const char* const stop = FindStop(begin, buffer_.get() + filled_);
+    const char* const stop = findLineStop_(begin, buffer_.get() + filled_);
     if (stop != begin) {
-      line.append(begin, stop);
+      AppendRun(line, begin, stop);
       afterLineFeed = false;
     }
     position_ = static_cast<std::size_t>(stop - buffer_.get());
     if (position_ == filled_) {
       if (!sized && line.size() >= capacity_) {
         sized = true;
-        // With the slack a view of the line promises: room taken later
-        // would double the string.
-        line.reserve(line.size() + BytesLeftInLine(afterLineFeed) + kSlack);
+        // Room taken later would double the line's storage.
+        Reserve(line, line.size() + BytesLeftInLine(afterLineFeed));
       }
       continue;
     }
@@ -148,7 +120,7 @@ void TextReader::ReadLine(std::string& line) {
         endSignSeen_ = true;
         return;
       case kLineFeed:
-        line.push_back(kLineFeed);
+        AppendCharacter(line, kLineFeed);
         afterLineFeed = true;
         ++position_;
         break;
@@ -158,7 +130,7 @@ void TextReader::ReadLine(std::string& line) {
           ConsumeLineFeedAfterReturn();
           return;
         }
-        line.push_back(kReturn);
+        AppendCharacter(line, kReturn);
         afterLineFeed = false;
         break;
     }
@@ -169,16 +141,17 @@ SlackText TextReader::ReadLineView() {
   if (AtEnd()) throw TrappedError{error::kInputPastEnd};
   const char* const begin = buffer_.get() + position_;
   const char* const end = buffer_.get() + filled_;
-  const char* const stop = FindStop(begin, end);
+  const char* const stop = findLineStop_(begin, end);
   if (end - stop >= 2 && stop[0] == kReturn && stop[1] == kLineFeed) {
     position_ += static_cast<std::size_t>(stop - begin) + 2;
     return SlackText::Promised({begin, static_cast<std::size_t>(stop - begin)});
   }
   // Codes 0, 26 or a lone line feed on the way, or the buffer's end.
-  ReadLine(line_);
-  line_.reserve(line_.size() + kSlack);
-  return SlackText::Promised(line_);
+  ReadLineInto(line_);
+  return line_.View();
 }
+
+void TextReader::ReadLine(std::string& line) { ReadLineInto(line); }
 
 std::string TextReader::ReadLine() {
   std::string line;

@@ -18,8 +18,10 @@
 #include <string_view>
 
 #include "platform/file_handle.hpp"
+#include "platform/scan/scan.hpp"
 #include "files/byte_files.hpp"
 #include "files/file_buffer.hpp"
+#include "files/line_builder.hpp"
 #include "files/slack_text.hpp"
 
 namespace lineforge::files {
@@ -57,6 +59,10 @@ class TextReader {
   bool SkipZeros();
   // After a CR that ended a line: consumes a following LF, if one comes.
   void ConsumeLineFeedAfterReturn();
+  // The next line, without its line end, into `line` (a std::string or a
+  // LineBuilder), replacing what it held.
+  template <typename Line>
+  void ReadLineInto(Line& line);
   // For a line longer than the buffer: how many more bytes it will take,
   // found by reading ahead, so the line can be given its room at once
   // instead of doubling it (which may leave it nearly twice too large).
@@ -70,7 +76,10 @@ class TextReader {
   std::uint64_t bytesRead_ = 0;  // the file position after the buffered bytes
   bool fileExhausted_ = false;
   bool endSignSeen_ = false;  // a code 26 was met: nothing after it is read
-  std::string line_;          // ReadLineView's line when it is not in the buffer whole
+  LineBuilder line_;          // ReadLineView's line when it is not in the buffer whole
+  // The scan kit's search for the end of a line's plain run, kept: it runs
+  // for every line.
+  decltype(scan::Helpers::findLineStop) findLineStop_ = scan::Current().findLineStop;
 };
 
 // Lines are the writer's bytes with CR LF after each.

@@ -184,14 +184,18 @@ void SecondMenu(Session& session, const ModuleTable& modules) {
   for (;;) {
     DrawSecondMenu(session);
     const char key = ReadMenuKey(session, '1', '7');
-    if (key == '6') {
-      UtilitiesMenu(session, modules);
-      return;
+    switch (key) {
+      case '1': Run(modules.textManipulations, session); break;
+      case '2': Run(modules.lineModifications, session); break;
+      case '3': Run(modules.codeFilter, session); break;
+      case '4': Run(modules.controlCodes, session); break;
+      case '5': Run(modules.hexDump, session); break;
+      case '6':
+        UtilitiesMenu(session, modules);
+        return;
+      default:
+        return;
     }
-    if (key == '7') return;
-    const Module* chosen[] = {&modules.textManipulations, &modules.lineModifications, &modules.codeFilter,
-                              &modules.controlCodes, &modules.hexDump};
-    Run(*chosen[key - '1'], session);
     screen.SetViewport(1, 24);
     screen.ClearViewport();
     ToneDown(session);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "menus/file_dialogs.hpp"
@@ -24,9 +25,18 @@ struct Attempts {
   std::string lastCorrected;
 };
 
+// The last column inside the frame: a shown name and its closing mark end there.
+constexpr int kInsideFrame = 79;
+
+// Columns left for a name written from `column` when `closing` follows it.
+std::size_t RoomBefore(int lastColumn, int column, std::string_view closing) {
+  return static_cast<std::size_t>(lastColumn - column + 1) - closing.size();
+}
+
 // "   <label><name>>   " on a row blanked in `background` from column 2.
 void ShowNameRow(Session& session, int row, int background, int column, std::string_view label,
                  const std::string& name) {
+  constexpr std::string_view kClosing = ">   ";
   auto& screen = session.screen;
   const auto& p = session.palette;
   screen.SetColors(std::nullopt, background);
@@ -34,9 +44,15 @@ void ShowNameRow(Session& session, int row, int background, int column, std::str
   screen.SetColors(p.white, p.blue);
   screen.WriteAt(row, column, label);
   screen.SetColors(p.blue, p.white);
-  screen.WriteText(files::UpperAscii(name));
+  const int nameColumn = column + static_cast<int>(label.size());
+  screen.WriteText(files::ShownName(files::UpperAscii(name), RoomBefore(kInsideFrame, nameColumn, kClosing)));
   screen.SetColors(p.white, p.blue);
-  screen.WriteText(">   ");
+  screen.WriteText(kClosing);
+}
+
+void ShowLastCorrected(Session& session, const Attempts& attempts) {
+  if (attempts.lastCorrected.empty()) return;
+  ShowNameRow(session, 20, session.palette.magenta, 9, "   Last CORRECTED file name was <", attempts.lastCorrected);
 }
 
 void DrawAttemptScreen(Session& session, const Attempts& attempts) {
@@ -58,9 +74,7 @@ void DrawAttemptScreen(Session& session, const Attempts& attempts) {
   if (attempts.count == 1 && !attempts.lastCopy.empty()) {
     ShowNameRow(session, 22, p.green, 11, "   File name of LAST COPY was <", attempts.lastCopy);
   }
-  if (!attempts.lastCorrected.empty()) {
-    ShowNameRow(session, 20, p.magenta, 9, "   Last CORRECTED file name was <", attempts.lastCorrected);
-  }
+  ShowLastCorrected(session, attempts);
 
   screen.SetColors(p.brightWhite, p.cyan);
   screen.WriteAt(18, 2, Blanks(78));
@@ -72,6 +86,27 @@ void DrawAttemptScreen(Session& session, const Attempts& attempts) {
   screen.WriteAt(15, 8, "   **** <ENTER> without file name will CANCEL procedure  ****   ");
 }
 
+// A typed line, and the name shown after it, that ran on past column 78 of
+// row 17 covered the frame and the rows below: they get their blanks and
+// frame back, row 20 its name too. `reach` counts the columns from column 1
+// of row 17 to the last one written.
+void RepairRowsBelowLongName(Session& session, const Attempts& attempts, std::size_t reach) {
+  if (reach < 79) return;
+  auto& screen = session.screen;
+  const auto& p = session.palette;
+  screen.WriteAt(17, 79, " " + std::string("║"_cp437));
+  const int lastRow = 17 + static_cast<int>((reach - 1) / 80);
+  for (int row = 18; row <= lastRow; ++row) {
+    screen.WriteAt(row, 1, Blanks(80));
+    screen.WriteAt(row, 1, "║"_cp437);
+    screen.WriteAt(row, 80, "║"_cp437);
+    if (row == 20) {
+      ShowLastCorrected(session, attempts);
+      screen.SetColors(p.brightWhite, p.cyan);
+    }
+  }
+}
+
 std::string ReadCopyName(Session& session, Attempts& attempts) {
   auto& screen = session.screen;
   const auto& p = session.palette;
@@ -79,9 +114,11 @@ std::string ReadCopyName(Session& session, Attempts& attempts) {
   screen.WriteAt(17, 2, Blanks(78));
   screen.WriteAt(17, 2, "            FILE NAME for the NEW COPY >");
   screen.MoveCursor(17, 42);
-  const std::string typed = std::string(files::TrimBlanks(files::UpperAscii(screen.InputLine("", false))));
+  const std::string line = screen.InputLine("", false);
+  const std::string typed = std::string(files::TrimBlanks(files::UpperAscii(line)));
   screen.WriteAt(17, 42, Blanks(37));
   screen.WriteAt(17, 41, ">" + typed + "<");
+  RepairRowsBelowLongName(session, attempts, std::max(41 + line.size(), 42 + typed.size()));
 
   attempts.lastInput = typed;
   if (typed.size() > kShownInputLength) {
@@ -156,8 +193,10 @@ void ShowConfirmation(Session& session, const Attempts& attempts) {
   screen.SetColors(p.brightWhite, p.cyan);
   screen.MoveCursor(7, 9, true);
   const auto line = [&](std::string_view label, const std::string& name) {
-    screen.MoveCursor(std::nullopt, 9);
-    screen.WriteLine(std::string(label) + name + "<");
+    constexpr int kLabelColumn = 9;
+    const int nameColumn = kLabelColumn + static_cast<int>(label.size());
+    screen.MoveCursor(std::nullopt, kLabelColumn);
+    screen.WriteLine(std::string(label) + files::ShownName(name, RoomBefore(80, nameColumn, "<")) + "<");
   };
   line("Name of ORIGINAL file is  >", state.originalFile);
   if (!state.wordListFile.empty()) line("Name of WORD LIST file is >", state.wordListFile);
@@ -201,7 +240,7 @@ void NameNewCopy(Session& session) {
     }
     screen.WriteAt(18, 2, "           CORRECTED FILE NAME of COPY <");
     screen.SetColors(p.brightWhite, p.black);
-    screen.WriteAt(18, 42, state.newCopy);
+    screen.WriteAt(18, 42, files::ShownName(state.newCopy, RoomBefore(kInsideFrame, 42, ">")));
     screen.SetColors(p.brightWhite, p.cyan);
     screen.WriteText(">");
     screen.WriteAt(15, 2, Blanks(78));

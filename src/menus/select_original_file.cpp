@@ -22,8 +22,7 @@ constexpr int kRowsBetweenPauses = 20;
 // than DOS names; a longer one is cut and ends in "»", so the row keeps five
 // cells and a blank between names.
 std::string ListingCell(const std::string& name) {
-  if (name.size() < kListingCell) return files::PadRight(name, kListingCell);
-  return name.substr(0, kListingCell - 2) + std::string("»"_cp437) + " ";
+  return files::PadRight(files::ShownName(name, kListingCell - 1), kListingCell);
 }
 
 void ListNames(screen::TextScreen& screen, std::vector<std::string> names) {
@@ -87,17 +86,23 @@ void OfferListing(Session& session) {
   screen.WriteLine();
 }
 
+// "<label><name>>  " from column 14 of a row blanked in `blankBackground`;
+// a long name is cut so that the row ends in column 80 (row 24 would scroll
+// the screen, or wrap into row 25 after the hex dump's full-screen viewport).
 void ShowLastName(Session& session, int row, int blankBackground, std::string_view label, const std::string& name) {
+  constexpr int kLabelColumn = 14;
+  constexpr std::string_view kClosing = ">  ";
   auto& screen = session.screen;
   const auto& p = session.palette;
   screen.SetColors(p.white, blankBackground);
   screen.WriteAt(row, 1, Blanks(80));
   screen.SetColors(p.white, p.blue);
-  screen.WriteAt(row, 14, label);
+  screen.WriteAt(row, kLabelColumn, label);
   screen.SetColors(p.blue, p.white);
-  screen.WriteText(files::UpperAscii(name));
+  const std::size_t room = 80 - (kLabelColumn - 1) - label.size() - kClosing.size();
+  screen.WriteText(files::ShownName(files::UpperAscii(name), room));
   screen.SetColors(p.white, p.blue);
-  screen.WriteText(">  ");
+  screen.WriteText(kClosing);
 }
 
 void AskForName(Session& session) {
@@ -125,16 +130,24 @@ void AskForName(Session& session) {
   screen.WriteAt(row, 1, "     <ENTER> without input of an existing file name will QUIT processing !      ");
   screen.SetColors(p.black, p.white);
   screen.WriteAt(row + 1, 1, Blanks(80));
+  constexpr std::string_view kPrompt = "          FILE NAME for processing >";
+  constexpr std::string_view kAfterInput = "<  ";
   screen.MoveCursor(row + 1, 5);
-  const std::string name = std::string(files::TrimBlanks(
-      files::UpperAscii(screen.InputLine("          FILE NAME for processing >", true))));
-  screen.WriteText("<  ");
+  const std::string line = screen.InputLine(kPrompt, true);
+  const std::string name = std::string(files::TrimBlanks(files::UpperAscii(line)));
+  screen.WriteText(kAfterInput);
   state.originalFile = name;
 
-  screen.WriteAt(row, 1, Blanks(80));
-  screen.WriteAt(row + 1, 1, Blanks(80));
-  screen.MoveCursor(row, files::CentredColumn(name.size(), 30), false);
-  screen.WriteLine("FILE NAME for processing is <" + name + ">");
+  // A long name runs on from the input row onto the rows below it; they are
+  // blanked with it.
+  const std::size_t reach = 4 + kPrompt.size() + line.size() + kAfterInput.size();
+  const int lastRow = row + 1 + static_cast<int>((reach - 1) / 80);
+  for (int blanked = row; blanked <= lastRow; ++blanked) screen.WriteAt(blanked, 1, Blanks(80));
+  // Label, name and ">" fit on the row: a longer name is shown cut.
+  constexpr std::string_view kIsLabel = "FILE NAME for processing is <";
+  const std::string shown = files::ShownName(name, 80 - kIsLabel.size() - 1);
+  screen.MoveCursor(row, files::CentredColumn(shown.size(), 30), false);
+  screen.WriteLine(std::string(kIsLabel) + shown + ">");
 
   if (platform::FindFiles(name).empty()) {
     screen.WriteText(Blanks(80));

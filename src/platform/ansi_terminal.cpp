@@ -167,6 +167,16 @@ void AnsiTerminal::CheckSize() {
   }
   const bool fits = size.ws_row >= kScreenRows && size.ws_col >= kScreenColumns;
   if (fits) {
+    if (!sizeFits_) {
+      // What was typed at the notice and not yet taken is taken now, while
+      // it is still dropped.
+      DrainDecoder();
+      pollfd input{inputFd_, POLLIN, 0};
+      while (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
+        ReadInput();
+        DrainDecoder();
+      }
+    }
     sizeFits_ = true;
     Repaint();  // a resize may have cleared or reflowed the screen
     return;
@@ -247,16 +257,17 @@ void AnsiTerminal::Take(int timeoutMilliseconds) {
     if (errno != EINTR) ThrowSystemError("cannot wait for the terminal");
     return;
   }
-  if (fds[1].revents & POLLIN) {
-    DrainWakePipe();
-    CheckSize();
-  }
+  // Input first: what came before a resize was typed at the screen as it was.
   if (fds[0].revents & POLLIN) {
     ReadInput();
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     throw std::runtime_error("the terminal has gone away");
   } else {
     AdvanceDecoderClock();
+  }
+  if (fds[1].revents & POLLIN) {
+    DrainWakePipe();
+    CheckSize();
   }
 }
 
@@ -282,8 +293,12 @@ void AnsiTerminal::AdvanceDecoderClock() {
   decoderClock_ += passed;  // the remainder below a millisecond counts next time
 }
 
+// Keys typed while the size notice stands were typed at a screen the user
+// could not see: they are dropped, not acted on once the frame is back.
 void AnsiTerminal::DrainDecoder() {
-  while (const auto key = decoder_.Next()) keys_.push_back(*key);
+  while (const auto key = decoder_.Next()) {
+    if (sizeFits_) keys_.push_back(*key);
+  }
 }
 
 bool AnsiTerminal::DrainWakePipe() {

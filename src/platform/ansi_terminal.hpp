@@ -8,8 +8,9 @@
 // before the program next waits, or by a later call once the interval has
 // passed. SIGWINCH and the return from a stop come in through a self-pipe and
 // repaint everything. A terminal smaller than 80x25 is asked once to resize;
-// while it stays small it shows a notice instead of the frame. Frames take
-// the top-left 80x25 of a bigger terminal.
+// while it stays small it shows a notice instead of the frame, and the keys
+// typed at the notice are dropped. Frames take the top-left 80x25 of a bigger
+// terminal.
 
 #include <chrono>
 #include <deque>

@@ -11,8 +11,6 @@ namespace lineforge::reformat {
 
 namespace {
 
-using namespace start_filter_detail;
-
 // kFold: characters are turned to upper case first (a look-up per character
 // the exact case can skip).
 template <bool kFold>
@@ -46,7 +44,7 @@ std::size_t ScanTriples(const unsigned char* bytes, std::size_t at, std::size_t 
 
 }  // namespace
 
-StartFilter::StartFilter(bool foldCase, bool wideRegisters) : foldCase_(foldCase), byNibbles_(wideRegisters) {
+StartFilter::StartFilter(bool foldCase) : foldCase_(foldCase), starts_(foldCase) {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<char>(code);
     fold_[static_cast<std::size_t>(code)] = static_cast<unsigned char>(foldCase ? files::UpperAscii(c) : c);
@@ -71,83 +69,7 @@ void StartFilter::Add(std::string_view search) {
       tripleStarts_[key / 64] |= std::uint64_t{1} << (key % 64);
     }
   }
-  AddBlockStart(search.substr(0, kStartLength));
-}
-
-void StartFilter::AddBlockStart(std::string_view start) {
-  if (!byBlocks_) return;
-  BlockStart characters{};
-  for (std::size_t i = 0; i < start.size(); ++i) characters[i] = RepeatedInBlock(static_cast<unsigned char>(start[i]));
-  auto& ofLength = blockStarts_[start.size() - 1];
-  std::size_t& count = countOfLength_[start.size() - 1];
-  const auto known = [&](const BlockStart& other) {
-    for (std::size_t i = 0; i < start.size(); ++i) {
-      if (other[i][0] != characters[i][0]) return false;
-    }
-    return true;
-  };
-  if (std::any_of(ofLength.begin(), ofLength.begin() + static_cast<std::ptrdiff_t>(count), known)) return;
-  if (blockStartCount_ == kMaxBlockStarts) {
-    byBlocks_ = false;
-    return;
-  }
-  ofLength[count++] = characters;
-  startTexts_[blockStartCount_++] = std::string(start);
-  GroupStarts();
-}
-
-void StartFilter::GroupStarts() {
-  if (!byNibbles_) return;
-  std::array<std::string, kMaxBlockStarts> sorted = startTexts_;
-  std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(blockStartCount_));
-  nibbleTables_ = {};
-  for (std::size_t i = 0; i < blockStartCount_; ++i) {
-    // In sorted order neighbours share their first characters, so a shared
-    // group lets few mixtures through.
-    const std::size_t group = i * scan::kNibbleGroups / std::max(blockStartCount_, scan::kNibbleGroups);
-    const std::string& start = sorted[i];
-    for (std::size_t k = 0; k < kStartLength; ++k) {
-      if (k >= start.size()) {
-        nibbleTables_.AllowAny(group, k);
-        continue;
-      }
-      const auto code = static_cast<unsigned char>(start[k]);
-      nibbleTables_.Allow(group, k, code);
-      // The text's a to z are compared as A to Z.
-      if (foldCase_ && code >= 'A' && code <= 'Z') nibbleTables_.Allow(group, k, static_cast<std::uint8_t>(code + 32));
-    }
-  }
-}
-
-void StartFilter::MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count,
-                                      StretchMarks& marks) const {
-  if (foldCase_) {
-    MarkStretchByBlocks<true>(line, at, count, marks);
-  } else {
-    MarkStretchByBlocks<false>(line, at, count, marks);
-  }
-}
-
-template <bool kFold>
-void StartFilter::MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count,
-                                      StretchMarks& marks) const {
-  constexpr std::size_t kBlockReach = kBlockSize + kStartLength - 1;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-  marks.fill(0);
-  for (std::size_t i = 0; i < count; i += kBlockSize) {
-    std::uint64_t starts = 0;
-    if (line.size() - (at + i) >= kBlockReach) {
-      starts = BlockStarts<kFold>(bytes + at + i);
-    } else {
-      // The line's last characters, followed by zeros (a line holds no
-      // code 0, and what a zero lets through is only a candidate).
-      unsigned char last[kBlockReach] = {};
-      std::memcpy(last, bytes + at + i, line.size() - (at + i));
-      starts = BlockStarts<kFold>(last);
-    }
-    marks[i / 64] |= starts << (i % 64);
-  }
-  if (count % 64 != 0) marks[(count - 1) / 64] &= (std::uint64_t{1} << (count % 64)) - 1;
+  if (byMarks_ && !starts_.Add(search.substr(0, kStartLength))) byMarks_ = false;
 }
 
 std::size_t StartFilter::NextByTable(std::string_view line, std::size_t at, std::size_t end) const {

@@ -4,9 +4,7 @@
 // says a hit is possible. Positions are judged by three characters (two
 // at a line's end) with one table look-up each. While there are few search
 // strings, a stretch of the line is marked at once instead, many positions
-// a step: by table look-ups on the halves of each byte where the processor
-// has wide registers, else by comparing with the strings' first three
-// characters.
+// a step, by the scan kit's start marks.
 
 #include <algorithm>
 #include <array>
@@ -17,17 +15,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scan/nibble_match.hpp"
-#include "platform/scan/byte_words.hpp"
+#include "platform/scan/scan.hpp"
 
 namespace lineforge::reformat {
 
 class StartFilter {
  public:
   // `foldCase`: the text's a to z are compared as A to Z (the search strings
-  // given to Add are already in that form). `wideRegisters`: few strings are
-  // looked for with the processor's wide registers where it has them.
-  explicit StartFilter(bool foldCase, bool wideRegisters = scan::NibbleMatchesAreWide());
+  // given to Add are already in that form). Few strings are looked for with
+  // the scan kit's start marks, in the kit's current set.
+  explicit StartFilter(bool foldCase);
 
   // A search string (not empty) that may begin a hit.
   void Add(std::string_view search);
@@ -56,42 +53,19 @@ class StartFilter {
     }
   };
 
-  // Sixteen characters side by side, compared in one step (the compiler's
-  // vector type: SSE2 or NEON registers, plain code elsewhere).
-  using Block = signed char __attribute__((vector_size(16)));
-  static constexpr std::size_t kBlockSize = sizeof(Block);
-
  private:
-  // Up to this many starts are compared a block at a time; beyond it the
-  // table look-up per position is cheaper.
-  static constexpr std::size_t kMaxBlockStarts = 16;
-  // A start in a block is a search string's first three characters (all of
-  // a shorter one), so that most positions it lets through are hits.
-  static constexpr std::size_t kStartLength = 3;
-  using BlockStart = std::array<Block, kStartLength>;
+  // A start is a search string's first three characters (all of a shorter
+  // one), so that most positions it lets through are hits.
+  static constexpr std::size_t kStartLength = scan::StartTable::kLength;
   // Positions marked at once: bit i of word i / 64 for the i-th of them.
   static constexpr std::size_t kStretch = 128;
   using StretchMarks = std::array<std::uint64_t, kStretch / 64>;
 
-  void AddBlockStart(std::string_view start);
-  // The distinct starts in groups, in the tables of the wide registers.
-  void GroupStarts();
-  // Bit i: a string may begin at bytes[i] (0 to 15). Reads two bytes past
-  // the block.
-  template <bool kFold>
-  std::uint32_t BlockStarts(const unsigned char* bytes) const;
   // Marks the `count` positions from `at` (at most kStretch) where an
   // added string may begin.
   void MarkStretch(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const {
-    if (byNibbles_) {
-      marker_(nibbleTables_, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, count, marks.data());
-    } else {
-      MarkStretchByBlocks(line, at, count, marks);
-    }
+    markStarts_(starts_, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, count, marks.data());
   }
-  void MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
-  template <bool kFold>
-  void MarkStretchByBlocks(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
   // The positions before this one have two more characters after them in
   // the line, as a look-up by three characters needs.
   static std::size_t WithTwoFollowers(std::string_view line, std::size_t end) {
@@ -111,79 +85,16 @@ class StartFilter {
   bool byTriples_ = true;
   std::array<std::uint64_t, Triple::kKeys / 64> tripleStarts_{};
 
-  // The starts for blocks by their length (1 to 3), each character repeated
-  // across a block.
-  bool byBlocks_ = true;
-  std::size_t blockStartCount_ = 0;
-  std::array<std::size_t, kStartLength> countOfLength_{};
-  std::array<std::array<BlockStart, kMaxBlockStarts>, kStartLength> blockStarts_{};
-  // The same starts as text, for the wide registers' tables: a group per
-  // start while there are few, neighbours in sorted order share one beyond.
-  std::array<std::string, kMaxBlockStarts> startTexts_{};
-  bool byNibbles_;  // by the wide registers' tables (else by comparing blocks)
-  scan::NibbleTables nibbleTables_{};
-  scan::NibbleMarker marker_ = scan::FastestNibbleMarker();
+  // While there are few strings (up to the table's room for their
+  // starts), a stretch of a line is marked at once.
+  bool byMarks_ = true;
+  scan::StartTable starts_;
+  decltype(scan::Helpers::markStarts) markStarts_ = scan::Current().markStarts;
 };
-
-namespace start_filter_detail {
-
-using Block = StartFilter::Block;
-
-inline Block LoadBlock(const unsigned char* bytes) {
-  Block block;
-  std::memcpy(&block, bytes, sizeof block);
-  return block;
-}
-
-inline Block RepeatedInBlock(unsigned char c) {
-  Block block{};
-  for (std::size_t i = 0; i < StartFilter::kBlockSize; ++i) block[i] = static_cast<signed char>(c);
-  return block;
-}
-
-// a to z as A to Z; codes from 128 are negative here and stay as they are.
-inline Block UpperBlock(Block block) {
-  const Block lower = (block >= RepeatedInBlock('a')) & (block <= RepeatedInBlock('z'));
-  return block - (lower & RepeatedInBlock(32));
-}
-
-// One bit per byte of a block whose bytes are all 0 or all 1 bits: bit i
-// for byte i in memory order.
-inline std::uint32_t BlockBits(Block marks) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &marks, sizeof halves);
-  return scan::MarkBits(halves[0], halves[1]);
-}
-
-}  // namespace start_filter_detail
-
-template <bool kFold>
-std::uint32_t StartFilter::BlockStarts(const unsigned char* bytes) const {
-  using namespace start_filter_detail;
-  Block firsts = LoadBlock(bytes);
-  Block seconds = LoadBlock(bytes + 1);
-  Block thirds = LoadBlock(bytes + 2);
-  if constexpr (kFold) {
-    firsts = UpperBlock(firsts);
-    seconds = UpperBlock(seconds);
-    thirds = UpperBlock(thirds);
-  }
-  Block hits{};
-  for (std::size_t i = 0; i < countOfLength_[2]; ++i) {
-    const BlockStart& start = blockStarts_[2][i];
-    hits |= (firsts == start[0]) & (seconds == start[1]) & (thirds == start[2]);
-  }
-  for (std::size_t i = 0; i < countOfLength_[1]; ++i) {
-    const BlockStart& start = blockStarts_[1][i];
-    hits |= (firsts == start[0]) & (seconds == start[1]);
-  }
-  for (std::size_t i = 0; i < countOfLength_[0]; ++i) hits |= firsts == blockStarts_[0][i][0];
-  return BlockBits(hits);
-}
 
 template <typename Visit>
 void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const {
-  if (byBlocks_) {
+  if (byMarks_) {
     // A stretch is marked once and gone through by its bits, so a hit
     // costs no new comparison. Its two words are looked at together: which
     // of them holds the next mark is chosen without a branch.

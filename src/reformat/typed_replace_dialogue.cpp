@@ -147,12 +147,14 @@ void AskPositionRange(TextScreen& screen, ReplaceOptions& options) {
 }
 
 // The search options and the last question ("ALL RIGHT to proceed").
-int AskOptions(menus::Session& session, ReplaceOptions& options) {
+int AskOptions(menus::Session& session, ReplaceOptions& options, std::size_t pairCount) {
   auto& screen = session.screen;
   const auto& p = session.palette;
   screen.SetColors(p.black, p.white);
-  // The entry ended on the row of the empty search string: the questions start below it.
-  screen.WriteLine();
+  // With fewer than twelve pairs the entry ended on the row of the empty
+  // search string, and the questions start below it; after the twelfth
+  // replacement the cursor already stands on the next row.
+  if (pairCount < kMaxReplacePairs) screen.WriteLine();
   const auto yes = [&](std::string_view question, int mode) {
     return AskAt(screen, 9, question, mode) == screen::kAnswerYes;
   };
@@ -299,7 +301,7 @@ Run RunOnce(menus::Session& session) {
   DrawEntryScreen(session);
   std::vector<ReplacePair> pairs = EnterPairs(session);
   ReplaceOptions options;
-  const int answer = pairs.empty() ? screen::kAnswerQuit : AskOptions(session, options);
+  const int answer = pairs.empty() ? screen::kAnswerQuit : AskOptions(session, options, pairs.size());
   if (answer == screen::kAnswerNo) return Run::kAgain;
   session.screen.WriteLine();
   if (answer == screen::kAnswerQuit) {

@@ -7,6 +7,7 @@
 
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
+#include "platform/scan/scan.hpp"
 #include "reformat/dialogue_lines.hpp"
 #include "files/number_forms.hpp"
 #include "screen/prompts.hpp"
@@ -31,30 +32,11 @@ std::string_view TrimLeadingBlanks(std::string_view text) {
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-// The index of the first code below 32 from `from`, or the text's size. Eight
-// bytes at a time: a byte is below 32 exactly when its top three bits are 0.
-std::size_t FindControlCode(std::string_view text, std::size_t from) {
-  constexpr std::uint64_t kTopBits = 0xE0E0E0E0E0E0E0E0ULL;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-  std::size_t i = from;
-  for (; text.size() - i >= 8; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    const std::uint64_t top = word & kTopBits;
-    if (((top - kOnes) & ~top & kHighs) != 0) break;  // some byte of the eight has no top bits
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) < 32) return i;
-  }
-  return text.size();
-}
-
 // The character rules, by position in the (trimmed) line. Runs of ordinary
 // characters are copied in one piece: lines can be very long.
 void AppendCharacters(std::string_view line, const UnformatOptions& options, std::string& out) {
   std::size_t runStart = 0;
-  for (std::size_t i = FindControlCode(line, 0); i < line.size(); i = FindControlCode(line, i + 1)) {
+  for (std::size_t i = scan::FindControlCode(line, 0); i < line.size(); i = scan::FindControlCode(line, i + 1)) {
     const char c = line[i];
     out.append(line, runStart, i - runStart);
     runStart = i + 1;

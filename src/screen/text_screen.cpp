@@ -309,17 +309,33 @@ std::string TextScreen::PollKey() {
 
 // Typed characters are echoed as glyphs (one cell each, so Backspace can
 // take any of them back); Backspace removes the last one; Enter ends.
-// Extended keys are ignored.
+// Extended keys are ignored. The cursor shows where the next character goes
+// while the line is typed, whatever the caller left; afterwards it is shown
+// or hidden as before.
 std::string TextScreen::ReadLineEchoed() {
   struct EchoPosition {
     int row;
     int column;
     long scrolls;
   };
+  struct WhileTyping {
+    TextScreen& screen;
+    bool cursorWasVisible;
+    explicit WhileTyping(TextScreen& s) : screen(s), cursorWasVisible(s.frame_.cursorVisible) {
+      screen.frame_.cursorVisible = true;
+      screen.blockingRead_ = true;
+    }
+    ~WhileTyping() {
+      screen.frame_.cursorVisible = cursorWasVisible;
+      screen.blockingRead_ = false;
+    }
+    WhileTyping(const WhileTyping&) = delete;
+    WhileTyping& operator=(const WhileTyping&) = delete;
+  };
   std::string text;
   std::vector<EchoPosition> positions;
+  const WhileTyping typing(*this);
   Present();
-  blockingRead_ = true;
   for (;;) {
     const Key key = NextKey();
     if (key.extended) continue;
@@ -346,7 +362,6 @@ std::string TextScreen::ReadLineEchoed() {
     }
     Present();
   }
-  blockingRead_ = false;
   return text;
 }
 

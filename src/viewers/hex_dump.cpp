@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "files/text.hpp"
 #include "menus/file_dialogs.hpp"
 #include "platform/cp437.hpp"
 #include "platform/terminal.hpp"
@@ -75,9 +76,7 @@ void DrawOpeningScreen(menus::Session& session) {
 void DrawStatusRow(menus::Session& session) {
   auto& screen = session.screen;
   const std::string& name = session.state.originalFile;
-  const std::string shown =
-      name.size() <= kLongestShownName ? name : name.substr(0, kLongestShownName - 1) + std::string("»"_cp437);
-  screen.WriteAt(25, 2, "File <" + shown + ">");
+  screen.WriteAt(25, 2, "File <" + files::ShownName(name, kLongestShownName) + ">");
   screen.WriteAt(25, 69, "<Q> to QUIT");
 }
 

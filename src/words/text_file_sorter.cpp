@@ -14,11 +14,16 @@ namespace lineforge::words {
 // ---- The copy step ------------------------------------------------------
 
 std::string_view CleanedLine(std::string_view line) {
-  const std::string_view trimmed = files::TrimBlanks(line);
+  std::string_view cleaned = files::TrimBlanks(line);
   std::size_t first = 0;
   // Codes from 128 up are text.
-  while (first < trimmed.size() && static_cast<unsigned char>(trimmed[first]) <= ' ') ++first;
-  return trimmed.substr(first);
+  while (first < cleaned.size() && static_cast<unsigned char>(cleaned[first]) <= ' ') ++first;
+  cleaned.remove_prefix(first);
+  // A line that ends in LF (the last line of a file can, and so can one whose
+  // trailing blanks went) would read back with the CR of its line end, and
+  // what follows, inside it: it loses its trailing LFs, and the blanks before them.
+  while (!cleaned.empty() && (cleaned.back() == '\n' || cleaned.back() == ' ')) cleaned.remove_suffix(1);
+  return cleaned;
 }
 
 std::int32_t CopyCleanedLines(files::TextReader& original, files::TextWriter& copy,

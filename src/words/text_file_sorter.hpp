@@ -17,7 +17,9 @@ struct Session;
 namespace lineforge::words {
 
 // One line as the copy holds it: blanks (code 32) off both ends, then every
-// code 0 to 32 in front of the text. Empty when the line is not copied.
+// code 0 to 32 in front of the text, and LFs at its end with the blanks
+// before them, so that the line reads back from the copy as it was written.
+// Empty when the line is not copied.
 std::string_view CleanedLine(std::string_view line);
 
 // Copies every line of `original` that keeps some text, cleaned, to `copy`

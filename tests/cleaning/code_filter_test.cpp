@@ -10,6 +10,7 @@
 
 #include "platform/errors.hpp"
 #include "files/text.hpp"
+#include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::cleaning {
@@ -69,7 +70,9 @@ TEST(CodeTable, Cases) {
       {"replace and remove together", Entries({{13, 0}, {10, 32}}), "one\r\ntwo\r\n" + sixteen, "one two " + sixteen},
       {"no entries", Entries({}), "unchanged\r\n", "unchanged\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Applied(c.options, c.input), c.expected) << c.what;
+  testing::ForEachScanSet([&] {
+    for (const Case& c : cases) EXPECT_EQ(Applied(c.options, c.input), c.expected) << c.what;
+  });
 }
 
 TEST(CodeTable, AgreesWithTheEntryByEntryRuleOnRandomData) {
@@ -86,7 +89,7 @@ TEST(CodeTable, AgreesWithTheEntryByEntryRuleOnRandomData) {
     }
     std::string bytes(static_cast<std::size_t>(round), '\0');
     for (char& c : bytes) c = static_cast<char>(round % 2 == 0 ? fewBytes(random) : anyByte(random));
-    ASSERT_EQ(Applied(options, bytes), FilteredByByte(options, bytes)) << "round " << round;
+    testing::ForEachScanSet([&] { ASSERT_EQ(Applied(options, bytes), FilteredByByte(options, bytes)) << "round " << round; });
   }
 }
 
@@ -100,21 +103,23 @@ TEST(FilterCodes, WholeFileThroughEveryChunkAndBufferSize) {
   std::vector<std::int32_t> expectedLines;
   for (int line = 2; line <= 43; ++line) expectedLines.push_back(line);
 
-  for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{17}, kFilterChunkSize}) {
-    SCOPED_TRACE("size " + std::to_string(size));
-    files::ByteReader reader("in.bin", size);
-    files::ByteWriter writer("out.bin", files::ByteWriter::Mode::kWrite, size);
-    std::vector<std::int32_t> lines;
-    FilterCodes(reader, writer, options, [&](std::int32_t line) { lines.push_back(line); }, size);
-    writer.Close();
-    const std::string copy = dir.Read("out.bin");
-    EXPECT_EQ(copy, FilteredByByte(options, original));
-    // Every byte 13 removed, nothing added.
-    EXPECT_EQ(copy.size(), original.size() - 42);
-    EXPECT_EQ(copy.substr(0, 20), "Line 0: BCCB\x1A\r" "Line 1");
-    // The line number counts the returns read, though the copy has none.
-    EXPECT_EQ(lines, expectedLines);
-  }
+  testing::ForEachScanSet([&] {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{17}, kFilterChunkSize}) {
+      SCOPED_TRACE("size " + std::to_string(size));
+      files::ByteReader reader("in.bin", size);
+      files::ByteWriter writer("out.bin", files::ByteWriter::Mode::kWrite, size);
+      std::vector<std::int32_t> lines;
+      FilterCodes(reader, writer, options, [&](std::int32_t line) { lines.push_back(line); }, size);
+      writer.Close();
+      const std::string copy = dir.Read("out.bin");
+      EXPECT_EQ(copy, FilteredByByte(options, original));
+      // Every byte 13 removed, nothing added.
+      EXPECT_EQ(copy.size(), original.size() - 42);
+      EXPECT_EQ(copy.substr(0, 20), "Line 0: BCCB\x1A\r" "Line 1");
+      // The line number counts the returns read, though the copy has none.
+      EXPECT_EQ(lines, expectedLines);
+    }
+  });
 }
 
 // ---- The dialogue -----------------------------------------------------------

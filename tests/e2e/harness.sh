@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts: a tmux server of their own at 80x25,
 # polling the screen for expected text (never a fixed sleep), and failing
 # with the screen shown. Source it after `set -euo pipefail`; it sets $work
-# (a temporary directory) and $pane, and cleans both up on exit.
+# (a temporary directory, which also holds the server's socket) and $pane,
+# and on exit ends the server and removes the directory, socket and all.
 # Exit status 77 (skipped) when tmux is missing.
 
 if ! command -v tmux >/dev/null; then
@@ -11,10 +12,10 @@ fi
 
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
-server="lineforge-e2e-$$-$RANDOM"
+socket="$work/tmux.socket"
 pane="e2e"
 
-tm() { tmux -u -L "$server" -f /dev/null "$@"; }
+tm() { tmux -u -S "$socket" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -70,6 +71,22 @@ keys() { tm send-keys -t "$pane" "$@"; }
 type_line() {
   tm send-keys -t "$pane" -l "$1"
   tm send-keys -t "$pane" Enter
+}
+
+# The usual file dialogs of a module: no listing, the ORIGINAL file, the
+# name of the NEW COPY accepted, and yes to the confirmation.
+choose_files() {
+  local original=$1 copy=$2
+  wait_for "Do you want to see FILE NAMES"
+  keys n
+  wait_for "FILE NAME for processing >"
+  type_line "$original"
+  wait_for "FILE NAME for the NEW COPY >"
+  type_line "$copy"
+  wait_for "Do you ACCEPT FILE NAME"
+  keys y
+  wait_for "ALL RIGHT to proceed ?"
+  keys y
 }
 
 # A pane running a plain shell, so what a program leaves behind is visible.

@@ -24,6 +24,9 @@ keys n
 wait_for "FILE NAME for processing >"
 type_line "notes.txt"
 wait_for "FILE NAME for the NEW COPY >"
+# The name is typed with the cursor shown where it goes, though the ORIGINAL
+# file's dialog ended with the cursor hidden.
+wait_for_format '#{cursor_flag} #{cursor_y} #{cursor_x}' "1 16 41" "no cursor at the NEW COPY's input"
 type_line "copy"
 wait_for "Do you ACCEPT FILE NAME"
 keys y

@@ -14,7 +14,6 @@
 namespace lineforge::files {
 namespace {
 
-using testing::kBufferSizes;
 
 using testing::ErrorOf;
 
@@ -30,7 +29,7 @@ std::string AllByteValues(std::size_t rounds) {
 TEST(ByteFiles, EveryByteRoundTripsWhereverTheBufferEnds) {
   const std::string bytes = AllByteValues(40);
   testing::TempDir dir;
-  for (const std::size_t size : kBufferSizes) {
+  testing::ForEachCoreRun([&](std::size_t size) {
     SCOPED_TRACE("buffer " + std::to_string(size));
     ByteWriter writer("out.bin", ByteWriter::Mode::kWrite, size);
     for (std::size_t i = 0; i < 300; ++i) writer.Put(static_cast<std::uint8_t>(bytes[i]));
@@ -52,7 +51,7 @@ TEST(ByteFiles, EveryByteRoundTripsWhereverTheBufferEnds) {
     EXPECT_TRUE(back == bytes);
     EXPECT_FALSE(reader.Next(byte));
     EXPECT_EQ(reader.Read(chunk.data(), chunk.size()), 0U);
-  }
+  });
 }
 
 TEST(ByteReader, BulkReadIsShortOnlyAtTheEnd) {

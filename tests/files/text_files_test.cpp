@@ -18,7 +18,6 @@ using namespace std::string_literals;  // "\0" inside a literal needs the s suff
 
 // Buffer sizes that put every buffer boundary somewhere else in the bytes,
 // down to one byte at a time, and the size used in earnest.
-using testing::kBufferSizes;
 
 using testing::ErrorOf;
 
@@ -75,11 +74,11 @@ TEST(TextReader, LineRulesHoldWhereverTheBufferEnds) {
   testing::TempDir dir;
   for (const LineCase& c : cases) {
     dir.Write("in.txt", c.bytes);
-    for (const std::size_t size : kBufferSizes) {
+    testing::ForEachCoreRun([&](std::size_t size) {
       SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(size));
       EXPECT_EQ(ReadAllLines("in.txt", size), c.lines);
       EXPECT_EQ(ReadAllLines("in.txt", size, Read::kAsView), c.lines);
-    }
+    });
   }
 }
 

@@ -83,6 +83,33 @@ TEST_F(SelectOriginalFileTest, LastNamesAreShownWhileTheNameIsTyped) {
   EXPECT_EQ(ColoursOf(23, 50), (Colours{1, 7}));
 }
 
+// Also with the whole screen as the viewport, as the hex dump leaves it: a
+// long last name must not run into row 25 (or scroll the screen).
+TEST_F(SelectOriginalFileTest, LongNamesAreShownCutWithinTheirRows) {
+  const std::string path = "AAAAAAAAAA/BBBBBBBBBB/CCCCCCCCCC/";
+  screen.SetViewport(1, 25);
+  screen.MoveCursor(10, 1);
+  session.state.newCopy = path + "COPY.ASC";
+  session.state.originalFile = path + "ORIG.TXT";
+  terminal.Type("n");
+  EXPECT_TRUE(RunUntilScriptEnds([&] { Select(); }));
+  EXPECT_EQ(Row(23), "             " "  File Name of the last COPY was <" + path.substr(0, 29) + "»>");
+  EXPECT_EQ(Row(24), "             " "  Name of the last ORIGINAL file <" + path.substr(0, 29) + "»>");
+  EXPECT_EQ(Row(25), "");
+
+  // 70 characters typed run on onto the next row; that row is blanked with
+  // the input row, and the name is shown cut.
+  screen.SetViewport(1, 24);
+  screen.MoveCursor(10, 1);
+  terminal.Type("n" + std::string(70, 'q') + "\r" "k");
+  Select();
+  const int row = FindRow("FILE NAME for processing is <");
+  ASSERT_NE(row, 0);
+  EXPECT_EQ(Row(row), "FILE NAME for processing is <" + std::string(49, 'Q') + "»>");
+  EXPECT_EQ(Row(row + 1), "         The computer was unable to locate the file for processing.");
+  EXPECT_EQ(Row(row + 2), "                      Please, check DRIVE, PATH and FILE NAME !");
+}
+
 TEST_F(SelectOriginalFileTest, TheLastCopyKopieAscIsForgotten) {
   session.state.newCopy = "KOPIE.ASC";
   terminal.Type("n");
@@ -265,6 +292,43 @@ TEST_F(NameNewCopyTest, LongInputIsShownCutTo34) {
   // The whole text is validated; only the last part of a path is cut.
   EXPECT_EQ(session.state.newCopy, "ABCDEFGHIJ/KLMNOPQRST/UVWXYZ0123/456789.TXT");
   EXPECT_EQ(Row(8), "        LAST INPUT for file name  >" + files::UpperAscii(typed.substr(0, 34)) + "<");
+}
+
+// Names longer than their rows: shown cut with "»", the frame and the
+// closing marks in place, the names themselves whole.
+TEST_F(NameNewCopyTest, LongNamesAreShownCutAndKeepTheFrame) {
+  const std::string path = "AAAAAAAAAA/BBBBBBBBBB/CCCCCCCCCC/DDDDDDDDDD/";
+  const auto cut = [](const std::string& name, std::size_t width) { return name.substr(0, width - 1) + "»"; };
+  const auto runWith = [&](const std::string& keys) {
+    session.state.originalFile = path + "NOTES.TXT";
+    session.state.newCopy = path + "LAST.ASC";
+    terminal.Type(keys);
+    return RunUntilScriptEnds([&] { NameNewCopy(session); });
+  };
+  const auto expectFrame = [&](const char* when) {
+    for (int row = 2; row <= 23; ++row) {
+      EXPECT_EQ(Text(row, 1, 1), row == 5 ? "╠" : "║") << when << ", row " << row;
+      EXPECT_EQ(Text(row, 80, 1), row == 5 ? "╣" : "║") << when << ", row " << row;
+    }
+  };
+
+  // The second line, of 230 characters, runs over rows 17 to 20 as it is typed.
+  ASSERT_TRUE(runWith(path + "copy.txt\r" "r" + std::string(230, 'z') + "\r"));
+  expectFrame("after a line of 230");
+  EXPECT_EQ(Text(20, 9, 71), "   Last CORRECTED file name was <" + cut(path + "COPY.TXT", 34) + ">   ");
+  EXPECT_EQ(Text(22, 11, 69), "   File name of LAST COPY was <" + cut(path + "LAST.ASC", 34) + ">   ");
+  EXPECT_EQ(Text(23, 8, 72), "   File name of ORIGINAL FILE is <" + cut(path + "NOTES.TXT", 34) + ">   ");
+
+  ASSERT_TRUE(runWith(path + "new.txt\r"));
+  expectFrame("with a long corrected name");
+  EXPECT_EQ(Text(18, 42, 38), cut(path + "NEW.TXT", 37) + ">");
+
+  ASSERT_FALSE(runWith(path + "new.txt\r" "y"));
+  EXPECT_EQ(session.state.newCopy, path + "NEW.TXT");
+  EXPECT_EQ(Row(7), "        Name of ORIGINAL file is  >" + cut(path + "NOTES.TXT", 44) + "<");
+  EXPECT_EQ(Row(8), "        Name of LAST COPY was ... >" + cut(path + "LAST.ASC", 44) + "<");
+  EXPECT_EQ(Row(10), "        File name for NEW COPY is >" + cut(path + "NEW.TXT", 44) + "<");
+  EXPECT_EQ(ConfirmationRow(), 12);
 }
 
 TEST_F(NameNewCopyTest, ChooseOriginalAndCopyGivesTheAnswerAndItsRow) {

@@ -130,6 +130,29 @@ TEST_F(AnsiTerminalTest, SmallTerminalIsAskedToResizeAndShowsANotice) {
   EXPECT_EQ(Count(output, "\x1B[8;25;80t"), 0u) << "asked once only";
 }
 
+// Keys typed at the notice (the frame is not shown) must not act on it once
+// the window has grown: at a shrunken main menu a "6" would open a menu.
+TEST_F(AnsiTerminalTest, KeysTypedWhileTheSizeNoticeStandsAreDropped) {
+  for (const bool noticedWhileSleeping : {false, true}) {
+    PseudoTerminal pty(24, 80);
+    AnsiTerminal terminal(pty.terminal(), pty.terminal());
+    pty.Output("(this one is 80\u00D724)");
+    pty.Type("6\x1B[6~");
+    EXPECT_FALSE(terminal.ReadKey(milliseconds(100))) << "read at the notice";
+
+    // Typed while the program was not reading, still waiting when the
+    // program learns that the window has grown.
+    pty.Type("7");
+    pty.Resize(25, 80);
+    std::raise(SIGWINCH);
+    if (noticedWhileSleeping) terminal.Sleep(milliseconds(20));
+    EXPECT_FALSE(terminal.ReadKey(milliseconds(20))) << "left waiting, noticed while sleeping: " << noticedWhileSleeping;
+
+    pty.Type("x");
+    EXPECT_EQ(terminal.ReadKey(milliseconds(2000)), Key::Character('x'));
+  }
+}
+
 TEST_F(AnsiTerminalTest, ResizeRepaintsEverything) {
   Start();
   Frame frame;

@@ -1,5 +1,7 @@
 #include "platform/scan/nibble_match.hpp"
 
+#include "platform/scan/scan.hpp"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,7 +18,7 @@ std::vector<std::uint64_t> Marks(const NibbleTables& tables, const std::string& 
   if (plainly) {
     MarkNibbleMatchesPlainly(tables, bytes, text.size(), from, count, marks.data());
   } else {
-    FastestNibbleMarker()(tables, bytes, text.size(), from, count, marks.data());
+    MarkNibbleMatchesWide(tables, bytes, text.size(), from, count, marks.data());
   }
   marks.pop_back();  // the word past the room, left as it was
   return marks;
@@ -39,6 +41,7 @@ TEST(NibbleMatches, AGroupOfOneStartIsExactAndShorterStartsAllowAnyFollower) {
   //                        0123456789012345678901234567890123456789
   const std::string text = "abcab abd qbc abc xabcx..........abcabcx";
   for (const bool plainly : {true, false}) {
+    if (!plainly && !HasWideRegisters()) continue;
     EXPECT_EQ(MarkedPositions(Marks(tables, text, 0, text.size(), plainly)), "0 14 18 19 22 33 36 39 ");
     // Counted from 10, up to the end, and a stretch that stops short.
     EXPECT_EQ(MarkedPositions(Marks(tables, text, 10, text.size() - 10, plainly)), "4 8 9 12 23 26 29 ");
@@ -47,6 +50,7 @@ TEST(NibbleMatches, AGroupOfOneStartIsExactAndShorterStartsAllowAnyFollower) {
 }
 
 TEST(NibbleMatches, TheWideRegistersMarkWhatPlainCodeMarks) {
+  if (!HasWideRegisters()) GTEST_SKIP() << "no wide registers on this processor";
   std::mt19937 random(1222);
   for (int round = 0; round < 3000; ++round) {
     // Groups of starts of one to three characters, one or two codes at each.

@@ -104,7 +104,7 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
       {"a longer entry before it still wins", {Entry("ab", "2"), Entry("a", "1")}, plain, "ab a", "2 1"},
       {"a match at the very end of the line", {Entry("yz", "!")}, plain, "xyz", "x!"},
   };
-  for (const std::size_t bufferSize : testing::kBufferSizes) {
+  testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
     for (const auto& c : cases) {
       std::string listText;
@@ -117,7 +117,7 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
       });
       EXPECT_EQ(copy, c.expected + "\r\n") << c.what << " (buffer " << bufferSize << ")";
     }
-  }
+  });
 }
 
 // The look-up as the rules state it: every entry in list order, at every

@@ -157,6 +157,22 @@ TEST_F(TypedDialogue, FirstQuestionStartsOnTheRowAfterTheEmptyString) {
   EXPECT_EQ(Text(18, 9, 35), "Do GLOBAL SEARCH in every text line");
 }
 
+// Twelve pairs end the entry without an empty search string: the first
+// question follows the last replacement's row, as it follows the empty
+// string's row with fewer pairs.
+TEST_F(TypedDialogue, FirstQuestionFollowsTheLastPairsRow) {
+  for (const int count : {11, 12}) {
+    std::string keys = FileKeys();
+    for (char c = 'a'; c < 'a' + count; ++c) keys += std::string(1, c) + "\r" + static_cast<char>(c - 'a' + 'A') + "\r";
+    if (count < 12) keys += "\r";
+    terminal.Type(keys);
+    EXPECT_TRUE(RunUntilWaiting()) << count;
+    const int question = FindRow("Do GLOBAL SEARCH in every text line");
+    ASSERT_GT(question, 1) << count;
+    EXPECT_EQ(Row(question - 1), count < 12 ? "    12.   SEARCH string :" : "           REPLACE with :  L") << count;
+  }
+}
+
 TEST_F(TypedDialogue, PositionRangeSwappedThroughToTheCopy) {
   dir.Write("TEXT.TXT", "abababab\r\n");
   terminal.Type(FileKeys() + "ab\r" "X\r" "\r" "n" "5\r" "3\r" "n" "n" "n" "y" "k");

@@ -36,7 +36,9 @@ TEST(StartFilter, VisitsEveryPositionWhereAStringBegins) {
   const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
   for (int round = 0; round < 600; ++round) {
     const bool foldCase = round % 2 == 0;
-    StartFilter filter(foldCase, round % 4 < 2);
+    const auto sets = scan::Available();
+    const scan::UseHelpers use(*sets[static_cast<std::size_t>(round / 2) % sets.size()]);
+    StartFilter filter(foldCase);
     std::vector<std::string> starts;
     const std::size_t count = 1 + random() % (round % 3 == 0 ? 40 : 12);
     for (std::size_t i = 0; i < count; ++i) {

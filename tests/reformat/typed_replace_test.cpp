@@ -180,7 +180,7 @@ TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
 
 TEST(ReplaceTyped, EveryLineGetsALineEndWhereverTheBufferEnds) {
   const TypedReplacer replacer({{"ab", "X"}, {"b", "Y"}}, {});
-  for (const std::size_t bufferSize : testing::kBufferSizes) {
+  testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
     std::vector<std::int32_t> shown;
     const std::string copy =
@@ -189,7 +189,7 @@ TEST(ReplaceTyped, EveryLineGetsALineEndWhereverTheBufferEnds) {
         });
     EXPECT_EQ(copy, "XX\r\n\r\nxYx\r\nlast X\r\n") << bufferSize;
     EXPECT_EQ(shown, (std::vector<std::int32_t>{1, 2, 3, 4}));
-  }
+  });
 }
 
 TEST(ReplaceTyped, AVeryLongLine) {

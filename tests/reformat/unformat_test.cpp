@@ -13,7 +13,6 @@ namespace lineforge::reformat {
 namespace {
 
 using namespace std::string_literals;  // "\0" inside a literal needs the s suffix
-using testing::kBufferSizes;
 using testing::Colours;
 
 constexpr std::string_view kEnd = "\r\n\x1A";
@@ -80,7 +79,7 @@ TEST(UnformatText, JoinsLinesByTheRulesWhereverTheBufferEnds) {
       {"low codes kept everywhere", "abc\x01\x1B\r\n", Own([](UnformatOptions& o) { o.removeLowCodes = false; }),
        "abc\x01\x1B "},
   };
-  for (const std::size_t bufferSize : kBufferSizes) {
+  testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
     for (const auto& c : cases) {
       const std::string copy = testing::CopyThrough(dir, c.input, bufferSize, [&](auto& in, auto& out) {
@@ -88,7 +87,7 @@ TEST(UnformatText, JoinsLinesByTheRulesWhereverTheBufferEnds) {
       });
       EXPECT_EQ(copy, c.expected + std::string(kEnd)) << c.what << " (buffer " << bufferSize << ")";
     }
-  }
+  });
 }
 
 TEST(UnformatText, CountsEveryLineAndHandlesAVeryLongLine) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/errors.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/screen_reading.hpp"
@@ -209,6 +212,28 @@ TEST_F(TextScreenTest, InputLineEchoesAndEditsWithBackspace) {
   EXPECT_EQ(screen.InputLine("", false), "q");
   EXPECT_EQ(screen.CursorRow(), 5);
   EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+// A name is often asked for right after a screen that hid the cursor.
+TEST_F(TextScreenTest, LineInputShowsTheCursorWhileTypingAndThenPutsItsStateBack) {
+  using Cursor = ScriptedTerminal::CursorRecord;
+  for (const bool visibleBefore : {false, true}) {
+    for (const bool field : {false, true}) {
+      const std::string what = std::string(field ? "field" : "line") + (visibleBefore ? ", shown" : ", hidden");
+      ScriptedTerminal keys;
+      TextScreen input{keys};
+      keys.Type("ab\r");
+      input.MoveCursor(4, 10, visibleBefore);
+      if (field) {
+        input.InputField("N >", false, true);
+      } else {
+        input.InputLine("N >", true);
+      }
+      EXPECT_EQ(keys.cursorsWhileWaiting(), (std::vector<Cursor>{{4, 13, true}, {4, 14, true}, {4, 15, true}}))
+          << what;
+      EXPECT_EQ(input.frame().cursorVisible, visibleBefore) << what;
+    }
+  }
 }
 
 TEST_F(TextScreenTest, InputLineTakesAtMost255Characters) {

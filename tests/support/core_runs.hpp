@@ -1,7 +1,8 @@
 #pragma once
 // Running a streaming core over real files in every way that could change
 // its result: buffer boundaries anywhere (tiny buffers) and the size used in
-// earnest. A core's result must not depend on where a buffer ends.
+// earnest, under every set of the scan kit this processor runs (the fast
+// paths and their plain twins). A core's result must depend on neither.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "files/file_buffer.hpp"
 #include "files/text_files.hpp"
+#include "platform/scan/scan.hpp"
 #include "support/temp_dir.hpp"
 
 namespace lineforge::testing {
@@ -21,13 +23,27 @@ namespace lineforge::testing {
 // used in earnest.
 inline const std::vector<std::size_t> kBufferSizes = {1, 2, 3, 7, 64, files::kDefaultBufferSize};
 
-// Runs `check(bufferSize)` for every buffer size, each run traced.
+// Runs `check()` under every set of the scan kit, each run traced: cores
+// made inside `check` use that set.
+template <typename Check>
+void ForEachScanSet(Check&& check) {
+  for (const scan::Helpers* helpers : scan::Available()) {
+    SCOPED_TRACE(std::string("scan set ") + helpers->name);
+    const scan::UseHelpers use(*helpers);
+    check();
+  }
+}
+
+// Runs `check(bufferSize)` for every buffer size under every set of the
+// scan kit, each run traced.
 template <typename Check>
 void ForEachCoreRun(Check&& check) {
-  for (const std::size_t bufferSize : kBufferSizes) {
-    SCOPED_TRACE("buffer " + std::to_string(bufferSize));
-    check(bufferSize);
-  }
+  ForEachScanSet([&] {
+    for (const std::size_t bufferSize : kBufferSizes) {
+      SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+      check(bufferSize);
+    }
+  });
 }
 
 // Writes `input` to IN.TXT, runs `core(reader, writer)` with both files'

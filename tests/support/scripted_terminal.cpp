@@ -20,10 +20,14 @@ ScriptedTerminal& ScriptedTerminal::Press(platform::Key key) {
   return *this;
 }
 
-void ScriptedTerminal::Present(const platform::Frame&) { ++presents_; }
+void ScriptedTerminal::Present(const platform::Frame& frame) {
+  ++presents_;
+  presentedCursor_ = {frame.cursorRow, frame.cursorColumn, frame.cursorVisible};
+}
 
 std::optional<platform::Key> ScriptedTerminal::ReadKey(std::optional<platform::Duration> waitAtMost) {
   if (!waitAtMost) {
+    cursorsWhileWaiting_.push_back(presentedCursor_);
     if (script_.empty()) throw ScriptExhausted{};
     pollFoundNothing_ = false;
     const auto key = script_.front();

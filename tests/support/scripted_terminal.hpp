@@ -12,10 +12,11 @@
 // A blocking read on an empty script, or a long run of polls on one, throws
 // ScriptExhausted: it ends a test run cleanly wherever the program waits.
 
+#include <deque>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <deque>
 
 #include "platform/terminal.hpp"
 
@@ -44,6 +45,19 @@ class ScriptedTerminal final : public platform::Terminal {
   int beeps() const { return beeps_; }
   platform::Duration slept() const { return slept_; }
   int presents() const { return presents_; }
+
+  // The cursor of the frame last presented, as each blocking read found it:
+  // what the user saw while the program waited for a key.
+  struct CursorRecord {
+    int row;
+    int column;
+    bool visible;
+    friend bool operator==(const CursorRecord&, const CursorRecord&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const CursorRecord& c) {
+      return out << "{row " << c.row << ", column " << c.column << (c.visible ? ", shown}" : ", hidden}");
+    }
+  };
+  const std::vector<CursorRecord>& cursorsWhileWaiting() const { return cursorsWhileWaiting_; }
   void ClearRecords() {
     tones_.clear();
     beeps_ = 0;
@@ -65,6 +79,8 @@ class ScriptedTerminal final : public platform::Terminal {
   int beeps_ = 0;
   platform::Duration slept_{};
   int presents_ = 0;
+  CursorRecord presentedCursor_{1, 1, true};
+  std::vector<CursorRecord> cursorsWhileWaiting_;
 };
 
 }  // namespace lineforge::testing

@@ -36,6 +36,12 @@ TEST(CleanedLineTest, Table) {
       {"", ""},
       {"   ", ""},
       {" \t\x01 \x0c ", ""},
+      // An LF at the end cannot be written before CR LF; one inside can.
+      {"a\n", "a"},
+      {"a \n\n  ", "a"},
+      {"a\nb", "a\nb"},
+      {"a\n\r", "a\n\r"},
+      {"a\t\n", "a\t"},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanedLine(c.line), c.cleaned) << '"' << c.line << '"';
 }
@@ -66,6 +72,53 @@ TEST(CopyCleanedLinesTest, CountsEveryLineAndCopiesThoseWithText) {
     EXPECT_EQ(dir.Read("OUT.TXT"), c.copy) << c.what;
     ASSERT_EQ(heard.size(), static_cast<std::size_t>(c.linesRead)) << c.what;
     for (std::size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], static_cast<std::int32_t>(i + 1)) << c.what;
+  }
+}
+
+// Every line of the copy reads back as it was written. The files: every
+// text of up to four bytes made of a letter, blanks, tabs, LFs and CRs as a
+// file of its own (so the last line may end in LFs), and every such text of
+// up to six bytes followed by CR LF, all in one file.
+TEST(CopyCleanedLinesTest, TheCopyReadsBackLineForLine) {
+  constexpr char kBytes[] = {'a', ' ', '\t', '\n', '\r'};
+  std::vector<std::vector<std::string>> byLength{{""}};
+  for (int length = 1; length <= 6; ++length) {
+    byLength.emplace_back();
+    for (const auto& text : byLength[length - 1]) {
+      for (const char byte : kBytes) byLength[length].push_back(text + byte);
+    }
+  }
+  std::vector<std::string> originals;
+  std::string joined;
+  for (int length = 1; length <= 6; ++length) {
+    for (const auto& text : byLength[length]) {
+      if (length <= 4) originals.push_back(text);
+      joined += text + "\r\n";
+    }
+  }
+  originals.push_back(joined);
+
+  testing::TempDir dir;
+  const auto lines = [](const char* name) {
+    files::TextReader reader(name);
+    std::vector<std::string> read;
+    while (!reader.AtEnd()) read.push_back(reader.ReadLine());
+    return read;
+  };
+  for (const auto& original : originals) {
+    dir.Write("IN.TXT", original);
+    {
+      files::TextReader in("IN.TXT");
+      files::TextWriter copy("OUT.TXT");
+      CopyCleanedLines(in, copy);
+      copy.Close();
+    }
+    std::vector<std::string> expected;
+    for (const auto& line : lines("IN.TXT")) {
+      if (!CleanedLine(line).empty()) expected.emplace_back(CleanedLine(line));
+    }
+    const auto shown = original.size() < 10 ? ::testing::PrintToString(original) : "the joined texts";
+    ASSERT_EQ(lines("OUT.TXT"), expected) << shown;
   }
 }
 
@@ -146,6 +199,13 @@ TEST_F(TextFileSorterTest, CleansCopiesAndSortsFoldingCase) {
   ASSERT_FALSE(terminal.tones().empty());
   EXPECT_EQ(terminal.tones().back().hertz, 960);  // the accepted chirp before the key
   EXPECT_TRUE(terminal.ScriptEmpty());
+}
+
+TEST_F(TextFileSorterTest, ALineEndingInLineFeedsIsSortedWithoutThem) {
+  dir.Write("orig.txt", "b\r\na\n");
+  terminal.Type(kChooseFiles).Type("y" "n" "k");
+  Run();
+  EXPECT_EQ(dir.Read("COPY.TXT"), "a\r\nb\r\n");
 }
 
 TEST_F(TextFileSorterTest, DistinguishingCaseSortsByCodes) {

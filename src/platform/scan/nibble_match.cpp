@@ -104,15 +104,6 @@ __attribute__((target("avx2"))) void MarkWide(const NibbleTables& tables, const 
 
 }  // namespace
 
-bool NibbleMatchesAreWide() {
-#ifdef LINEFORGE_NIBBLES_WIDE
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide;
-#else
-  return false;
-#endif
-}
-
 void MarkNibbleMatchesPlainly(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
                               std::size_t from, std::size_t count, std::uint64_t* marks) {
   std::fill_n(marks, MarkWords(count), 0);
@@ -121,11 +112,13 @@ void MarkNibbleMatchesPlainly(const NibbleTables& tables, const unsigned char* b
   }
 }
 
-NibbleMarker FastestNibbleMarker() {
+void MarkNibbleMatchesWide(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
+                           std::size_t from, std::size_t count, std::uint64_t* marks) {
 #ifdef LINEFORGE_NIBBLES_WIDE
-  if (NibbleMatchesAreWide()) return MarkWide;
+  MarkWide(tables, bytes, size, from, count, marks);
+#else
+  MarkNibbleMatchesPlainly(tables, bytes, size, from, count, marks);
 #endif
-  return MarkNibbleMatchesPlainly;
 }
 
 }  // namespace lineforge::scan

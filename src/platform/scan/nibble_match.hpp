@@ -2,7 +2,8 @@
 // Positions where one of a few groups of three-character starts may begin,
 // judged by table look-ups on the two halves of each byte. On x86-64
 // processors with AVX2 this takes 32 positions per step (one shuffle per
-// half and character); elsewhere it is plain code, one position at a time.
+// half and character); the plain twin takes one position at a time. The
+// scan kit's start marks use it (scan.hpp).
 //
 // A group allows a byte at a character when both its low and its high four
 // bits are allowed there, so a group of one start per character is exact
@@ -30,20 +31,15 @@ struct NibbleTables {
   void AllowAny(std::size_t group, std::size_t index);
 };
 
-// Whether the fastest marker runs on wide registers on this processor.
-bool NibbleMatchesAreWide();
-
-// A marker sets bit i of marks[i / 64], for i below `count`, when some group
-// allows the three characters from bytes[from + i], where bytes from `size`
-// on count as code 0. `from + count` is at most `size`; marks has room for
+// Set bit i of marks[i / 64], for i below `count`, when some group allows
+// the three characters from bytes[from + i], where bytes from `size` on
+// count as code 0. `from + count` is at most `size`; marks has room for
 // (count + 63) / 64 words and its bits from `count` on come out clear.
-using NibbleMarker = void (*)(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
-                              std::size_t from, std::size_t count, std::uint64_t* marks);
-
-// The fastest marker for this processor (chosen once by the caller, who
-// keeps it), and the plain one that any processor runs.
-NibbleMarker FastestNibbleMarker();
+// The wide marker needs a processor with AVX2 (HasWideRegisters in
+// scan.hpp); elsewhere it is the plain one.
 void MarkNibbleMatchesPlainly(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
                               std::size_t from, std::size_t count, std::uint64_t* marks);
+void MarkNibbleMatchesWide(const NibbleTables& tables, const unsigned char* bytes, std::size_t size,
+                           std::size_t from, std::size_t count, std::uint64_t* marks);
 
 }  // namespace lineforge::scan

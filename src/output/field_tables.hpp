@@ -1,0 +1,70 @@
+#pragma once
+// End-of-field marks and tables. Every line is a row of fields ended by a
+// mark character. While the copy is written, each line gets the marks it
+// lacks at its end and the widest text of every field is measured; then, on
+// request, the copy is read again and written as a table whose cells are
+// padded to their column's width and closed by "|".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/line_loop.hpp"
+#include "files/text_files.hpp"
+#include "output/line_edits.hpp"
+
+namespace lineforge::output {
+
+// A line may carry this many marks more than asked for; one more stops the copy.
+inline constexpr int kExtraMarks = 28;
+
+// What the copy's fields look like.
+struct FieldLayout {
+  char mark = '\t';
+  bool excludeQuoted = false;  // marks between quotation marks (code 34) are text
+  std::int32_t marksPerLine = 1;
+  // Entry k: the longest text of field k on any line (entry 0 is unused).
+  std::vector<std::uint64_t> columnWidths{};
+  std::int32_t maxFields = 0;  // the most fields on any line
+};
+
+// The first pass, as the edit of the copy: appends the marks a line lacks
+// and measures its fields. Stops the copy at a line with more than
+// `marksPerLine` + 28 marks.
+class FieldMarkEdit final : public LineEdit {
+ public:
+  explicit FieldMarkEdit(const LineManipulationOptions& options);
+  bool Edit(files::SlackText line, LineParts& result) override;
+
+  const FieldLayout& layout() const { return layout_; }
+
+ private:
+  FieldLayout layout_;
+};
+
+// Whether lines that carry this mark read back from the copy as they were
+// written: a line end (13) splits them, a lone line feed (10) joins them to
+// the next, and the end-of-file sign (26) ends the reading.
+constexpr bool MarkReadsBack(int code) { return code != 10 && code != 13 && code != 26; }
+
+// The second pass: every line of `copy` as one table line of at least
+// `maxFields` cells (at least `marksPerLine`), each cell the field's text,
+// blanks up to its column's width and "|"; cells of fields a line lacks are
+// blanks and "|". A field the widths do not know (a copy changed since)
+// gets no blanks. Gives the number of lines.
+std::int32_t WriteTable(files::TextReader& copy, files::TextWriter& table, const FieldLayout& layout,
+                        const files::LineProgress& progress);
+
+// The table's file: the NEW COPY's name up to its last point and "TBL", or
+// "TAB" when a file of the TBL name exists. A name without a point gets one.
+// `clash` tells when that file is the ORIGINAL or the NEW COPY itself,
+// which the table must not replace.
+struct TableFile {
+  enum class Clash { kNone, kOriginal, kNewCopy };
+  std::string name;
+  Clash clash = Clash::kNone;
+};
+TableFile ChooseTableFile(std::string_view originalFile, std::string_view newCopy);
+
+}  // namespace lineforge::output

@@ -1,0 +1,385 @@
+#include "platform/scan/scan.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/scan/block.hpp"
+#include "platform/scan/byte_words.hpp"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LINEFORGE_SCAN_WIDE 1
+#define LINEFORGE_SCAN_AVX2 __attribute__((target("avx2")))
+#endif
+
+// Blocks never cross a call (block.hpp): how a call would pass them does not
+// matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace lineforge::scan {
+
+// ---- The tables --------------------------------------------------------------------
+
+ByteTranslation::ByteTranslation() {
+  for (std::size_t code = 0; code < 256; ++code) {
+    translated_[code] = static_cast<std::uint8_t>(code);
+    kept_[code] = 1;
+  }
+}
+
+void ByteTranslation::Replace(std::uint8_t code, std::uint8_t replacement) {
+  if (decided_[code]) return;
+  decided_[code] = true;
+  if (replacement == code) return;
+  translated_[code] = replacement;
+  changed_.Add(code);
+}
+
+void ByteTranslation::Remove(std::uint8_t code) {
+  if (decided_[code]) return;
+  decided_[code] = true;
+  kept_[code] = 0;
+  removed_.Add(code);
+}
+
+bool StartTable::Add(std::string_view start) {
+  start = start.substr(0, kLength);
+  if (start.empty()) return true;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (StartAt(i) == start) return true;
+  }
+  if (count_ == kMaxStarts) return false;
+  std::memcpy(starts_[count_].data(), start.data(), start.size());
+  lengths_[count_++] = start.size();
+  GroupStarts();
+  return true;
+}
+
+void StartTable::GroupStarts() {
+  std::array<std::string_view, kMaxStarts> sorted{};
+  for (std::size_t i = 0; i < count_; ++i) sorted[i] = StartAt(i);
+  std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count_));
+  nibbles_ = {};
+  for (std::size_t i = 0; i < count_; ++i) {
+    // In sorted order neighbours share their first characters, so a shared
+    // group lets few mixtures through.
+    const std::size_t group = i * kNibbleGroups / std::max(count_, kNibbleGroups);
+    const std::string_view start = sorted[i];
+    for (std::size_t k = 0; k < kLength; ++k) {
+      if (k >= start.size()) {
+        nibbles_.AllowAny(group, k);
+        continue;
+      }
+      const auto code = static_cast<unsigned char>(start[k]);
+      nibbles_.Allow(group, k, code);
+      // The text's a to z are compared as A to Z.
+      if (foldCase_ && code >= 'A' && code <= 'Z') nibbles_.Allow(group, k, static_cast<std::uint8_t>(code + 32));
+    }
+  }
+}
+
+namespace {
+
+constexpr char kNul = 0;
+constexpr char kLineFeed = 10;
+constexpr char kReturn = 13;
+constexpr char kEndSign = 26;
+
+constexpr bool IsLineStop(char c) { return c == kNul || c == kLineFeed || c == kReturn || c == kEndSign; }
+
+std::size_t MarkWords(std::size_t count) { return (count + 63) / 64; }
+
+void ClearPastCount(std::uint64_t* marks, std::size_t count) {
+  if (count % 64 != 0) marks[(count - 1) / 64] &= (std::uint64_t{1} << (count % 64)) - 1;
+}
+
+// ---- The plain set: one byte at a time ---------------------------------------------
+
+const char* FindLineStopPlainly(const char* from, const char* end) {
+  while (from != end && !IsLineStop(*from)) ++from;
+  return from;
+}
+
+std::size_t FindControlCodePlainly(const char* bytes, std::size_t size, std::size_t from) {
+  for (std::size_t i = from; i < size; ++i) {
+    if (static_cast<unsigned char>(bytes[i]) < 32) return i;
+  }
+  return size;
+}
+
+std::size_t CountBytePlainly(const char* bytes, std::size_t size, std::uint8_t code) {
+  return static_cast<std::size_t>(std::count(bytes, bytes + size, static_cast<char>(code)));
+}
+
+// bytes[from, to) through the table, kept bytes written from `kept` on.
+LINEFORGE_SCAN_INLINE std::size_t TranslateByByte(const ByteTranslation& translation, char* bytes, std::size_t from,
+                                                  std::size_t to, std::size_t kept) {
+  const auto& translated = translation.translated();
+  const auto& keeps = translation.kept();
+  for (std::size_t i = from; i < to; ++i) {
+    const auto code = static_cast<std::uint8_t>(bytes[i]);
+    bytes[kept] = static_cast<char>(translated[code]);
+    kept += keeps[code];
+  }
+  return kept;
+}
+
+std::size_t TranslateBytesPlainly(const ByteTranslation& translation, char* bytes, std::size_t size) {
+  if (!translation.ChangesAnything()) return size;
+  return TranslateByByte(translation, bytes, 0, size, 0);
+}
+
+unsigned char FoldedAt(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t at) {
+  const unsigned char code = at < size ? bytes[at] : 0;
+  return table.FoldsCase() && code >= 'a' && code <= 'z' ? static_cast<unsigned char>(code - 32) : code;
+}
+
+void MarkStartsPlainly(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                       std::size_t count, std::uint64_t* marks) {
+  std::fill_n(marks, MarkWords(count), 0);
+  for (std::size_t at = 0; at < count; ++at) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const std::string_view start = table.StartAt(i);
+      std::size_t k = 0;
+      while (k < start.size() && FoldedAt(table, bytes, size, from + at + k) == static_cast<unsigned char>(start[k])) ++k;
+      if (k == start.size()) {
+        marks[at / 64] |= std::uint64_t{1} << (at % 64);
+        break;
+      }
+    }
+  }
+}
+
+// ---- Blocks: the vector and the wide sets ------------------------------------------
+
+// The stop search compares sixteen bytes per step with the four codes at
+// once, and eight at a time near the end.
+constexpr bool MayHoldControl(std::uint64_t word) { return ((word - Repeated(32)) & ~word & kHigh) != 0; }
+
+constexpr std::uint64_t StopBytes(std::uint64_t word) {
+  return ZeroBytes(word) | BytesEqualTo(word, kLineFeed) | BytesEqualTo(word, kReturn) | BytesEqualTo(word, kEndSign);
+}
+
+const char* FindLineStopByBlocks(const char* from, const char* end) {
+  while (end - from >= 16) {
+    const Block block = LoadBlock<Block>(from);
+    const Block stops = (block == Splat<Block>(kNul)) | (block == Splat<Block>(kLineFeed)) |
+                        (block == Splat<Block>(kReturn)) | (block == Splat<Block>(kEndSign));
+    const std::uint32_t bits = MarkBitsOf(stops);
+    if (bits != 0) return from + std::countr_zero(bits);
+    from += 16;
+  }
+  while (end - from >= 8) {
+    const std::uint64_t word = WordAt(from);
+    if (MayHoldControl(word)) {
+      const std::uint64_t mask = StopBytes(word);
+      if (mask != 0) return from + FirstMarked(mask);
+    }
+    from += 8;
+  }
+  return FindLineStopPlainly(from, end);
+}
+
+// A byte is below 32 exactly when its top three bits are 0.
+constexpr bool HasControlCode(std::uint64_t word) { return ZeroBytes(word & Repeated('\xE0')) != 0; }
+
+template <typename B>
+LINEFORGE_SCAN_INLINE std::size_t FindControlCodeIn(const char* bytes, std::size_t size, std::size_t from) {
+  std::size_t i = from;
+  for (; size - i >= sizeof(B); i += sizeof(B)) {
+    if (AnySet(LoadBlock<B>(bytes + i) < Splat<B>(32))) break;
+  }
+  for (; size - i >= 8; i += 8) {
+    if (HasControlCode(WordAt(bytes + i))) break;
+  }
+  return FindControlCodePlainly(bytes, size, i);
+}
+
+// The lanes count a block at a time; they are added up before any lane can
+// pass 255.
+template <typename B>
+LINEFORGE_SCAN_INLINE std::size_t CountByteIn(const char* bytes, std::size_t size, std::uint8_t code) {
+  constexpr std::size_t kBlocksPerRound = 255;
+  const B wanted = Splat<B>(code);
+  const B ones = Splat<B>(1);
+  std::size_t total = 0;
+  std::size_t at = 0;
+  while (size - at >= sizeof(B)) {
+    const std::size_t blocks = std::min((size - at) / sizeof(B), kBlocksPerRound);
+    B lanes{};
+    for (std::size_t i = 0; i < blocks; ++i, at += sizeof(B)) {
+      const B equal = LoadBlock<B>(bytes + at) == wanted;
+      lanes += equal & ones;
+    }
+    unsigned char counts[sizeof(B)];
+    std::memcpy(counts, &lanes, sizeof counts);
+    for (const unsigned char count : counts) total += count;
+  }
+  return total + CountBytePlainly(bytes + at, size - at, code);
+}
+
+// A block is copied as it stands unless it holds a changed code.
+template <typename B>
+LINEFORGE_SCAN_INLINE std::size_t TranslateBytesIn(const ByteTranslation& translation, char* bytes, std::size_t size) {
+  const auto& changed = translation.changed();
+  const auto& removed = translation.removed();
+  if (changed.empty() && removed.empty()) return size;
+  if (changed.count + removed.count > ByteTranslation::kBlockCodes) {
+    return TranslateByByte(translation, bytes, 0, size, 0);
+  }
+  B replaced[ByteTranslation::kBlockCodes];
+  B replacements[ByteTranslation::kBlockCodes];
+  B removals[ByteTranslation::kBlockCodes];
+  for (std::size_t i = 0; i < changed.count; ++i) {
+    replaced[i] = Splat<B>(changed.codes[i]);
+    replacements[i] = Splat<B>(translation.TranslationOf(changed.codes[i]));
+  }
+  for (std::size_t i = 0; i < removed.count; ++i) removals[i] = Splat<B>(removed.codes[i]);
+
+  std::size_t kept = 0;
+  std::size_t at = 0;
+  for (; size - at >= sizeof(B); at += sizeof(B)) {
+    const B original = LoadBlock<B>(bytes + at);
+    if (!removed.empty()) {
+      B removal{};
+      for (std::size_t i = 0; i < removed.count; ++i) {
+        const B match = original == removals[i];
+        removal |= match;
+      }
+      if (AnySet(removal)) {
+        kept = TranslateByByte(translation, bytes, at, at + sizeof(B), kept);
+        continue;
+      }
+    }
+    // Every comparison looks at the original bytes, so no replacement is
+    // replaced again; the codes are distinct, so at most one matches a byte.
+    B result = original;
+    for (std::size_t i = 0; i < changed.count; ++i) {
+      const B match = original == replaced[i];
+      result = (result & ~match) | (replacements[i] & match);
+    }
+    StoreBlock(bytes + kept, result);
+    kept += sizeof(B);
+  }
+  return TranslateByByte(translation, bytes, at, size, kept);
+}
+
+std::size_t FindControlCodeByBlocks(const char* bytes, std::size_t size, std::size_t from) {
+  return FindControlCodeIn<Block>(bytes, size, from);
+}
+std::size_t CountByteByBlocks(const char* bytes, std::size_t size, std::uint8_t code) {
+  return CountByteIn<Block>(bytes, size, code);
+}
+std::size_t TranslateBytesByBlocks(const ByteTranslation& translation, char* bytes, std::size_t size) {
+  return TranslateBytesIn<Block>(translation, bytes, size);
+}
+
+// Starts by blocks: sixteen positions compared with every start at once.
+// Reads two bytes past the block.
+template <bool kFold>
+LINEFORGE_SCAN_INLINE std::uint32_t BlockStarts(const StartTable& table, const unsigned char* bytes) {
+  Block characters[StartTable::kLength];
+  for (std::size_t k = 0; k < StartTable::kLength; ++k) {
+    characters[k] = LoadBlock<Block>(bytes + k);
+    if constexpr (kFold) characters[k] = UpperBlock(characters[k]);
+  }
+  Block hits{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string_view start = table.StartAt(i);
+    Block hit = characters[0] == Splat<Block>(static_cast<unsigned char>(start[0]));
+    for (std::size_t k = 1; k < start.size(); ++k) {
+      hit &= characters[k] == Splat<Block>(static_cast<unsigned char>(start[k]));
+    }
+    hits |= hit;
+  }
+  return MarkBitsOf(hits);
+}
+
+template <bool kFold>
+void MarkStartsByBlocksIn(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                          std::size_t count, std::uint64_t* marks) {
+  constexpr std::size_t kBlockReach = sizeof(Block) + StartTable::kLength - 1;
+  std::fill_n(marks, MarkWords(count), 0);
+  for (std::size_t i = 0; i < count; i += sizeof(Block)) {
+    std::uint64_t starts = 0;
+    if (size - (from + i) >= kBlockReach) {
+      starts = BlockStarts<kFold>(table, bytes + from + i);
+    } else {
+      // The text's last characters, followed by zeros.
+      unsigned char last[kBlockReach] = {};
+      std::memcpy(last, bytes + from + i, size - (from + i));
+      starts = BlockStarts<kFold>(table, last);
+    }
+    marks[i / 64] |= starts << (i % 64);
+  }
+  ClearPastCount(marks, count);
+}
+
+void MarkStartsByBlocks(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                        std::size_t count, std::uint64_t* marks) {
+  if (table.FoldsCase()) {
+    MarkStartsByBlocksIn<true>(table, bytes, size, from, count, marks);
+  } else {
+    MarkStartsByBlocksIn<false>(table, bytes, size, from, count, marks);
+  }
+}
+
+#ifdef LINEFORGE_SCAN_WIDE
+
+LINEFORGE_SCAN_AVX2 std::size_t CountByteWide(const char* bytes, std::size_t size, std::uint8_t code) {
+  return CountByteIn<WideBlock>(bytes, size, code);
+}
+LINEFORGE_SCAN_AVX2 std::size_t TranslateBytesWide(const ByteTranslation& translation, char* bytes, std::size_t size) {
+  return TranslateBytesIn<WideBlock>(translation, bytes, size);
+}
+void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                         std::size_t count, std::uint64_t* marks) {
+  MarkNibbleMatchesWide(table.nibbleTables(), bytes, size, from, count, marks);
+}
+
+#endif
+
+constexpr Helpers kPlain{"plain", FindLineStopPlainly, FindControlCodePlainly, CountBytePlainly,
+                         TranslateBytesPlainly, MarkStartsPlainly};
+constexpr Helpers kVector{"vector", FindLineStopByBlocks, FindControlCodeByBlocks, CountByteByBlocks,
+                          TranslateBytesByBlocks, MarkStartsByBlocks};
+#ifdef LINEFORGE_SCAN_WIDE
+// Lines are short: the searches within a line keep sixteen bytes a step.
+constexpr Helpers kWide{"wide", FindLineStopByBlocks, FindControlCodeByBlocks, CountByteWide, TranslateBytesWide,
+                        MarkStartsByNibbles};
+#endif
+
+}  // namespace
+
+
+
+bool HasWideRegisters() {
+#ifdef LINEFORGE_SCAN_WIDE
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+#else
+  return false;
+#endif
+}
+
+const Helpers& Plain() { return kPlain; }
+const Helpers& Vector() { return kVector; }
+
+std::span<const Helpers* const> Available() {
+#ifdef LINEFORGE_SCAN_WIDE
+  static const Helpers* const withWide[] = {&kWide, &kVector, &kPlain};
+  static const Helpers* const withoutWide[] = {&kVector, &kPlain};
+  if (HasWideRegisters()) return withWide;
+  return withoutWide;
+#else
+  static const Helpers* const sets[] = {&kVector, &kPlain};
+  return sets;
+#endif
+}
+
+const Helpers& Fastest() { return *Available().front(); }
+
+UseHelpers::UseHelpers(const Helpers& helpers) : previous_(CurrentSlot()) { CurrentSlot() = &helpers; }
+UseHelpers::~UseHelpers() { CurrentSlot() = previous_; }
+
+}  // namespace lineforge::scan

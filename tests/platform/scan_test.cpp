@@ -1,0 +1,143 @@
+#include "platform/scan/scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lineforge::scan {
+namespace {
+
+using namespace std::string_literals;
+
+// Bytes from a few codes that matter (the line stops, controls, letters,
+// codes from 128) at every offset of the blocks.
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  static constexpr char kCodes[] = {'a', 'b', 'A', 'z', ' ', '\0', '\n', '\r', '\x1A', '\x1F', '\x7F', '\x80', '\xFF'};
+  std::string bytes(size, 'x');
+  for (char& c : bytes) {
+    c = random() % 4 == 0 ? kCodes[random() % sizeof kCodes] : static_cast<char>('c' + random() % 20);
+  }
+  return bytes;
+}
+
+std::vector<std::uint64_t> Marks(const Helpers& helpers, const StartTable& table, const std::string& text,
+                                 std::size_t from, std::size_t count) {
+  std::vector<std::uint64_t> marks((count + 63) / 64 + 1, ~std::uint64_t{0});
+  helpers.markStarts(table, reinterpret_cast<const unsigned char*>(text.data()), text.size(), from, count,
+                     marks.data());
+  EXPECT_EQ(marks.back(), ~std::uint64_t{0}) << "a word past the room was written";
+  marks.pop_back();
+  return marks;
+}
+
+TEST(ScanKit, ThePlainSetSaysWhatEachHelperDoes) {
+  const Helpers& plain = Plain();
+  const std::string text = "ab\tc\x1A\r\nd\0e"s;
+  EXPECT_EQ(plain.findLineStop(text.data(), text.data() + text.size()) - text.data(), 4);
+  EXPECT_EQ(plain.findLineStop(text.data(), text.data() + 3), text.data() + 3);
+  EXPECT_EQ(plain.findControlCode(text.data(), text.size(), 0), 2U);
+  EXPECT_EQ(plain.findControlCode(text.data(), text.size(), 3), 4U);
+  EXPECT_EQ(plain.findControlCode("abc", 3, 0), 3U);
+  EXPECT_EQ(plain.countByte(text.data(), text.size(), '\r'), 1U);
+
+  ByteTranslation translation;
+  translation.Replace('a', 'b');
+  translation.Replace('b', 'c');  // never chained: a gives b, b gives c
+  translation.Replace('a', 'z');  // the first decision holds
+  translation.Remove('\t');
+  std::string bytes = "aab\tb";
+  bytes.resize(plain.translateBytes(translation, bytes.data(), bytes.size()));
+  EXPECT_EQ(bytes, "bbcc");
+
+  StartTable table(true);
+  EXPECT_TRUE(table.Add("AB"));
+  EXPECT_TRUE(table.Add("X"));
+  const std::string line = "xaBab Ab";
+  const auto marks = Marks(plain, table, line, 0, line.size());
+  EXPECT_EQ(marks[0], 0b100'1011U) << "x, aB, ab and Ab stand at 0, 1, 3 and 6";
+}
+
+// Every set this processor runs gives what the plain set gives, on random
+// bytes at every length and offset; the wide start marks may mark more,
+// never less.
+TEST(ScanKit, EverySetAgreesWithThePlainOne) {
+  std::mt19937 random(4711);
+  const Helpers& plain = Plain();
+  for (int round = 0; round < 2000; ++round) {
+    const std::string bytes = RandomBytes(random, random() % 200);
+    const std::size_t from = bytes.empty() ? 0 : random() % bytes.size();
+    const char* begin = bytes.data();
+    const char* end = bytes.data() + bytes.size();
+
+    ByteTranslation translation;
+    const std::size_t decisions = random() % (round % 5 == 0 ? 40 : 8);
+    for (std::size_t i = 0; i < decisions; ++i) {
+      const auto code = static_cast<std::uint8_t>(RandomBytes(random, 1)[0]);
+      if (random() % 3 == 0) {
+        translation.Remove(code);
+      } else {
+        translation.Replace(code, static_cast<std::uint8_t>(RandomBytes(random, 1)[0]));
+      }
+    }
+    std::string expected = bytes;
+    expected.resize(plain.translateBytes(translation, expected.data(), expected.size()));
+
+    StartTable table(round % 2 == 0);
+    for (std::size_t i = 0, starts = 1 + random() % 16; i < starts; ++i) {
+      std::string start = RandomBytes(random, 1 + random() % 3);
+      for (char& c : start) {
+        if (table.FoldsCase() && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c == '\0') c = 'a';  // text holds no code 0 where starts are looked for
+      }
+      table.Add(start);
+    }
+    const std::size_t count = std::min<std::size_t>(bytes.size() - from, 128);
+    const auto exactMarks = Marks(plain, table, bytes, from, count);
+
+    for (const Helpers* helpers : Available()) {
+      SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
+      ASSERT_EQ(helpers->findLineStop(begin + from, end), plain.findLineStop(begin + from, end));
+      ASSERT_EQ(helpers->findControlCode(begin, bytes.size(), from), plain.findControlCode(begin, bytes.size(), from));
+      ASSERT_EQ(helpers->countByte(begin + from, bytes.size() - from, '\r'),
+                plain.countByte(begin + from, bytes.size() - from, '\r'));
+      std::string translated = bytes;
+      translated.resize(helpers->translateBytes(translation, translated.data(), translated.size()));
+      ASSERT_EQ(translated, expected);
+
+      const auto marks = Marks(*helpers, table, bytes, from, count);
+      for (std::size_t w = 0; w < marks.size(); ++w) {
+        if (helpers == &Vector()) {
+          ASSERT_EQ(marks[w], exactMarks[w]) << "word " << w;
+        } else {
+          ASSERT_EQ(marks[w] & exactMarks[w], exactMarks[w]) << "a start missed in word " << w;
+        }
+        if (count % 64 != 0 && w == marks.size() - 1) {
+          ASSERT_EQ(marks[w] >> (count % 64), 0U) << "marks past count";
+        }
+      }
+    }
+  }
+}
+
+TEST(ScanKit, CountsPastTheLanesOfABlock) {
+  // More than 255 blocks of the code: the lanes are added up in rounds.
+  const std::string bytes(40'000, '\r');
+  for (const Helpers* helpers : Available()) {
+    EXPECT_EQ(helpers->countByte(bytes.data(), bytes.size(), '\r'), bytes.size()) << helpers->name;
+  }
+}
+
+TEST(ScanKit, UseHelpersChoosesTheCurrentSetWhileItLives) {
+  const Helpers* before = &Current();
+  EXPECT_EQ(before, &Fastest());
+  {
+    const UseHelpers use(Plain());
+    EXPECT_EQ(&Current(), &Plain());
+  }
+  EXPECT_EQ(&Current(), before);
+}
+
+}  // namespace
+}  // namespace lineforge::scan

@@ -152,6 +152,10 @@ compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \
   "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 1.5"
 compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
   "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "report"
+compare "word list A: extract, sort, count, list" "" \
+  "$run words A text.txt words.out" "tr -cs 'A-Za-z' '\\n' <text.txt | sort | uniq -c >out2.txt" "<= 0.35"
+compare "word list B (binary), words of 3 or more" "" \
+  "$run words B binary.bin words.out" "tr -cs 'A-Za-z' '\\n' <binary.bin | sort | uniq -c >out2.txt" "<= 0.35"
 compare "text manipulation 2, special characters" "" \
   "$run manipulate 2 s text.txt out.txt" "tr a-z A-Z <text.txt >out2.txt" "<= 0.6"
 compare "text manipulation 4, punctuation" "" \

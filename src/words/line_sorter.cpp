@@ -104,10 +104,8 @@ class Stretch {
   // number that keeps their entries and look-up table to about as much.
   explicit Stretch(std::size_t bytes)
       : byteBudget_(bytes), entryBudget_(std::max<std::size_t>(bytes / (sizeof(Entry) + 2 * sizeof(std::uint32_t)), 1)) {
-    std::size_t slots = 1;
-    while (slots < 2 * entryBudget_) slots *= 2;
-    slots_.assign(slots, 0);
-    entries_.reserve(entryBudget_);
+    slots_.assign(kFirstSlots, 0);
+    entries_.reserve(entryBudget_);  // taken as it is used: no copies while it grows
     bytes_.reserve(byteBudget_);
   }
 
@@ -153,6 +151,7 @@ class Stretch {
 
  private:
   static constexpr std::uint32_t kMaxCount = 0xFFFFFFFF;
+  static constexpr std::size_t kFirstSlots = 4096;
 
   struct Entry {
     std::uint64_t key;  // the first eight characters, the first the highest
@@ -164,12 +163,29 @@ class Stretch {
 
   bool Append(std::string_view line, std::uint64_t hash, std::size_t slot) {
     if (entries_.size() == entryBudget_ || line.size() > byteBudget_ - bytes_.size()) return false;
+    if (counting_ && 2 * (entries_.size() + 1) > slots_.size()) slot = Grow(hash);
     entries_.push_back({KeyOf(line), static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
                         static_cast<std::uint32_t>(hash), 1});
     bytes_.append(line);
     if (counting_) slots_[slot] = static_cast<std::uint32_t>(entries_.size());
     ++lines_;
     return true;
+  }
+
+  // Twice the slots, the entries put in again (the table stays small, and
+  // in the cache, while the distinct lines are few); gives the free slot
+  // for `hash`.
+  std::size_t Grow(std::uint64_t hash) {
+    slots_.assign(2 * slots_.size(), 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      std::size_t slot = entries_[i].hash & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+    std::size_t slot = hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    return slot;
   }
 
   std::string_view TextOf(const Entry& entry) const { return std::string_view(bytes_).substr(entry.offset, entry.length); }
@@ -248,22 +264,20 @@ class NaturalMergeSort {
     if (formRuns) {
       DealSortedStretches(source, runs);
     } else {
-      std::string& line = currentLine_[0];  // free until the merge primes it
-      while (!source.AtEnd()) {
-        ReadTargetLine(source, line);
-        Deal(line, runs);
-      }
+      while (!source.AtEnd()) Deal(ReadTargetLine(source), runs);
     }
     source.Close();
     for (auto& run : runs) run->Close();
   }
 
-  static void ReadTargetLine(files::TextReader& source, std::string& line) {
-    source.ReadLine(line);
+  // The next line, as a view that holds until the next read.
+  static std::string_view ReadTargetLine(files::TextReader& source) {
+    std::string_view line = source.ReadLineView();
     // A line can end in LF only at the end of the file. Written with CR LF
     // it would read back as a longer line that swallows the next one, so
     // the sort keeps it without those LFs.
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    return line;
   }
 
   void Deal(std::string_view line, RunFiles& runs) {
@@ -280,11 +294,9 @@ class NaturalMergeSort {
     Stretch stretch(runFormingBytes_);
     {
       files::TextReader source(target_);
-      std::string& line = currentLine_[0];
       while (!source.AtEnd()) {
-        ReadTargetLine(source, line);
         CountLine();
-        if (!stretch.Add(line)) return false;
+        if (!stretch.Add(ReadTargetLine(source))) return false;
       }
       source.Close();
     }
@@ -314,12 +326,11 @@ class NaturalMergeSort {
   // is dealt on its own.
   void DealSortedStretches(files::TextReader& source, RunFiles& runs) {
     Stretch stretch(runFormingBytes_);
-    std::string& line = currentLine_[0];
     const auto dealStretch = [&] {
       stretch.DealInOrder([&](std::string_view text, std::uint32_t count) { DealCopies(text, count, runs); });
     };
     while (!source.AtEnd()) {
-      ReadTargetLine(source, line);
+      const std::string_view line = ReadTargetLine(source);
       CountLine();
       if (stretch.Add(line)) continue;
       dealStretch();

@@ -152,6 +152,10 @@ compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \
   "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 1.5"
 compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
   "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "report"
+compare "word list A: extract, sort, count, list" "" \
+  "$run words A text.txt words.out" "tr -cs 'A-Za-z' '\\n' <text.txt | sort | uniq -c >out2.txt" "<= 0.35"
+compare "word list B (binary), words of 3 or more" "" \
+  "$run words B binary.bin words.out" "tr -cs 'A-Za-z' '\\n' <binary.bin | sort | uniq -c >out2.txt" "<= 0.35"
 compare "text manipulation 2, special characters" "" \
   "$run manipulate 2 s text.txt out.txt" "tr a-z A-Z <text.txt >out2.txt" "<= 0.6"
 compare "text manipulation 4, punctuation" "" \
@@ -179,4 +183,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits, output $line_output (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation (streams: a few MiB)"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB)"

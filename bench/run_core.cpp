@@ -16,6 +16,10 @@
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
+//   lineforge_run words A|B IN OUT                      the word list: extraction, sort,
+//                                                       count and listing file (case
+//                                                       distinguished, no numbers; "B"
+//                                                       a binary file, words of 3 or more)
 //   lineforge_run manipulate MODE OPTIONS IN OUT         text manipulations, mode 1 to 4; OPTIONS
 //                                                       are the letters of
 //                                                       support/manipulation_options.hpp (s
@@ -53,10 +57,15 @@
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
 #include "files/byte_files.hpp"
+#include "files/record_file.hpp"
+#include "platform/host_files.hpp"
 #include "files/text.hpp"
 #include "files/text_files.hpp"
 #include "words/line_sorter.hpp"
 #include "words/text_file_sorter.hpp"
+#include "words/word_counting.hpp"
+#include "words/word_extraction.hpp"
+#include "words/word_list_options.hpp"
 
 namespace {
 
@@ -66,8 +75,8 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | output IN OUT | output-count IN | "
-               "make-lists TEXT\n");
+               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
+               "output-count IN | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -199,6 +208,39 @@ int RunList(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// The word list module's work from the ORIGINAL file to the listing file,
+// its work files in the current directory and deleted at the end.
+int RunWords(const std::vector<std::string_view>& args) {
+  if (args.size() != 3 || (args[0] != "A" && args[0] != "B")) Usage();
+  words::WordListOptions options;
+  options.fileKind = args[0][0];
+  options.distinguishCase = 1;
+  if (options.fileKind == 'B') {
+    options.removeEndOfFileSigns = true;
+    options.minimumLength = 3;
+    options.minimumDigit = '3';
+  }
+  const std::string wordList = words::FreeWordListName();
+  const std::string countFile(words::kCountFileName);
+  {
+    files::ByteReader in(args[1]);
+    files::TextWriter out(wordList);
+    words::ExtractWords(in, out, options);
+    out.Close();
+  }
+  words::LineSorter(wordList, 1);
+  words::CountWordList(wordList, countFile, options.addLineNumbers);
+  {
+    files::RecordFile counts(countFile, words::kCountRecordSize);
+    files::TextWriter listing(args[2]);
+    words::WriteListings(counts, args[1], options, {.file = &listing});
+    listing.Close();
+  }
+  platform::DeleteFileIfPresent(wordList);
+  platform::DeleteFileIfPresent(countFile);
+  return 0;
+}
+
 int RunManipulate(const std::vector<std::string_view>& args) {
   if (args.size() != 4 || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') Usage();
   const auto options = testing::ManipulationOptions(args[0][0] - '0', args[1]);
@@ -286,6 +328,7 @@ int main(int argc, char** argv) {
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
     if (core == "list") return RunList(args);
+    if (core == "words") return RunWords(args);
     if (core == "manipulate") return RunManipulate(args);
     if (core == "output") return RunOutput(args);
     if (core == "output-count") return RunOutputCount(args);

@@ -10,6 +10,7 @@
 #include "viewers/code_chart.hpp"
 #include "viewers/hex_dump.hpp"
 #include "words/text_file_sorter.hpp"
+#include "words/word_list.hpp"
 
 namespace lineforge {
 
@@ -19,7 +20,7 @@ menus::ModuleTable BuiltModules() {
   menus::ModuleTable table;
   // Main menu
   table.searchAndReplace = reformat::SearchAndReplace;
-  table.wordList = nullptr;
+  table.wordList = words::WordLister;
   table.unformat = reformat::Unformat;
   table.output = output::FileOutput;
   // Menu II

@@ -7,21 +7,22 @@
 
 namespace lineforge::files {
 
-void AppendNumberText(std::string& out, std::int32_t value) {
-  char digits[16];
+void AppendNumberText(std::string& out, std::int64_t value) {
+  char digits[24];
   digits[0] = value < 0 ? '-' : ' ';
-  const auto result = std::to_chars(digits + 1, digits + sizeof digits,
-                                    value < 0 ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
+  const std::uint64_t magnitude =
+      value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const auto result = std::to_chars(digits + 1, digits + sizeof digits, magnitude);
   out.append(digits, result.ptr);
 }
 
-std::string NumberText(std::int32_t value) {
+std::string NumberText(std::int64_t value) {
   std::string out;
   AppendNumberText(out, value);
   return out;
 }
 
-std::string NumberForm(std::int32_t value) {
+std::string NumberForm(std::int64_t value) {
   std::string out = NumberText(value);
   out.push_back(' ');
   return out;
@@ -29,7 +30,6 @@ std::string NumberForm(std::int32_t value) {
 
 namespace {
 
-// The value of the digits, error 6 as soon as it passes `limit`.
 std::int64_t DigitsValue(std::string_view digits, std::int64_t limit) {
   std::int64_t value = 0;
   for (const char c : digits) {
@@ -46,7 +46,7 @@ std::int16_t TypedValue(std::string_view digits) {
   return static_cast<std::int16_t>(DigitsValue(digits, std::numeric_limits<std::int16_t>::max()));
 }
 
-std::int32_t TypedValue32(std::string_view digits) {
+std::int32_t TypedLongValue(std::string_view digits) {
   return static_cast<std::int32_t>(DigitsValue(digits, std::numeric_limits<std::int32_t>::max()));
 }
 

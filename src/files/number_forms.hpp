@@ -9,18 +9,20 @@
 namespace lineforge::files {
 
 // Text form: a blank for zero or more, or "-", then the digits. 7 -> " 7".
-std::string NumberText(std::int32_t value);
+// The forms take the 16- and 32-bit values of the program and the wide
+// counters kept for big files alike.
+std::string NumberText(std::int64_t value);
 // Appends the text form; no allocation once `out` has room.
-void AppendNumberText(std::string& out, std::int32_t value);
+void AppendNumberText(std::string& out, std::int64_t value);
 // Number form: the text form and one trailing blank. 7 -> " 7 ".
-std::string NumberForm(std::int32_t value);
+std::string NumberForm(std::int64_t value);
 
 // The value of typed digits as the program stores it, a 16-bit integer:
 // 0 for no digits, TrappedError 6 (overflow) above 32767. Only '0' to '9'
 // may occur (ReadDigits keeps nothing else).
 std::int16_t TypedValue(std::string_view digits);
-// The same for the few typed values kept in 32 bits (line numbers of a
-// range): TrappedError 6 above 2147483647.
-std::int32_t TypedValue32(std::string_view digits);
+// The same for the few values stored in a 32-bit integer: error 6 above
+// 2147483647.
+std::int32_t TypedLongValue(std::string_view digits);
 
 }  // namespace lineforge::files

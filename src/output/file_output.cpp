@@ -142,7 +142,7 @@ std::int32_t AskRangeValue(menus::Session& session, std::string_view label) {
   screen.SetColors(p.black, p.white);
   screen.WriteAt(screen.CursorRow(), 37, Blanks(7));
   screen.MoveCursor(std::nullopt, 38, true, 0, 7);
-  return files::TypedValue32(screen::ReadDigits(screen));
+  return files::TypedLongValue(screen::ReadDigits(screen));
 }
 
 void AskRange(menus::Session& session, OutputSettings& settings, std::int32_t countedLines) {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(NumberForms, TextAndNumberForm) {
   struct Case {
-    std::int32_t value;
+    std::int64_t value;
     const char* text;
   };
   const Case cases[] = {
@@ -22,6 +22,9 @@ TEST(NumberForms, TextAndNumberForm) {
       {-32768, "-32768"},
       {std::numeric_limits<std::int32_t>::max(), " 2147483647"},
       {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+      // The wide counters kept for big files.
+      {std::int64_t{3} << 31, " 6442450944"},
+      {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberText(c.value), c.text);
@@ -29,26 +32,31 @@ TEST(NumberForms, TextAndNumberForm) {
   }
 }
 
-TEST(NumberForms, TypedValuesOverflowAboveTheirWidth) {
+TEST(NumberForms, TypedValueOverflowsAbove32767) {
   EXPECT_EQ(TypedValue(""), 0);
   EXPECT_EQ(TypedValue("123"), 123);
   EXPECT_EQ(TypedValue("0032767"), 32767);
-  EXPECT_EQ(TypedValue32(""), 0);
-  EXPECT_EQ(TypedValue32("40000"), 40000);
-  EXPECT_EQ(TypedValue32("002147483647"), 2147483647);
-  const auto expectOverflow = [](auto convert, const char* tooBig) {
+  for (const char* tooBig : {"32768", "99999", "123456789012345678901234567890"}) {
     try {
-      convert(tooBig);
+      TypedValue(tooBig);
       ADD_FAILURE() << tooBig;
     } catch (const TrappedError& e) {
       EXPECT_EQ(e.number, 6) << tooBig;
     }
-  };
-  for (const char* tooBig : {"32768", "99999", "123456789012345678901234567890"}) {
-    expectOverflow([](const char* digits) { return TypedValue(digits); }, tooBig);
   }
-  for (const char* tooBig : {"2147483648", "99999999999", "123456789012345678901234567890"}) {
-    expectOverflow([](const char* digits) { return TypedValue32(digits); }, tooBig);
+}
+
+TEST(NumberForms, TypedLongValueOverflowsAbove2147483647) {
+  EXPECT_EQ(TypedLongValue(""), 0);
+  EXPECT_EQ(TypedLongValue("32768"), 32768);
+  EXPECT_EQ(TypedLongValue("2147483647"), 2147483647);
+  for (const char* tooBig : {"2147483648", "99999999999999999999"}) {
+    try {
+      TypedLongValue(tooBig);
+      ADD_FAILURE() << tooBig;
+    } catch (const TrappedError& e) {
+      EXPECT_EQ(e.number, 6) << tooBig;
+    }
   }
 }
 

@@ -160,6 +160,11 @@ compare "text manipulation 2, special characters" "" \
   "$run manipulate 2 s text.txt out.txt" "tr a-z A-Z <text.txt >out2.txt" "<= 0.6"
 compare "text manipulation 4, punctuation" "" \
   "$run manipulate 4 - text.txt out.txt" "sed -E -f corrections.sed text.txt >out2.txt" "<= 0.5"
+# The output module's goal is also at most 3 times the copy floor.
+compare "file output, numbers, wrapped at 80" "" \
+  "$run output text.txt out.txt" "fold -s -w 80 text.txt >out2.txt" "<= 0.6"
+compare "output counting pass, numbers, at 80" "" \
+  "$run output-count text.txt" "fold -s -w 80 text.txt >out2.txt" "report"
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 
@@ -170,6 +175,7 @@ line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
 line_edits=$(peak_mib "" "$run lines oneline.txt out.txt")
 line_punctuation=$(peak_mib "" "$run manipulate 4 t oneline.txt out.txt")
+line_output=$(peak_mib "" "$run output oneline.txt out.txt")
 rm -f oneline.txt
 
 echo
@@ -177,4 +183,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation (streams: a few MiB)"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB)"

@@ -24,6 +24,9 @@
 //                                                       are the letters of
 //                                                       support/manipulation_options.hpp (s
 //                                                       special characters, t trim, ...), or -
+//   lineforge_run output IN OUT                         file output: line numbers, tabs as 8
+//                                                       blanks, wrapped at 80, with title
+//   lineforge_run output-count IN                       the output module's counting pass
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include <fstream>
+#include <limits>
 
 #include "cleaning/code_filter.hpp"
 #include "cleaning/text_manipulations.hpp"
@@ -48,6 +52,7 @@
 #include "support/manipulation_options.hpp"
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
+#include "output/output_formatter.hpp"
 #include "output/line_edits.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
@@ -70,7 +75,8 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | make-lists TEXT\n");
+               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
+               "output-count IN | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -245,6 +251,37 @@ int RunManipulate(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// The output module's settings for the comparison: line numbers (empty
+// lines too), tabs as eight blanks, rows of at most 80 characters.
+output::OutputSettings NumberedAt80() {
+  output::OutputSettings settings;
+  settings.numberLines = true;
+  settings.numberEmptyLines = true;
+  settings.tabSpaces = 8;
+  settings.lineLength = 80;
+  return settings;
+}
+
+// The output pass alone; the whole file is the range (the counting pass
+// that finds its last line is timed apart).
+int RunOutput(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  output::OutputSettings settings = NumberedAt80();
+  output::SetRange(settings, std::numeric_limits<std::int32_t>::max());
+  files::ByteReader in(args[0]);
+  files::TextWriter out(args[1]);
+  output::WriteFileOutput(in, out, settings, output::FileOutputOptions{}, args[0]);
+  out.Close();
+  return 0;
+}
+
+int RunOutputCount(const std::vector<std::string_view>& args) {
+  if (args.size() != 1) Usage();
+  files::ByteReader in(args[0]);
+  const auto count = output::CountOutputLines(in, NumberedAt80());
+  return count.countedLines >= 0 && count.formattedRows >= count.countedLines ? 0 : 1;
+}
+
 // The search strings for the comparisons: frequent words of the generated
 // text, each replaced by its upper-case form, for us and for sed.
 int MakeLists(const std::vector<std::string_view>& args) {
@@ -293,6 +330,8 @@ int main(int argc, char** argv) {
     if (core == "list") return RunList(args);
     if (core == "words") return RunWords(args);
     if (core == "manipulate") return RunManipulate(args);
+    if (core == "output") return RunOutput(args);
+    if (core == "output-count") return RunOutputCount(args);
     if (core == "make-lists") return MakeLists(args);
   } catch (const TrappedError& e) {
     std::fprintf(stderr, "lineforge_run: error %d\n", e.number);

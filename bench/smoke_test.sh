@@ -46,6 +46,13 @@ grep -q "$first" text.txt || fail "the first search word is not in the text"
 [ "$(tail -c 1 corrected.txt | od -An -tu1 | tr -d ' ')" = 26 ] || fail "text manipulation 4 left no end sign"
 ! grep -q '[a-z]  [a-z]' corrected.txt || fail "text manipulation 4 left a run of blanks"
 
+"$bin/lineforge_run" output text.txt output.txt
+"$bin/lineforge_run" output-count text.txt
+head -n 6 output.txt | grep -q '^1\.\\' || fail "the file output's first row is not line 1 with its marker"
+[ "$(tr -d '\r' <output.txt | LC_ALL=C awk 'length > 80' | wc -l)" = 0 ] || fail "the file output has rows longer than 80"
+[ "$(tr -d '\r' <output.txt | grep -c '^[0-9]*\.\\')" = "$(tr -d '\r' <text.txt | wc -l)" ] ||
+  fail "the file output does not number every line"
+
 cp text.txt sorted.txt
 "$bin/lineforge_run" sort 1 sorted.txt
 tr -d '\r' <sorted.txt | LC_ALL=C sort -c || fail "the line sorter's file is not sorted"

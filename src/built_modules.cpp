@@ -2,6 +2,7 @@
 
 #include "cleaning/code_filter.hpp"
 #include "cleaning/text_manipulations.hpp"
+#include "output/file_output.hpp"
 #include "output/line_modifications.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
@@ -21,7 +22,7 @@ menus::ModuleTable BuiltModules() {
   table.searchAndReplace = reformat::SearchAndReplace;
   table.wordList = words::WordLister;
   table.unformat = reformat::Unformat;
-  table.output = nullptr;
+  table.output = output::FileOutput;
   // Menu II
   table.textManipulations = cleaning::TextManipulations;
   table.lineModifications = output::LineManipulations;

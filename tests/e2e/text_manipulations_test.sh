@@ -18,11 +18,7 @@ original=$'  Guten tag . wie gEHT es?ok  \r\nMcDONALD sagt:ja, gr\232N\r\n\r\nzu
 expected=$'  Guten tag. Wie geht es? ok\r\n  Mcdonald sagt: ja, gr\201N\r\n  \r\n  zuletzt\r\n\x1a'
 printf '%s' "$original" >"$work/notes.txt"
 
-start_shell
-type_line "cd \"$work\" && echo BEFORE''-PROGRAM; sh \"$work/run.sh\" \"$work/after.txt\" \"$program\""
-wait_for "Continue with any key"
-keys x
-wait_for "MAIN MENU <LINEFORGE> MANAGER"
+start_program "$program"
 keys 5
 wait_for "MENU II of ASCII-File-MANAGER"
 keys 1
@@ -52,7 +48,5 @@ keys k
 wait_for "MENU II of ASCII-File-MANAGER"
 keys 7
 wait_for "MAIN MENU <LINEFORGE> MANAGER"
-keys 7
-wait_for_file "$work/after.txt"
-check_restored "$work/after.txt" "the farewell" BEFORE-PROGRAM
+quit_program
 echo "PASS"

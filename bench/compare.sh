@@ -51,6 +51,25 @@ echo "generating $size bytes of text and of random bytes in $work"
 "$textgen" text "$size" text.txt
 "$textgen" binary "$size" binary.bin
 "$run" make-lists text.txt
+# The punctuation corrections of text manipulation mode 4, as far as sed's
+# patterns reach, for its row below.
+cat >corrections.sed <<'EOF_SED'
+# e) runs of blanks after the first visible character become one blank
+s/([^ ]) {2,}/\1 /g
+# a) no blank before a period mark, "!", "?" or a closing bracket, none
+#    after an opening bracket
+s/ ([.,;:!?)}]|\])/\1/g
+s/([([{]) /\1/g
+# f) one period mark: those right after another go
+s/([.,;:])[.,;]+/\1/g
+# b) a blank after a period mark, "!" or "?" before a word (not before a
+#    digit or a closing bracket, not at the line's end)
+s/([.,;:!?])([^] .,;:!?)}0-9\r])/\1 \2/g
+# d) capitals inside words become small
+s/([a-z[\^_`])([A-Z]+)/\1\L\2/g
+# c) a capital after a period, or a period and a blank
+s/\.( ?)([a-z])/.\1\u\2/g
+EOF_SED
 
 # SECONDS one run of a command takes (after PREPARE, which is not timed).
 time_once() {
@@ -133,6 +152,19 @@ compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \
   "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 1.5"
 compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
   "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "report"
+compare "word list A: extract, sort, count, list" "" \
+  "$run words A text.txt words.out" "tr -cs 'A-Za-z' '\\n' <text.txt | sort | uniq -c >out2.txt" "<= 0.35"
+compare "word list B (binary), words of 3 or more" "" \
+  "$run words B binary.bin words.out" "tr -cs 'A-Za-z' '\\n' <binary.bin | sort | uniq -c >out2.txt" "<= 0.35"
+compare "text manipulation 2, special characters" "" \
+  "$run manipulate 2 s text.txt out.txt" "tr a-z A-Z <text.txt >out2.txt" "<= 0.6"
+compare "text manipulation 4, punctuation" "" \
+  "$run manipulate 4 - text.txt out.txt" "sed -E -f corrections.sed text.txt >out2.txt" "<= 0.5"
+# The output module's goal is also at most 3 times the copy floor.
+compare "file output, numbers, wrapped at 80" "" \
+  "$run output text.txt out.txt" "fold -s -w 80 text.txt >out2.txt" "<= 0.6"
+compare "output counting pass, numbers, at 80" "" \
+  "$run output-count text.txt" "fold -s -w 80 text.txt >out2.txt" "report"
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 
@@ -157,6 +189,8 @@ tr -d '\r\n' <text.txt >oneline.txt
 line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
 line_edits=$(peak_mib "" "$run lines oneline.txt out.txt")
+line_punctuation=$(peak_mib "" "$run manipulate 4 t oneline.txt out.txt")
+line_output=$(peak_mib "" "$run output oneline.txt out.txt")
 rm -f oneline.txt
 
 echo
@@ -164,4 +198,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32)))"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB)"

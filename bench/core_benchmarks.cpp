@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
 #include "menus/session.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/printer_device.hpp"
@@ -69,6 +70,22 @@ void SpacesToTabs(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kText)));
 }
 BENCHMARK(SpacesToTabs)->Unit(benchmark::kMillisecond);
+
+// Modes 1 to 4, with the special characters.
+void TextManipulations(benchmark::State& state) {
+  cleaning::TextManipulationOptions options;
+  options.manipulationMode = static_cast<int>(state.range(0));
+  options.capitalizeWords = options.manipulationMode == cleaning::kWordStartMode;
+  options.handleSpecialCharacters = true;
+  for (auto _ : state) {
+    files::ByteReader in(kText);
+    files::ByteWriter out(kCopy);
+    cleaning::ManipulateText(in, out, options);
+    out.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SizeOf(kText)));
+}
+BENCHMARK(TextManipulations)->ArgName("mode")->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void LineSorter(benchmark::State& state) {
   const int distinguishCase = static_cast<int>(state.range(0));

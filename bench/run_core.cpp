@@ -16,6 +16,17 @@
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
+//   lineforge_run words A|B IN OUT                      the word list: extraction, sort,
+//                                                       count and listing file (case
+//                                                       distinguished, no numbers; "B"
+//                                                       a binary file, words of 3 or more)
+//   lineforge_run manipulate MODE OPTIONS IN OUT         text manipulations, mode 1 to 4; OPTIONS
+//                                                       are the letters of
+//                                                       support/manipulation_options.hpp (s
+//                                                       special characters, t trim, ...), or -
+//   lineforge_run output IN OUT                         file output: line numbers, tabs as 8
+//                                                       blanks, wrapped at 80, with title
+//   lineforge_run output-count IN                       the output module's counting pass
 //   lineforge_run limit MAX IN OUT                      consecutive-character limiter, all
 //                                                       characters at most MAX times
 //   lineforge_run eliminate IN OUT                      printer-code eliminator: every code
@@ -35,10 +46,12 @@
 #include <vector>
 
 #include <fstream>
+#include <limits>
 
 #include "cleaning/bracket_checker.hpp"
 #include "cleaning/character_limiter.hpp"
 #include "cleaning/code_filter.hpp"
+#include "cleaning/text_manipulations.hpp"
 #include "cleaning/equal_length_replacer.hpp"
 #include "cleaning/printer_code_eliminator.hpp"
 #include "cleaning/readable_text.hpp"
@@ -48,16 +61,23 @@
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"
 #include "screen/printer_channel.hpp"
+#include "support/manipulation_options.hpp"
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
+#include "output/output_formatter.hpp"
 #include "output/line_edits.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
 #include "files/byte_files.hpp"
+#include "files/record_file.hpp"
+#include "platform/host_files.hpp"
 #include "files/text.hpp"
 #include "files/text_files.hpp"
 #include "words/line_sorter.hpp"
 #include "words/text_file_sorter.hpp"
+#include "words/word_counting.hpp"
+#include "words/word_extraction.hpp"
+#include "words/word_list_options.hpp"
 
 namespace {
 
@@ -67,7 +87,8 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "list LIST IN OUT | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | "
+               "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
+               "output-count IN | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | "
                "brackets IN | make-lists TEXT\n");
   std::exit(2);
 }
@@ -264,6 +285,80 @@ int RunList(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// The word list module's work from the ORIGINAL file to the listing file,
+// its work files in the current directory and deleted at the end.
+int RunWords(const std::vector<std::string_view>& args) {
+  if (args.size() != 3 || (args[0] != "A" && args[0] != "B")) Usage();
+  words::WordListOptions options;
+  options.fileKind = args[0][0];
+  options.distinguishCase = 1;
+  if (options.fileKind == 'B') {
+    options.removeEndOfFileSigns = true;
+    options.minimumLength = 3;
+    options.minimumDigit = '3';
+  }
+  const std::string wordList = words::FreeWordListName();
+  const std::string countFile(words::kCountFileName);
+  {
+    files::ByteReader in(args[1]);
+    files::TextWriter out(wordList);
+    words::ExtractWords(in, out, options);
+    out.Close();
+  }
+  words::LineSorter(wordList, 1);
+  words::CountWordList(wordList, countFile, options.addLineNumbers);
+  {
+    files::RecordFile counts(countFile, words::kCountRecordSize);
+    files::TextWriter listing(args[2]);
+    words::WriteListings(counts, args[1], options, {.file = &listing});
+    listing.Close();
+  }
+  platform::DeleteFileIfPresent(wordList);
+  platform::DeleteFileIfPresent(countFile);
+  return 0;
+}
+
+int RunManipulate(const std::vector<std::string_view>& args) {
+  if (args.size() != 4 || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') Usage();
+  const auto options = testing::ManipulationOptions(args[0][0] - '0', args[1]);
+  files::ByteReader in(args[2]);
+  files::ByteWriter out(args[3]);
+  cleaning::ManipulateText(in, out, options);
+  out.Close();
+  return 0;
+}
+
+// The output module's settings for the comparison: line numbers (empty
+// lines too), tabs as eight blanks, rows of at most 80 characters.
+output::OutputSettings NumberedAt80() {
+  output::OutputSettings settings;
+  settings.numberLines = true;
+  settings.numberEmptyLines = true;
+  settings.tabSpaces = 8;
+  settings.lineLength = 80;
+  return settings;
+}
+
+// The output pass alone; the whole file is the range (the counting pass
+// that finds its last line is timed apart).
+int RunOutput(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  output::OutputSettings settings = NumberedAt80();
+  output::SetRange(settings, std::numeric_limits<std::int32_t>::max());
+  files::ByteReader in(args[0]);
+  files::TextWriter out(args[1]);
+  output::WriteFileOutput(in, out, settings, output::FileOutputOptions{}, args[0]);
+  out.Close();
+  return 0;
+}
+
+int RunOutputCount(const std::vector<std::string_view>& args) {
+  if (args.size() != 1) Usage();
+  files::ByteReader in(args[0]);
+  const auto count = output::CountOutputLines(in, NumberedAt80());
+  return count.countedLines >= 0 && count.formattedRows >= count.countedLines ? 0 : 1;
+}
+
 // The search strings for the comparisons: frequent words of the generated
 // text, each replaced by its upper-case form, for us and for sed.
 int MakeLists(const std::vector<std::string_view>& args) {
@@ -315,6 +410,10 @@ int main(int argc, char** argv) {
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
     if (core == "list") return RunList(args);
+    if (core == "words") return RunWords(args);
+    if (core == "manipulate") return RunManipulate(args);
+    if (core == "output") return RunOutput(args);
+    if (core == "output-count") return RunOutputCount(args);
     if (core == "make-lists") return MakeLists(args);
   } catch (const TrappedError& e) {
     std::fprintf(stderr, "lineforge_run: error %d\n", e.number);

@@ -40,6 +40,19 @@ grep -q "$first" text.txt || fail "the first search word is not in the text"
 ! grep -q "$first" replaced.txt || fail "typed search and replace left \"$first\""
 ! grep -q "$first" listed.txt || fail "the list method left \"$first\""
 
+"$bin/lineforge_run" manipulate 2 s text.txt upper.txt
+{ tr 'a-z\204\201' 'A-Z\216\232' <text.txt; printf '\032'; } | cmp - upper.txt || fail "text manipulation 2 differs from tr"
+"$bin/lineforge_run" manipulate 4 - text.txt corrected.txt
+[ "$(tail -c 1 corrected.txt | od -An -tu1 | tr -d ' ')" = 26 ] || fail "text manipulation 4 left no end sign"
+! grep -q '[a-z]  [a-z]' corrected.txt || fail "text manipulation 4 left a run of blanks"
+
+"$bin/lineforge_run" output text.txt output.txt
+"$bin/lineforge_run" output-count text.txt
+head -n 6 output.txt | grep -q '^1\.\\' || fail "the file output's first row is not line 1 with its marker"
+[ "$(tr -d '\r' <output.txt | LC_ALL=C awk 'length > 80' | wc -l)" = 0 ] || fail "the file output has rows longer than 80"
+[ "$(tr -d '\r' <output.txt | grep -c '^[0-9]*\.\\')" = "$(tr -d '\r' <text.txt | wc -l)" ] ||
+  fail "the file output does not number every line"
+
 # The character-level filters.
 "$bin/lineforge_run" eliminate binary.bin eliminated.bin
 { tr -d '\000-\010\013\014\016-\037' <binary.bin; printf '\r\n'; } | cmp -s - eliminated.bin ||
@@ -60,4 +73,11 @@ cp text.txt sorted.txt
 "$bin/lineforge_run" sort 1 sorted.txt
 tr -d '\r' <sorted.txt | LC_ALL=C sort -c || fail "the line sorter's file is not sorted"
 ls WSORT.* >/dev/null 2>&1 && fail "work files were left"
+# The word list's counts are those of tr, sort and uniq on the same words.
+"$bin/lineforge_run" words A text.txt words.txt
+LC_ALL=C tr -cs 'A-Za-z' '\n' <text.txt | grep . | LC_ALL=C sort | uniq -c | awk '{print $2, $1}' >counted.txt
+sed '1,3d;$d' words.txt | tr -d '\r' | awk '{print $1, $NF}' | cmp - counted.txt || fail "the word list's counts differ"
+"$bin/lineforge_run" words B binary.bin binary-words.txt
+[ "$(head -c 16 binary-words.txt)" = "                " ] || fail "the binary word list has no header"
+ls WORDLIST.* LINFORG.TMP >/dev/null 2>&1 && fail "the word list left work files"
 echo "PASS"

@@ -2,6 +2,8 @@
 
 #include "cleaning/code_filter.hpp"
 #include "cleaning/printer_code_eliminator.hpp"
+#include "cleaning/text_manipulations.hpp"
+#include "output/file_output.hpp"
 #include "output/line_modifications.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "reformat/search_replace.hpp"
@@ -9,6 +11,7 @@
 #include "viewers/code_chart.hpp"
 #include "viewers/hex_dump.hpp"
 #include "words/text_file_sorter.hpp"
+#include "words/word_list.hpp"
 
 namespace lineforge {
 
@@ -18,11 +21,11 @@ menus::ModuleTable BuiltModules() {
   menus::ModuleTable table;
   // Main menu
   table.searchAndReplace = reformat::SearchAndReplace;
-  table.wordList = nullptr;
+  table.wordList = words::WordLister;
   table.unformat = reformat::Unformat;
-  table.output = nullptr;
+  table.output = output::FileOutput;
   // Menu II
-  table.textManipulations = nullptr;
+  table.textManipulations = cleaning::TextManipulations;
   table.lineModifications = output::LineManipulations;
   table.codeFilter = cleaning::CodeFilter;
   table.controlCodes = cleaning::PrinterCodeEliminator;

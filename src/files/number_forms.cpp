@@ -1,6 +1,7 @@
 #include "files/number_forms.hpp"
 
 #include <charconv>
+#include <limits>
 
 #include "platform/errors.hpp"
 
@@ -9,8 +10,8 @@ namespace lineforge::files {
 void AppendNumberText(std::string& out, std::int64_t value) {
   char digits[24];
   digits[0] = value < 0 ? '-' : ' ';
-  // The magnitude as unsigned, so the most negative value has one too.
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude =
+      value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const auto result = std::to_chars(digits + 1, digits + sizeof digits, magnitude);
   out.append(digits, result.ptr);
 }
@@ -27,14 +28,26 @@ std::string NumberForm(std::int64_t value) {
   return out;
 }
 
-std::int16_t TypedValue(std::string_view digits) {
-  std::int32_t value = 0;
+namespace {
+
+std::int64_t DigitsValue(std::string_view digits, std::int64_t limit) {
+  std::int64_t value = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') throw TrappedError{error::kBadArgument};
     value = value * 10 + (c - '0');
-    if (value > 32767) throw TrappedError{error::kOverflow};
+    if (value > limit) throw TrappedError{error::kOverflow};
   }
-  return static_cast<std::int16_t>(value);
+  return value;
+}
+
+}  // namespace
+
+std::int16_t TypedValue(std::string_view digits) {
+  return static_cast<std::int16_t>(DigitsValue(digits, std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int32_t TypedLongValue(std::string_view digits) {
+  return static_cast<std::int32_t>(DigitsValue(digits, std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace lineforge::files

@@ -9,7 +9,8 @@
 namespace lineforge::files {
 
 // Text form: a blank for zero or more, or "-", then the digits. 7 -> " 7".
-// Any width: 16- and 32-bit values, and the wide counters of big files.
+// The forms take the 16- and 32-bit values of the program and the wide
+// counters kept for big files alike.
 std::string NumberText(std::int64_t value);
 // Appends the text form; no allocation once `out` has room.
 void AppendNumberText(std::string& out, std::int64_t value);
@@ -20,5 +21,8 @@ std::string NumberForm(std::int64_t value);
 // 0 for no digits, TrappedError 6 (overflow) above 32767. Only '0' to '9'
 // may occur (ReadDigits keeps nothing else).
 std::int16_t TypedValue(std::string_view digits);
+// The same for the few values stored in a 32-bit integer: error 6 above
+// 2147483647.
+std::int32_t TypedLongValue(std::string_view digits);
 
 }  // namespace lineforge::files

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -90,6 +91,138 @@ class WorkFiles {
   bool deleted_ = false;
 };
 
+// ---- Stretches sorted in memory ------------------------------------------
+
+// A stretch of the target's lines held in memory for the first pass, each
+// distinct line once with the number of times it came: a word list of a
+// large file repeats a few hundred thousand words tens of millions of times,
+// and all of them fit in one stretch. Only used where equal lines are
+// identical, so a line and its count stand for all its copies.
+class Stretch {
+ public:
+  // The lines' bytes stay within `bytes`; the distinct lines within a
+  // number that keeps their entries and look-up table to about as much.
+  explicit Stretch(std::size_t bytes)
+      : byteBudget_(bytes), entryBudget_(std::max<std::size_t>(bytes / (sizeof(Entry) + 2 * sizeof(std::uint32_t)), 1)) {
+    slots_.assign(kFirstSlots, 0);
+    entries_.reserve(entryBudget_);  // taken as it is used: no copies while it grows
+    bytes_.reserve(byteBudget_);
+  }
+
+  // Counts one more line; false when it is new and does not fit (nothing is
+  // added then).
+  bool Add(std::string_view line) {
+    if (!counting_) return Append(line, 0, 0);
+    const std::uint64_t hash = Hash(line);
+    std::size_t slot = hash & (slots_.size() - 1);
+    for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      Entry& entry = entries_[slots_[slot] - 1];
+      if (entry.hash == static_cast<std::uint32_t>(hash) && TextOf(entry) == line) {
+        if (entry.count == kMaxCount) return false;
+        ++entry.count;
+        ++lines_;
+        return true;
+      }
+    }
+    return Append(line, hash, slot);
+  }
+
+  bool empty() const { return entries_.empty(); }
+
+  // Hands each distinct line and its count to `deal`, in ascending order,
+  // and empties the stretch.
+  template <typename Deal>
+  void DealInOrder(Deal&& deal) {
+    std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+      if (a.key != b.key) return a.key < b.key;
+      // The first eight characters are equal (a shorter line is padded with
+      // code 0, which no line holds).
+      return TextOf(a).substr(std::min<std::size_t>(a.length, 8)) < TextOf(b).substr(std::min<std::size_t>(b.length, 8));
+    });
+    for (const Entry& entry : entries_) deal(TextOf(entry), entry.count);
+    // Lines that hardly repeat are not worth looking up: the next stretches
+    // take them as they come.
+    if (counting_ && lines_ < 2 * entries_.size()) counting_ = false;
+    if (counting_) std::fill(slots_.begin(), slots_.end(), 0);
+    entries_.clear();
+    bytes_.clear();
+    lines_ = 0;
+  }
+
+ private:
+  static constexpr std::uint32_t kMaxCount = 0xFFFFFFFF;
+  static constexpr std::size_t kFirstSlots = 4096;
+
+  struct Entry {
+    std::uint64_t key;  // the first eight characters, the first the highest
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t hash;
+    std::uint32_t count;
+  };
+
+  bool Append(std::string_view line, std::uint64_t hash, std::size_t slot) {
+    if (entries_.size() == entryBudget_ || line.size() > byteBudget_ - bytes_.size()) return false;
+    if (counting_ && 2 * (entries_.size() + 1) > slots_.size()) slot = Grow(hash);
+    entries_.push_back({KeyOf(line), static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
+                        static_cast<std::uint32_t>(hash), 1});
+    bytes_.append(line);
+    if (counting_) slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+    ++lines_;
+    return true;
+  }
+
+  // Twice the slots, the entries put in again (the table stays small, and
+  // in the cache, while the distinct lines are few); gives the free slot
+  // for `hash`.
+  std::size_t Grow(std::uint64_t hash) {
+    slots_.assign(2 * slots_.size(), 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      std::size_t slot = entries_[i].hash & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+    std::size_t slot = hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  std::string_view TextOf(const Entry& entry) const { return std::string_view(bytes_).substr(entry.offset, entry.length); }
+
+  static std::uint64_t KeyOf(std::string_view line) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      key = key << 8 | (i < line.size() ? static_cast<unsigned char>(line[i]) : 0U);
+    }
+    return key;
+  }
+
+  // Eight characters a step, mixed by multiplication.
+  static std::uint64_t Hash(std::string_view line) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ line.size();
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, line.data() + i, 8);
+      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+      hash ^= hash >> 29;
+    }
+    std::uint64_t last = 0;
+    std::memcpy(&last, line.data() + i, line.size() - i);
+    hash = (hash ^ last) * 0x94D049BB133111EBULL;
+    return hash ^ (hash >> 31);
+  }
+
+  std::size_t byteBudget_;
+  std::size_t entryBudget_;
+  bool counting_ = true;    // equal lines are looked up and counted
+  std::size_t lines_ = 0;   // lines added since the stretch was last empty
+  std::string bytes_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // an entry's number from 1; 0 free
+};
+
 // ---- The sort -----------------------------------------------------------
 
 class NaturalMergeSort {
@@ -102,6 +235,10 @@ class NaturalMergeSort {
         runFormingBytes_(order_.FoldsCase() ? 0 : runFormingBytes) {}
 
   LineSorterResult Run() {
+    if (runFormingBytes_ > 0 && SortedInMemory()) {
+      workFiles_.DeleteAll();
+      return {1};
+    }
     int passes = 0;
     std::int64_t groupCount = 0;
     do {
@@ -127,22 +264,20 @@ class NaturalMergeSort {
     if (formRuns) {
       DealSortedStretches(source, runs);
     } else {
-      std::string& line = currentLine_[0];  // free until the merge primes it
-      while (!source.AtEnd()) {
-        ReadTargetLine(source, line);
-        Deal(line, runs);
-      }
+      while (!source.AtEnd()) Deal(ReadTargetLine(source), runs);
     }
     source.Close();
     for (auto& run : runs) run->Close();
   }
 
-  static void ReadTargetLine(files::TextReader& source, std::string& line) {
-    source.ReadLine(line);
+  // The next line, as a view that holds until the next read.
+  static std::string_view ReadTargetLine(files::TextReader& source) {
+    std::string_view line = source.ReadLineView();
     // A line can end in LF only at the end of the file. Written with CR LF
     // it would read back as a longer line that swallows the next one, so
     // the sort keeps it without those LFs.
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    return line;
   }
 
   void Deal(std::string_view line, RunFiles& runs) {
@@ -152,39 +287,54 @@ class NaturalMergeSort {
     CountLine();
   }
 
-  // Reads stretches of the target of up to runFormingBytes_, sorts each in
-  // memory and deals its lines out in that order: each stretch becomes (part
-  // of) one run. A line longer than the whole stretch is dealt on its own.
+  // A target whose distinct lines fit in one stretch is sorted in memory and
+  // written back at once, without work files. False when it does not fit
+  // (the target is then as it was).
+  bool SortedInMemory() {
+    Stretch stretch(runFormingBytes_);
+    {
+      files::TextReader source(target_);
+      while (!source.AtEnd()) {
+        CountLine();
+        if (!stretch.Add(ReadTargetLine(source))) return false;
+      }
+      source.Close();
+    }
+    files::TextWriter output(target_);
+    stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        output.WriteLine(text);
+        CountLine();
+      }
+    });
+    output.Close();
+    return true;
+  }
+
+  // Copies of a line dealt at once: its count of them.
+  void DealCopies(std::string_view line, std::uint32_t count, RunFiles& runs) {
+    Deal(line, runs);
+    for (std::uint32_t i = 1; i < count; ++i) {
+      runs[slot_]->WriteLine(line);
+      CountLine();
+    }
+  }
+
+  // Reads stretches of the target of up to runFormingBytes_ (of distinct
+  // lines), sorts each in memory and deals its lines out in that order: each
+  // stretch becomes (part of) one run. A line longer than the whole stretch
+  // is dealt on its own.
   void DealSortedStretches(files::TextReader& source, RunFiles& runs) {
-    struct Span {
-      std::uint32_t offset;
-      std::uint32_t length;
-    };
-    // Fixed memory: the stretch's bytes, and a quarter as much for the spans
-    // (so a file of empty lines cannot grow them without bound).
-    const std::size_t maxSpans = std::max<std::size_t>(runFormingBytes_ / 4 / sizeof(Span), 1);
-    std::string stretch;
-    stretch.reserve(runFormingBytes_);
-    std::vector<Span> spans;
-    spans.reserve(maxSpans);
-    std::string& line = currentLine_[0];
-    const auto view = [&](const Span& span) { return std::string_view(stretch).substr(span.offset, span.length); };
+    Stretch stretch(runFormingBytes_);
     const auto dealStretch = [&] {
-      std::sort(spans.begin(), spans.end(), [&](const Span& a, const Span& b) { return view(a) < view(b); });
-      for (const Span& span : spans) Deal(view(span), runs);
-      stretch.clear();
-      spans.clear();
+      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) { DealCopies(text, count, runs); });
     };
     while (!source.AtEnd()) {
-      ReadTargetLine(source, line);
-      if (line.size() > runFormingBytes_) {
-        dealStretch();
-        Deal(line, runs);
-        continue;
-      }
-      if (stretch.size() + line.size() > runFormingBytes_ || spans.size() == maxSpans) dealStretch();
-      spans.push_back({static_cast<std::uint32_t>(stretch.size()), static_cast<std::uint32_t>(line.size())});
-      stretch += line;
+      const std::string_view line = ReadTargetLine(source);
+      CountLine();
+      if (stretch.Add(line)) continue;
+      dealStretch();
+      if (!stretch.Add(line)) Deal(line, runs);
     }
     dealStretch();
   }

@@ -28,18 +28,18 @@ wait_for "MAIN MENU <LINEFORGE> MANAGER"
 keys 5
 wait_for "MENU II of ASCII-File-MANAGER"
 keys 1
-# The text manipulations' menu is its own module; where it is not built
-# yet, its key returns to menu II at once.
-deadline=$(($(now_ms) + 3000))
-until screen | grep -qF "Choose module  ( 1 - 9 )"; do
-  if (($(now_ms) > deadline)); then
-    echo "the text manipulations menu is not built: skipped"
+wait_for "Choose module  ( 1 - 9 )"
+keys 5
+# Until the text manipulations call the limiter, key 5 comes back to menu II.
+deadline=$(($(now_ms) + 10000))
+until screen | grep -qF "Modul removes certain number of any character in any file"; do
+  if screen | grep -qF "MENU II of ASCII-File-MANAGER"; then
+    echo "the text manipulations do not call the limiter yet: skipped"
     exit 77
   fi
+  (($(now_ms) < deadline)) || fail "neither the limiter nor menu II came"
   sleep 0.01
 done
-keys 5
-wait_for "Modul removes certain number of any character in any file"
 wait_for "What is the MAXIMAL NUMBER of consecutive characters allowed (1-99) ?"
 type_line 1
 wait_for "ARE ALL CHARACTERS allowed only 1 times in the file"

@@ -16,11 +16,7 @@ copy=$'Name;City;Phone;\r\n"Smith; John";Berlin;030 1234;\r\nDoe;"Rome";;\r\n;;;
 # Columns of 13, 6 and 8 characters; the quoted mark is text.
 table=$'Name         |City  |Phone   |\r\n"Smith; John"|Berlin|030 1234|\r\nDoe          |"Rome"|        |\r\n             |      |        |\r\n             |      |        |\r\nLi           |Oslo  |        |\r\n'
 
-start_shell
-type_line "cd \"$work\" && echo BEFORE''-PROGRAM; sh \"$work/run.sh\" \"$work/after.txt\" \"$program\""
-wait_for "Continue with any key"
-keys x
-wait_for "MAIN MENU <LINEFORGE> MANAGER"
+start_program "$program"
 keys 5
 wait_for "MENU II of ASCII-File-MANAGER"
 keys 2
@@ -56,7 +52,5 @@ keys k
 wait_for "MENU II of ASCII-File-MANAGER"
 keys 7
 wait_for "MAIN MENU <LINEFORGE> MANAGER"
-keys 7
-wait_for_file "$work/after.txt"
-check_restored "$work/after.txt" "the farewell" BEFORE-PROGRAM
+quit_program
 echo "PASS"

@@ -73,6 +73,18 @@ type_line() {
   tm send-keys -t "$pane" Enter
 }
 
+# The usual file dialogs of a module: no listing, the ORIGINAL file, the
+# name of the NEW COPY accepted, and yes to the confirmation.
+choose_files() {
+  local original=$1 copy=$2
+  wait_for "Do you want to see FILE NAMES"
+  keys n
+  wait_for "FILE NAME for processing >"
+  type_line "$original"
+  name_new_copy "$copy"
+  keys y
+}
+
 # A pane running a plain shell, so what a program leaves behind is visible.
 start_shell() {
   tm new-session -d -s "$pane" -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
@@ -101,4 +113,46 @@ check_restored() {
   wait_for_format '#{alternate_on}' 0 "still on the alternate screen after $way"
   wait_for_format '#{cursor_flag}' 1 "the cursor is hidden after $way"
   screen | grep -qx "$marker" || fail "the shell's screen is not back after $way"
+}
+
+# Starts PROGRAM in a shell's pane (through run.sh, so the modes it leaves
+# are recorded) and goes past the banner to the main menu.
+start_program() {
+  start_shell
+  type_line "cd \"$work\" && echo BEFORE''-PROGRAM; sh \"$work/run.sh\" \"$work/after.txt\" \"$1\""
+  wait_for "Continue with any key"
+  keys x
+  wait_for "MAIN MENU <LINEFORGE> MANAGER"
+}
+
+# From the main menu: quits, and checks that the terminal is given back.
+quit_program() {
+  keys 7
+  wait_for_file "$work/after.txt"
+  check_restored "$work/after.txt" "the farewell" BEFORE-PROGRAM
+}
+
+# The NEW COPY dialog: NAME typed and accepted, up to the question
+# "ALL RIGHT to proceed ?", which the caller answers.
+name_new_copy() {
+  wait_for "FILE NAME for the NEW COPY >"
+  type_line "$1"
+  wait_for "Do you ACCEPT FILE NAME"
+  keys y
+  wait_for "ALL RIGHT to proceed ?"
+}
+
+# Sends KEY until a line contains TEXT. For a key wait that first discards
+# the keys already typed (WaitForKey): a key sent while its tone sounds is
+# lost. KEY must mean nothing to what follows (an extended key such as Down
+# is ignored by line input).
+press_until() {
+  local key=$1 text=$2
+  local deadline=$(($(now_ms) + 10000))
+  until screen | grep -qF -- "$text"; do
+    (($(now_ms) < deadline)) || fail "\"$text\" did not appear after $key"
+    keys "$key"
+    local next=$(($(now_ms) + 1000))
+    until screen | grep -qF -- "$text" || (($(now_ms) >= next)); do sleep 0.01; done
+  done
 }

@@ -11,11 +11,7 @@ program=$1
 printf 'This is a\r\ntest of the\r\nprogram.\r\n\r\ninter-\r\nnational\r\n' >"$work/notes.txt"
 expected=$'This is a test of the program. \r\ninternational \r\n\x1a'
 
-start_shell
-type_line "cd \"$work\" && echo BEFORE''-PROGRAM; sh \"$work/run.sh\" \"$work/after.txt\" \"$program\""
-wait_for "Continue with any key"
-keys x
-wait_for "MAIN MENU <LINEFORGE> MANAGER"
+start_program "$program"
 keys 3
 wait_for "Your choice : ENTER <V> or <P>"
 keys V
@@ -40,7 +36,5 @@ wait_for "FILE <NOTES.TXT> has been handled successfully"
   fail "the ORIGINAL file changed"
 keys k
 wait_for "MAIN MENU <LINEFORGE> MANAGER"
-keys 7
-wait_for_file "$work/after.txt"
-check_restored "$work/after.txt" "the farewell" BEFORE-PROGRAM
+quit_program
 echo "PASS"

@@ -163,12 +163,13 @@ TEST_F(LineSorterTest, AnInterruptedSortLeavesNoWorkFile) {
   struct Interrupted {};
   int calls = 0;
   bool workFilesExisted = false;
-  // The third call comes while the first merge rewrites the target.
+  // The third call comes while the first merge rewrites the target (case
+  // folded: the merge alone sorts, so the work files are in use).
   const auto interruptThirdTime = [&] {
     workFilesExisted = dir.Exists("WSORT.$1") && dir.Exists("WSORT.$8");
     if (++calls == 3) throw Interrupted{};
   };
-  EXPECT_THROW(LineSorter(kTarget, 1, interruptThirdTime), Interrupted);
+  EXPECT_THROW(LineSorter(kTarget, 0, interruptThirdTime), Interrupted);
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(workFilesExisted);
   ExpectNoWorkFiles();

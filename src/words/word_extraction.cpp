@@ -1,0 +1,371 @@
+#include "words/word_extraction.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+#include "files/number_forms.hpp"
+#include "files/text.hpp"
+
+namespace lineforge::words {
+
+// ---- Word list lines ----------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kShownLength = 30;  // a word in a numbered line, a record, a progress row
+
+// The digits of a number (zero or more) without the blank of its text form,
+// with leading zeros up to `width`.
+void AppendFilledNumber(std::string& out, std::int64_t value, std::size_t width) {
+  const std::size_t start = out.size();
+  files::AppendNumberText(out, value);
+  out.erase(start, 1);
+  const std::size_t digits = out.size() - start;
+  if (digits < width) out.insert(start, width - digits, '0');
+}
+
+int DigitCount(std::int64_t value) {
+  int digits = 1;
+  for (; value >= 10; value /= 10) ++digits;
+  return digits;
+}
+
+}  // namespace
+
+void AppendWordListLine(std::string& out, std::string_view word, const WordPlace& place,
+                        const WordListOptions& options) {
+  if (!options.addLineNumbers) {
+    out.append(word);
+    return;
+  }
+  out.append(word.substr(0, kShownLength));
+  if (word.size() < kShownLength) out.append(kShownLength - word.size(), ' ');
+
+  if (options.addPageNumbers && options.fixedPageLength) {
+    const std::int64_t perPage = options.linesPerPage;
+    std::int64_t page = place.lineNumber / perPage + 1;
+    std::int64_t lineInPage = place.lineNumber % perPage;
+    if (lineInPage == 0) {
+      lineInPage = perPage;
+      --page;
+    }
+    out.append(" : Page ");
+    AppendFilledNumber(out, page, 3);
+    out.append("  (");
+    AppendFilledNumber(out, lineInPage, 2);
+    out.append("/");
+    AppendFilledNumber(out, perPage, 0);
+    out.append(")");
+    const int spaces = 12 - (DigitCount(lineInPage) + 1) - (DigitCount(perPage) + 1) - (lineInPage < 10 ? 1 : 0);
+    out.append(static_cast<std::size_t>(std::max(spaces, 1)), ' ');
+    out.append("Line # ");
+    AppendFilledNumber(out, place.lineNumber, 0);
+  } else if (options.endOfPageCode > 0) {
+    out.append("> Page ");
+    AppendFilledNumber(out, place.pageNumber, 4);
+    out.append("  : Line ");
+    AppendFilledNumber(out, place.lineInPage, 3);
+  } else {
+    out.append(" : Line # ");
+    AppendFilledNumber(out, place.lineNumber, 4);
+  }
+}
+
+// ---- The negative list --------------------------------------------------
+
+namespace {
+
+// The words of the negative list as they are compared: the first 30
+// characters of a line without the blanks at both ends, in upper case unless
+// case is distinguished. Read once; a word matches when its first 30
+// characters equal one of them.
+class NegativeList {
+ public:
+  NegativeList(std::string_view fileName, int distinguishCase) {
+    files::TextReader list(fileName);
+    std::string line;
+    while (!list.AtEnd()) {
+      list.ReadLine(line);
+      const std::string_view key = files::TrimBlanks(std::string_view(line).substr(0, kShownLength));
+      if (key.empty()) continue;  // no word is empty
+      words_.emplace(distinguishCase == 1 ? std::string(key) : files::UpperAscii(key));
+    }
+    list.Close();
+  }
+
+  // `word` is in the case it is compared in.
+  bool Contains(std::string_view word) const { return words_.find(word.substr(0, kShownLength)) != words_.end(); }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> words_;
+};
+
+// ---- The scan -----------------------------------------------------------
+
+constexpr unsigned char kEndOfFileSign = 26;
+constexpr unsigned char kReturn = 13;
+constexpr unsigned char kLineFeed = 10;
+
+// How the quick loop treats a byte while no hyphen is pending: part of a
+// word, a separator that only ends the word, a line end that ends it and is
+// counted, or a byte for the full rules.
+enum class ByteClass : std::uint8_t { kLetter, kSeparator, kLineEnd, kFullRules };
+
+class WordScanner {
+ public:
+  WordScanner(const WordListOptions& options, files::TextWriter& wordList)
+      : options_(options), wordList_(wordList) {
+    for (int b = 0; b < 256; ++b) {
+      const auto byte = static_cast<unsigned char>(b);
+      const auto c = static_cast<unsigned char>(options.convertWordStar ? byte & 127 : byte);
+      converted_[byte] = c;
+      listed_[byte] = options.distinguishCase == 1 ? static_cast<char>(c) : files::UpperAscii(static_cast<char>(c));
+      classes_[byte] = ClassOf(byte, c);
+    }
+    plainCopy_ = !options.convertWordStar && options.distinguishCase == 1;
+  }
+
+  // Scans the next bytes of the file; false when a code 26 has ended the pass.
+  bool Scan(const unsigned char* bytes, std::size_t size) {
+    const unsigned char* p = bytes;
+    const unsigned char* const end = bytes + size;
+    while (p < end) {
+      if (insideExclusion_) {
+        // Everything up to the closing marker is left out.
+        const void* marker = std::memchr(p, options_.exclusionMarker, static_cast<std::size_t>(end - p));
+        if (marker == nullptr) return true;
+        p = static_cast<const unsigned char*>(marker);
+      } else if (NoHyphenPending()) {
+        p = ScanQuickly(p, end);
+        if (p == end) return true;
+      }
+      ScanByte(*p++);
+      if (stopped_) return false;
+    }
+    return true;
+  }
+
+  // The end of the file ends a word still being collected.
+  void Finish() { EndWord(); }
+
+  const WordStatistics& Statistics() const { return statistics_; }
+
+  const ListedWord* LastListed() {
+    if (statistics_.wordCount == 0) return nullptr;
+    last_.wordCount = statistics_.wordCount;
+    last_.shownLine = std::string_view(lastShown_.data(), lastShownLength_);
+    return &last_;
+  }
+
+ private:
+  ByteClass ClassOf(unsigned char byte, unsigned char c) const {
+    if (options_.exclusionMarker > 0 && byte == options_.exclusionMarker) return ByteClass::kFullRules;
+    if (options_.endOfPageCode > 0 && byte == options_.endOfPageCode) return ByteClass::kFullRules;
+    if (IsWordCharacter(c, options_.specialCharacters)) return ByteClass::kLetter;
+    if (c == kReturn || c == kLineFeed) return ByteClass::kLineEnd;
+    if (c == kEndOfFileSign || (c == '-' && options_.reuniteHyphens)) return ByteClass::kFullRules;
+    return ByteClass::kSeparator;
+  }
+
+  // With no hyphen pending, a letter only lengthens the word, a blank, a tab
+  // or any other separator only ends it, and a line end ends it and counts.
+  bool NoHyphenPending() const {
+    return hyphenState_ == 0 && !(options_.reuniteHyphens && previousCharacter_ == '-');
+  }
+
+  // Runs of letters and separators, up to the first byte that needs the full
+  // rules (or the end).
+  const unsigned char* ScanQuickly(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+      const ByteClass byteClass = classes_[*p];
+      if (byteClass == ByteClass::kLetter) {
+        const unsigned char* const start = p;
+        while (++p < end && classes_[*p] == ByteClass::kLetter) {
+        }
+        Append(start, p);
+        previousCharacter_ = converted_[p[-1]];
+        continue;
+      }
+      if (byteClass == ByteClass::kFullRules) break;
+      const unsigned char c = converted_[*p++];
+      if (byteClass == ByteClass::kLineEnd) CountLine(c);
+      if (!word_.empty()) EndWord();
+      previousCharacter_ = c;
+    }
+    return p;
+  }
+
+  void Append(const unsigned char* from, const unsigned char* to) {
+    if (plainCopy_) {
+      word_.append(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
+    } else {
+      for (; from < to; ++from) word_.push_back(listed_[*from]);
+    }
+    wordPlace_ = place_;
+  }
+
+  // Every rule for one byte.
+  void ScanByte(unsigned char byte) {
+    if (options_.exclusionMarker > 0 && byte == options_.exclusionMarker) {
+      insideExclusion_ = !insideExclusion_;
+      if (insideExclusion_) return;  // the opening marker is left out too
+    }
+    if (options_.endOfPageCode > 0 && byte == options_.endOfPageCode) {
+      ++place_.pageNumber;
+      place_.lineInPage = 1;
+    }
+    const unsigned char c = converted_[byte];
+    int wordEnd = 0;  // 1: the word ends here; 2: and this character begins the next one
+    if (c == kEndOfFileSign) {
+      wordEnd = 1;
+      if (!options_.removeEndOfFileSigns) stopped_ = true;
+    } else if (IsWordCharacter(c, options_.specialCharacters)) {
+      if (options_.reuniteHyphens && previousCharacter_ == '-') {
+        wordEnd = 2;
+      } else {
+        Append(&byte, &byte + 1);
+        ClearHyphen();
+      }
+    } else if (c == '-') {
+      if (options_.reuniteHyphens && hyphenState_ == 0) {
+        hyphenState_ = 1;  // the hyphen itself is not kept
+      } else {
+        hyphenState_ = 0;
+        wordEnd = 1;
+      }
+    } else if (c == ' ' || c == '\t') {
+      // Blanks at the start of the line after a broken word keep it open.
+      wordEnd = hyphenState_ == 2 ? 0 : 1;
+    } else if (c == kReturn || c == kLineFeed) {
+      CountLine(c);
+      wordEnd = HyphenRule(c);
+    } else {
+      wordEnd = 1;
+    }
+    if (wordEnd > 0) {
+      EndWord();
+      if (wordEnd == 2) Append(&byte, &byte + 1);
+      ClearHyphen();
+    }
+    previousCharacter_ = c;
+  }
+
+  // Lines are counted by their CR; without numbers for empty lines, a CR
+  // right after a line end is not counted.
+  void CountLine(unsigned char c) {
+    if (c != kReturn) return;
+    if (!options_.numberEmptyLines && (previousCharacter_ == kReturn || previousCharacter_ == kLineFeed)) return;
+    ++place_.lineNumber;
+    ++place_.lineInPage;
+  }
+
+  // A hyphen followed by one line end (CR, LF or both) waits for the word's
+  // rest on the next line; two line ends, or blanks before the line end, end
+  // the word.
+  int HyphenRule(unsigned char c) {
+    if (hyphenState_ == 0) return 1;
+    if (previousCharacter_ == ' ' || previousCharacter_ == '\t') return 1;
+    if (c == kReturn) {
+      ++returnsAfterHyphen_;
+    } else {
+      ++lineFeedsAfterHyphen_;
+    }
+    if (returnsAfterHyphen_ >= 2 || lineFeedsAfterHyphen_ >= 2) return 1;
+    hyphenState_ = 2;
+    return 0;
+  }
+
+  void ClearHyphen() {
+    hyphenState_ = 0;
+    returnsAfterHyphen_ = 0;
+    lineFeedsAfterHyphen_ = 0;
+  }
+
+  void EndWord() {
+    const std::size_t length = word_.size();
+    if (length >= static_cast<std::size_t>(options_.minimumLength) && !Excluded() && Selected()) List();
+    word_.clear();
+  }
+
+  bool Excluded() {
+    if (!options_.useNegativeList) return false;
+    if (!negativeList_) negativeList_.emplace(options_.negativeListName, options_.distinguishCase);
+    return negativeList_->Contains(word_);
+  }
+
+  bool Selected() const {
+    if (!options_.selectionActive) return true;
+    return options_.selectionAnywhere ? word_.find(options_.selection) != std::string::npos
+                                      : word_.starts_with(options_.selection);
+  }
+
+  void List() {
+    const std::size_t length = word_.size();
+    ++statistics_.wordCount;
+    statistics_.characterCount += static_cast<std::int64_t>(length);
+    ++statistics_.lengthCounts[std::min<std::size_t>(length, 21) - 1];
+
+    std::string_view line = word_;
+    if (options_.addLineNumbers) {
+      line_.clear();
+      AppendWordListLine(line_, word_, wordPlace_, options_);
+      line = line_;
+    }
+    wordList_.WriteLine(line);
+    lastShownLength_ = std::min(line.size(), kShownLength);
+    std::memcpy(lastShown_.data(), line.data(), lastShownLength_);
+    last_.lineNumber = wordPlace_.lineNumber;
+  }
+
+  const WordListOptions& options_;
+  files::TextWriter& wordList_;
+  std::array<ByteClass, 256> classes_{};
+  std::array<unsigned char, 256> converted_{};  // after the WordStar conversion
+  std::array<char, 256> listed_{};              // and in the case words are listed in
+  bool plainCopy_ = false;                      // listed_ changes nothing
+
+  std::string word_;
+  WordPlace wordPlace_;  // where the word's last character stands
+  WordPlace place_;
+  unsigned char previousCharacter_ = ' ';
+  int hyphenState_ = 0;  // 1: a hyphen inside a word; 2: and one line end after it
+  int returnsAfterHyphen_ = 0;
+  int lineFeedsAfterHyphen_ = 0;
+  bool insideExclusion_ = false;
+  bool stopped_ = false;
+  std::optional<NegativeList> negativeList_;  // read when the first word needs it
+
+  WordStatistics statistics_;
+  std::string line_;
+  std::array<char, kShownLength> lastShown_{};
+  std::size_t lastShownLength_ = 0;
+  ListedWord last_{};
+};
+
+}  // namespace
+
+WordStatistics ExtractWords(files::ByteReader& original, files::TextWriter& wordList, const WordListOptions& options,
+                            const ExtractionProgress& progress, std::size_t pieceSize) {
+  WordScanner scanner(options, wordList);
+  const std::size_t size = std::max<std::size_t>(pieceSize, 1);
+  const auto piece = std::make_unique<char[]>(size);
+  for (;;) {
+    const std::size_t got = original.Read(piece.get(), size);
+    if (got == 0) break;
+    const bool goOn = scanner.Scan(reinterpret_cast<const unsigned char*>(piece.get()), got);
+    if (progress) progress(scanner.LastListed());
+    if (!goOn) break;
+  }
+  scanner.Finish();
+  if (progress) progress(scanner.LastListed());
+  return scanner.Statistics();
+}
+
+}  // namespace lineforge::words

@@ -1,0 +1,180 @@
+#include "cleaning/text_manipulations.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cleaning/case_conversion.hpp"
+#include "cleaning/punctuation.hpp"
+#include "files/text.hpp"
+#include "files/text_files.hpp"
+#include "support/core_runs.hpp"
+#include "support/manipulation_options.hpp"
+#include "support/temp_dir.hpp"
+
+namespace lineforge::cleaning {
+namespace {
+
+using testing::ManipulationOptions;
+
+using namespace std::string_literals;  // "\0" inside a literal needs the s suffix
+
+std::string Copy(const testing::TempDir& dir, std::string_view input, const TextManipulationOptions& options,
+                 std::size_t bufferSize, std::vector<std::int32_t>* shown = nullptr,
+                 std::int32_t* lines = nullptr) {
+  return testing::CopyThrough<files::ByteReader, files::ByteWriter>(dir, input, bufferSize, [&](auto& in, auto& out) {
+    const std::int32_t count = ManipulateText(
+        in, out, options, [&](std::int32_t line) { if (shown != nullptr) shown->push_back(line); }, bufferSize);
+    if (lines != nullptr) *lines = count;
+  });
+}
+
+struct FrameCase {
+  const char* what;
+  TextManipulationOptions options;
+  std::string input;
+  std::string expected;  // the whole copy
+};
+
+TEST(ManipulateText, CopiesLineByLineWhereverTheBufferEnds) {
+  const auto upper = ManipulationOptions(kUpperCaseMode);
+  const auto words = ManipulationOptions(kWordStartMode);
+  const std::vector<FrameCase> cases = {
+      {"an empty file: the end sign alone", upper, "", "\x1A"},
+      {"lines end in CR LF, the end sign after them", upper, "ab\r\ncd\r\n", "AB\r\nCD\r\n\x1A"},
+      {"a last line without its line end gets one", upper, "ab\r\ncd", "AB\r\nCD\r\n\x1A"},
+      {"a CR alone ends a line", upper, "a\rb\r\r\n", "A\r\nB\r\n\r\n\x1A"},
+      {"an LF alone is a character of the line", upper, "a\nb\r\n\n", "A\nB\r\n\n\r\n\x1A"},
+      {"so is a CR after it", upper, "a\n\rb\r\n", "A\n\rB\r\n\x1A"},
+      {"code 0 does not exist", upper, "a\0b\r\0\nc\0"s, "AB\r\nC\r\n\x1A"},
+      {"code 26 ends the reading", upper, "ab\r\ncd\x1A" "ef\r\n", "AB\r\nCD\r\n\x1A"},
+      {"right after a line end", upper, "ab\r\n\x1A" "cd", "AB\r\n\x1A"},
+      {"at the very start", upper, "\x1A" "ab\r\n", "\x1A"},
+      {"leading spaces, also on an empty line", ManipulationOptions(kUpperCaseMode, "", 5), "\r\nab\r\n",
+       "     \r\n     AB\r\n\x1A"},
+      {"trimmed: blanks only, tabs stay", ManipulationOptions(kUpperCaseMode, "t"), "  a b  \r\n\t x \t\r\n   \r\n",
+       "A B\r\n\t X \t\r\n\r\n\x1A"},
+      {"trimmed, then the leading spaces", ManipulationOptions(kLowerCaseMode, "t", 2), "   AB   \r\n",
+       "  ab\r\n\x1A"},
+      {"mode 3 starts afresh on each line", words, "one two\r\nthree", "One Two\r\nThree\r\n\x1A"},
+      {"mode 3 across a lone LF: the LF is no word end", words, "ab\ncd\r\n", "Ab\ncd\r\n\x1A"},
+      {"mode 4 on each line", ManipulationOptions(kPunctuationMode), "Text . Continue\r\nOK?  Yes\r\n",
+       "Text. Continue\r\nOK? Yes\r\n\x1A"},
+      {"mode 4 on the trimmed line: its end follows the last character", ManipulationOptions(kPunctuationMode, "t"),
+       " Stop ( now )   \r\n", "Stop (now)\r\n\x1A"},
+      {"two letters for one, at a buffer's end or not", ManipulationOptions(kUpperCaseMode, "sd"), "gr\x81n\r\n",
+       "GRUEN\r\n\x1A"},
+  };
+  testing::ForEachCoreRun([&](std::size_t bufferSize) {
+    testing::TempDir dir;
+    for (const auto& c : cases) EXPECT_EQ(Copy(dir, c.input, c.options, bufferSize), c.expected) << c.what;
+  });
+}
+
+TEST(ManipulateText, CountsEveryLineAsItBegins) {
+  // Lines of every kind of ending, and a stretch of plain CR LF lines that
+  // large buffers take at once.
+  std::string input = "one\rtwo\r\n\nthree\n\r\r\n";
+  for (int i = 0; i < 2000; ++i) input += "line\r\n";
+  input += "last";
+  std::vector<std::int32_t> expected;
+  // "\nthree\n\r" is one line: a CR right after a lone LF belongs to it.
+  for (std::int32_t line = 1; line <= 2004; ++line) expected.push_back(line);
+  for (const int mode : {kUpperCaseMode, kWordStartMode}) {
+    testing::ForEachCoreRun([&](std::size_t bufferSize) {
+      testing::TempDir dir;
+      std::vector<std::int32_t> shown;
+      std::int32_t lines = 0;
+      Copy(dir, input, ManipulationOptions(mode), bufferSize, &shown, &lines);
+      EXPECT_EQ(lines, 2004);
+      EXPECT_EQ(shown, expected);
+    });
+  }
+}
+
+// The lines of a text by the one line reader.
+std::vector<std::string> LinesOf(const testing::TempDir& dir, std::string_view input) {
+  dir.Write("REFERENCE.TXT", input);
+  files::TextReader reader("REFERENCE.TXT");
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  return lines;
+}
+
+// What the copy should hold: the lines through the line steps.
+std::string ByTheLineSteps(const std::vector<std::string>& lines, const TextManipulationOptions& options) {
+  std::string copy;
+  for (const std::string& read : lines) {
+    const std::string_view line = options.trimSpaces ? files::TrimBlanks(read) : std::string_view(read);
+    copy += std::string(static_cast<std::size_t>(options.leadingSpaces), ' ');
+    switch (options.manipulationMode) {
+      case kUpperCaseMode: copy += UpperCaseLine(line, options); break;
+      case kPunctuationMode: copy += CorrectPunctuation(line, options); break;
+      default: copy += WordStartLine(line, options); break;
+    }
+    copy += "\r\n";
+  }
+  return copy + "\x1A";
+}
+
+// Random text of plain lines ending in CR LF, and with `noisy` now and
+// then a lone CR or LF, a code 0 or an end sign.
+std::string RandomText(std::mt19937& random, bool noisy) {
+  static const std::string kCharacters = "abcXYZ \t .,;:!?()[]'-09\x84\x8E\x81\xA0\x82\x83";
+  std::string text;
+  const std::size_t length = random() % 600;
+  while (text.size() < length) {
+    const auto roll = random() % 100;
+    if (roll < 8) {
+      text += "\r\n";
+    } else if (roll < 20) {
+      text.append(1 + random() % 4, ' ');
+    } else if (roll == 20 && noisy) {
+      text += "\r\n\n\r\0\x1A"s[random() % 6];
+    } else {
+      text += kCharacters[random() % kCharacters.size()];
+    }
+  }
+  return text;
+}
+
+TEST(ManipulateText, AgreesWithTheLineReaderOnRandomText) {
+  const std::vector<TextManipulationOptions> optionSets = {
+      ManipulationOptions(kLowerCaseMode),          ManipulationOptions(kLowerCaseMode, "sd", 3),
+      ManipulationOptions(kUpperCaseMode, "s"),     ManipulationOptions(kUpperCaseMode, "sdat"),
+      ManipulationOptions(kWordStartMode, "w"),     ManipulationOptions(kWordStartMode, "sfdat", 1),
+      ManipulationOptions(kPunctuationMode),        ManipulationOptions(kPunctuationMode, "smt"),
+  };
+  std::mt19937 random(2024);
+  testing::TempDir dir;
+  for (int round = 0; round < 40; ++round) {
+    const std::string input = RandomText(random, round % 2 == 1);
+    const std::vector<std::string> lines = LinesOf(dir, input);
+    for (std::size_t set = 0; set < optionSets.size(); ++set) {
+      const std::string expected = ByTheLineSteps(lines, optionSets[set]);
+      for (const std::size_t bufferSize : {std::size_t{1}, std::size_t{7}, std::size_t{64}, kTextChunkSize}) {
+        ASSERT_EQ(Copy(dir, input, optionSets[set], bufferSize), expected)
+            << "options " << set << ", buffer " << bufferSize << ", input " << ::testing::PrintToString(input);
+      }
+    }
+  }
+}
+
+// A line as long as the file goes through in pieces; runs of blanks longer
+// than any buffer are trimmed or shrunk all the same.
+TEST(ManipulateText, ALineLongerThanTheBuffers) {
+  testing::TempDir dir;
+  const std::string blanks(300'000, ' ');
+  const std::string input = blanks + "a." + blanks + "b\n" + blanks;
+  EXPECT_EQ(Copy(dir, input, ManipulationOptions(kUpperCaseMode, "t"), 4096), "A." + blanks + "B\n\r\n\x1A");
+  // The letter is two blanks from the period: it stays small.
+  EXPECT_EQ(Copy(dir, input, ManipulationOptions(kPunctuationMode, "t"), 4096), "a. b\n\r\n\x1A");
+  EXPECT_EQ(Copy(dir, input, ManipulationOptions(kWordStartMode), 4096),
+            blanks + "A." + blanks + "B\n" + blanks + "\r\n\x1A");
+}
+
+}  // namespace
+}  // namespace lineforge::cleaning

@@ -24,7 +24,7 @@ int ErrorNumberFromErrno(int errnoValue) {
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ: return error::kBadFileName;
-    case EEXIST: return 58;
+    case EEXIST: return error::kFileAlreadyExists;
     case ENXIO:
     case ENODEV: return error::kDeviceUnavailable;
     case EBADF: return error::kBadFileMode;

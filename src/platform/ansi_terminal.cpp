@@ -39,6 +39,10 @@ void OnWindowChange(int) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+[[noreturn]] void ThrowTerminalLost(const std::string& what) {
+  throw TerminalLost(what + ": " + std::strerror(errno));
+}
+
 bool IsLinuxConsole() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::string_view(term).starts_with("linux");
@@ -244,7 +248,7 @@ void AnsiTerminal::Take(int timeoutMilliseconds) {
   std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}}};
   const int ready = ::poll(fds.data(), fds.size(), timeoutMilliseconds);
   if (ready < 0) {
-    if (errno != EINTR) ThrowSystemError("cannot wait for the terminal");
+    if (errno != EINTR) ThrowTerminalLost("cannot wait for the terminal");
     return;
   }
   if (fds[1].revents & POLLIN) {
@@ -254,7 +258,7 @@ void AnsiTerminal::Take(int timeoutMilliseconds) {
   if (fds[0].revents & POLLIN) {
     ReadInput();
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    throw std::runtime_error("the terminal has gone away");
+    throw TerminalLost("the terminal has gone away");
   } else {
     AdvanceDecoderClock();
   }
@@ -265,9 +269,9 @@ void AnsiTerminal::ReadInput() {
   const ssize_t got = ::read(inputFd_, buffer.data(), buffer.size());
   if (got < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
-    ThrowSystemError("cannot read the terminal");
+    ThrowTerminalLost("cannot read the terminal");
   }
-  if (got == 0) throw std::runtime_error("the terminal has gone away");
+  if (got == 0) throw TerminalLost("the terminal has gone away");
   // The bytes of one read came together: they are fed without time between
   // them, so a sequence is never split by how late we looked.
   decoder_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
@@ -337,7 +341,12 @@ void AnsiTerminal::Write(std::string_view bytes) {
     const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError("cannot write to the terminal");
+      if (errno == EAGAIN) {
+        // An output left non-blocking by someone else: wait until it takes more.
+        pollfd ready{outputFd_, POLLOUT, 0};
+        if (::poll(&ready, 1, -1) >= 0 && (ready.revents & POLLOUT)) continue;
+      }
+      ThrowTerminalLost("cannot write to the terminal");
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -91,6 +91,29 @@ TEST_F(AnsiTerminalTest, KeysTypedWithoutEscStayForReadKey) {
   EXPECT_EQ(Read(), Key::Character('y'));
 }
 
+// A terminal that went away without a hang-up signal: reads, waits for
+// keys, frames and the bell all end in TerminalLost, never in an error the
+// program would try to show on that same terminal.
+TEST_F(AnsiTerminalTest, AVanishedTerminalIsLostForEveryOperation) {
+  Start();
+  pty_.Hangup();
+  EXPECT_THROW(Read(), TerminalLost);
+  EXPECT_THROW(terminal_->Beep(), TerminalLost);
+  Frame frame;
+  Put(frame, 1, 1, "gone");
+  EXPECT_THROW(terminal_->Present(frame), TerminalLost);
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(100);
+  bool lost = false;
+  while (!lost && std::chrono::steady_clock::now() < deadline) {
+    try {
+      terminal_->EscapePressed();
+    } catch (const TerminalLost&) {
+      lost = true;
+    }
+  }
+  EXPECT_TRUE(lost);
+}
+
 TEST_F(AnsiTerminalTest, FramesComeAtAFewDozenASecondAndTheLastBeforeAWait) {
   Start();
   Frame frame;

@@ -1,5 +1,7 @@
 #include "menus/run_copy.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include "cleaning/code_filter.hpp"
 #include "menus/module_table.hpp"
 #include "menus/start_up.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::menus {
@@ -15,12 +18,7 @@ namespace {
 
 class RunCopyTest : public testing::SessionTest {
  protected:
-  void SetUp() override {
-    dir.Write("IN.BIN", "AB\r\nBA\r\n");
-    // Every write to it fails with "no space left": a small copy fails at
-    // the flush of its last buffer, when it is closed.
-    std::filesystem::create_symlink("/dev/full", dir.path() / "FULL.ASC");
-  }
+  void SetUp() override { dir.Write("IN.BIN", "AB\r\nBA\r\n"); }
 };
 
 TEST_F(RunCopyTest, ACopyThatFailsOnClosingReportsTheErrorAndNoSuccess) {
@@ -30,11 +28,35 @@ TEST_F(RunCopyTest, ACopyThatFailsOnClosingReportsTheErrorAndNoSuccess) {
   // end of the entries, their confirmation, then the files and the go-ahead.
   terminal.Type("x" "5" "3" "65\r" "66\r" "300\r" "y");
   terminal.Type(testing::FileChoiceKeys("in.bin", "full") + "y");
-  EXPECT_TRUE(RunUntilScriptEnds([&] { RunProgram(session, modules); }));
+  {
+    // A disk with no room left: a small copy fails at the flush of its last
+    // buffer, when it is closed.
+    const testing::FileSizeLimit full(0);
+    EXPECT_TRUE(RunUntilScriptEnds([&] { RunProgram(session, modules); }));
+  }
   EXPECT_TRUE(Shows("Disk full ! >>> Change disk"));
   EXPECT_FALSE(Shows("has been created"));
   EXPECT_FALSE(Shows("completed successfully"));
   EXPECT_EQ(session.state.trappedErrors, 1);
+}
+
+// A FIFO as the NEW COPY, or as the ORIGINAL behind an ordinary file whose
+// name differs only in case: refused through the error trap at once, and the
+// program goes on.
+TEST_F(RunCopyTest, AFifoIsRefusedAsOriginalAndAsCopy) {
+  dir.Write("data.bin", "AB");
+  ASSERT_EQ(::mkfifo((dir.path() / "DATA.BIN").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir.path() / "PIPE.ASC").c_str(), 0600), 0);
+  ModuleTable modules;
+  modules.codeFilter = cleaning::CodeFilter;
+  const std::string codeFilterEntries = "5" "3" "65\r" "66\r" "300\r" "y";
+  terminal.Type("x").Type(codeFilterEntries).Type(testing::FileChoiceKeys("in.bin", "pipe") + "y");
+  terminal.Type("k").Type(codeFilterEntries).Type(testing::FileChoiceKeys("DATA.BIN", "out.bin") + "y");
+  terminal.Type("k" "7");
+  EXPECT_FALSE(RunUntilScriptEnds([&] { RunProgram(session, modules); }));
+  EXPECT_EQ(session.state.trappedErrors, 2);
+  EXPECT_FALSE(dir.Exists("OUT.BIN"));
+  EXPECT_EQ(dir.Read("data.bin"), "AB");
 }
 
 TEST_F(RunCopyTest, TheCoresResultComesBackAfterBothFilesAreClosed) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "platform/errors.hpp"
@@ -41,6 +48,41 @@ TEST(FileHandle, OpenFailuresCarryTheirErrorNumbers) {
   for (const auto& c : cases) {
     EXPECT_EQ(OpenError(c.name, c.mode), c.error) << c.name;
   }
+}
+
+// A FIFO, a device or a link to one is no file: every mode refuses it at
+// once with error 75 (a FIFO would otherwise block open() until someone
+// opened its other end), and nothing is written to it.
+TEST(FileHandle, OnlyOrdinaryFilesAreOpenedAndAFifoNeverBlocks) {
+  const testing::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "PIPE.ASC").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.txt").c_str(), 0600), 0);  // found through a case variant
+  std::filesystem::create_symlink("/dev/null", dir.path() / "NULL.ASC");
+  dir.Write("REAL.TXT", "kept");
+  std::filesystem::create_symlink(dir.path() / "REAL.TXT", dir.path() / "LINK.TXT");
+
+  // Should an open block, this keeps opening the other ends after a while:
+  // the test then fails instead of hanging.
+  std::atomic<bool> done = false;
+  std::thread watchdog([&] {
+    for (int i = 0; !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (i < 100) continue;
+      for (const char* name : {"PIPE.ASC", "pipe.txt"}) {
+        const int fd = ::open((dir.path() / name).c_str(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  });
+  for (const Mode mode : {Mode::kRead, Mode::kWrite, Mode::kAppend, Mode::kReadWrite}) {
+    for (const char* name : {"PIPE.ASC", "PIPE.TXT", "NULL.ASC"}) {
+      EXPECT_EQ(OpenError(name, mode), error::kPathFileAccess) << name << " in mode " << static_cast<int>(mode);
+    }
+  }
+  done = true;
+  watchdog.join();
+  EXPECT_EQ(OpenError("LINK.TXT", Mode::kRead), 0);
+  EXPECT_EQ(dir.Read("REAL.TXT"), "kept");
 }
 
 TEST(FileHandle, CreatesAsNamedAndReopensIgnoringCase) {

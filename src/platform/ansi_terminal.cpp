@@ -22,6 +22,10 @@ using std::chrono::milliseconds;
 
 constexpr auto kFrameInterval = milliseconds(16);  // about 60 frames a second
 constexpr auto kLookInterval = milliseconds(10);   // how often EscapePressed reads the input
+// The keyboard holds this many keys that the program has not read yet; keys
+// typed beyond them are dropped (an Esc never is), so a thousand keys typed
+// at a busy moment cannot keep the program deaf for minutes.
+constexpr std::size_t kPendingKeys = 15;
 
 // ---- The SIGWINCH self-pipe ----------------------------------------------------
 
@@ -101,6 +105,7 @@ AnsiTerminal::AnsiTerminal(int inputFd, int outputFd)
   ::sigaction(SIGWINCH, &action, &previousWindowChange);
 
   decoderClock_ = Clock::now();
+  watchedUntil_ = decoderClock_;
   CheckSize();
 }
 
@@ -205,6 +210,8 @@ void AnsiTerminal::ShowSizeNotice(int rows, int columns) {
 std::optional<Key> AnsiTerminal::ReadKey(std::optional<Duration> waitAtMost) {
   FlushPending();
   const auto start = Clock::now();
+  // Whatever has been typed meanwhile joins the pending keys first.
+  Take(0);
   while (true) {
     DrainDecoder();
     if (!keys_.empty()) {
@@ -246,7 +253,9 @@ bool AnsiTerminal::EscapePressed() {
 
 void AnsiTerminal::Take(int timeoutMilliseconds) {
   std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}}};
+  const auto entered = Clock::now();
   const int ready = ::poll(fds.data(), fds.size(), timeoutMilliseconds);
+  const auto returned = Clock::now();
   if (ready < 0) {
     if (errno != EINTR) ThrowTerminalLost("cannot wait for the terminal");
     return;
@@ -256,15 +265,21 @@ void AnsiTerminal::Take(int timeoutMilliseconds) {
     CheckSize();
   }
   if (fds[0].revents & POLLIN) {
-    ReadInput();
+    // Input found the moment we looked may have waited since the last look;
+    // input that woke a wait came just now.
+    const bool waitedUnread = returned - entered < milliseconds(1) &&
+                              entered - watchedUntil_ > milliseconds(decoder_.EscapeDelay());
+    ReadInput(waitedUnread);
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     throw TerminalLost("the terminal has gone away");
   } else {
     AdvanceDecoderClock();
   }
+  watchedUntil_ = returned;
+  DrainDecoder();
 }
 
-void AnsiTerminal::ReadInput() {
+void AnsiTerminal::ReadInput(bool waitedUnread) {
   std::array<char, 4096> buffer{};
   const ssize_t got = ::read(inputFd_, buffer.data(), buffer.size());
   if (got < 0) {
@@ -272,9 +287,15 @@ void AnsiTerminal::ReadInput() {
     ThrowTerminalLost("cannot read the terminal");
   }
   if (got == 0) throw TerminalLost("the terminal has gone away");
-  // The bytes of one read came together: they are fed without time between
-  // them, so a sequence is never split by how late we looked.
-  decoder_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  // The bytes of one read are fed without time between them, so a sequence
+  // is never split by how late we looked; bytes that waited unread for
+  // longer than the Esc delay may have been typed apart, though.
+  const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+  if (waitedUnread) {
+    decoder_.FeedLate(bytes);
+  } else {
+    decoder_.Feed(bytes);
+  }
   decoderClock_ = Clock::now();
 }
 
@@ -287,7 +308,9 @@ void AnsiTerminal::AdvanceDecoderClock() {
 }
 
 void AnsiTerminal::DrainDecoder() {
-  while (const auto key = decoder_.Next()) keys_.push_back(*key);
+  while (const auto key = decoder_.Next()) {
+    if (keys_.size() < kPendingKeys || *key == Key::Character(kEscape)) keys_.push_back(*key);
+  }
 }
 
 bool AnsiTerminal::DrainWakePipe() {
@@ -322,15 +345,17 @@ void AnsiTerminal::Sleep(Duration duration) {
   WaitFor(duration);
 }
 
+// Keys typed while the program waits (a tone, a pause) are taken in as they
+// come, so the Esc delay is judged by when they came, and the keyboard's
+// limit holds.
 void AnsiTerminal::WaitFor(Duration duration) {
   const auto end = Clock::now() + duration;
   while (true) {
     const auto left = std::chrono::duration_cast<Duration>(end - Clock::now());
     if (left <= Duration::zero()) return;
-    pollfd wake{wakeRead_, POLLIN, 0};
-    const int ready = ::poll(&wake, 1, CeilMilliseconds(left));
-    if (ready < 0 && errno != EINTR) ThrowSystemError("cannot wait");
-    if (ready > 0 && DrainWakePipe()) CheckSize();
+    int timeout = CeilMilliseconds(left);
+    if (const auto escape = decoder_.MillisecondsUntilTimeout(); escape) timeout = std::min(timeout, *escape);
+    Take(timeout);
   }
 }
 

@@ -139,6 +139,9 @@ echo "timing: memory for one line of $size bytes" >&2
 tr -d '\r\n' <text.txt >oneline.txt
 line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
+# Through the dialogue, with a replacement longer than its search string,
+# so that the line outgrows its first room.
+line_dialogue=$(peak_mib "" "$run replace-dialogue $(head -n 1 pairs12.txt | cut -f 1) '<REPLACED>' oneline.txt out.txt")
 rm -f oneline.txt
 
 echo
@@ -146,4 +149,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list (limit $((2 * size / 1048576 + 32)))"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, typed dialogue (longer replacement) $line_dialogue (limit $((2 * size / 1048576 + 32)))"

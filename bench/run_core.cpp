@@ -12,6 +12,10 @@
 //                                                       dialogue on a scripted terminal
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
+//   lineforge_run replace-dialogue SEARCH REPLACEMENT IN OUT
+//                                                       one typed pair through the whole
+//                                                       dialogue on a scripted terminal,
+//                                                       without verify
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
@@ -51,6 +55,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
+               "replace-dialogue SEARCH REPLACEMENT IN OUT | "
                "list LIST IN OUT | make-lists TEXT\n");
   std::exit(2);
 }
@@ -153,6 +158,25 @@ int RunReplace(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// The typed method as a user runs it: no unformat step, one pair, global
+// search, case not distinguished, no verify.
+int RunReplaceDialogue(const std::vector<std::string_view>& args) {
+  if (args.size() != 4) Usage();
+  testing::ScriptedTerminal terminal;
+  terminal.Type("n" "n").Type(args[2]).Type("\r" "k").Type(args[3]).Type("\r" "y" "y");
+  terminal.Type(args[0]).Type("\r").Type(args[1]).Type("\r" "\r" "y" "n" "n" "n" "y" "k");
+  screen::TextScreen screen(terminal);
+  platform::PrinterDevice printerDevice("/dev/null");
+  screen::PrinterChannel printer(printerDevice);
+  menus::Session session{screen, printer};
+  reformat::TypedSearchAndReplace(session);
+  if (!terminal.ScriptEmpty() || session.state.newCopy.empty()) {
+    std::fprintf(stderr, "lineforge_run: the dialogue did not run through\n");
+    return 1;
+  }
+  return 0;
+}
+
 int RunList(const std::vector<std::string_view>& args) {
   if (args.size() != 3) Usage();
   reformat::ListReplaceOptions options;
@@ -210,6 +234,7 @@ int main(int argc, char** argv) {
     if (core == "unformat") return RunUnformat(args);
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
+    if (core == "replace-dialogue") return RunReplaceDialogue(args);
     if (core == "list") return RunList(args);
     if (core == "make-lists") return MakeLists(args);
   } catch (const TrappedError& e) {

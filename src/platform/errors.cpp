@@ -33,7 +33,14 @@ int ErrorNumberFromErrno(int errnoValue) {
   }
 }
 
+int ReadErrorNumberFromErrno(int errnoValue) {
+  if (errnoValue == EACCES || errnoValue == EPERM) return error::kPathFileAccess;
+  return ErrorNumberFromErrno(errnoValue);
+}
+
 void ThrowFromErrno() { ThrowFromErrno(errno); }
+
+void ThrowFromReadErrno(int errnoValue) { throw TrappedError{ReadErrorNumberFromErrno(errnoValue)}; }
 
 void ThrowFromErrno(int errnoValue) { throw TrappedError{ErrorNumberFromErrno(errnoValue)}; }
 

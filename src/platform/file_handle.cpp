@@ -39,6 +39,7 @@ int OpenOrThrow(const char* hostPath, FileHandle::Mode mode) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (errno == ENXIO) NotAFile();  // a FIFO without a reader, made meanwhile
+    if (mode == FileHandle::Mode::kRead) ThrowFromReadErrno(errno);
     ThrowFromErrno();
   }
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

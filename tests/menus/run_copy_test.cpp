@@ -11,6 +11,7 @@
 #include "menus/module_table.hpp"
 #include "menus/start_up.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::menus {
@@ -57,6 +58,31 @@ TEST_F(RunCopyTest, AFifoIsRefusedAsOriginalAndAsCopy) {
   EXPECT_EQ(session.state.trappedErrors, 2);
   EXPECT_FALSE(dir.Exists("OUT.BIN"));
   EXPECT_EQ(dir.Read("data.bin"), "AB");
+}
+
+// A directory typed as the ORIGINAL is not "nowhere to be found", and an
+// ORIGINAL the user may not read speaks of no write protection: both are a
+// path or file access error through the trap.
+TEST_F(RunCopyTest, ADirectoryOrAnUnreadableOriginalIsAnAccessError) {
+  std::filesystem::create_directory(dir.path() / "SUB");
+  dir.Write("SECRET.TXT", "x");
+  ::chmod((dir.path() / "SECRET.TXT").c_str(), 0200);
+  testing::OpenToEveryone(dir.path());
+  ModuleTable modules;
+  modules.codeFilter = cleaning::CodeFilter;
+  for (const char* original : {"sub", "secret.txt"}) {
+    EXPECT_EXIT(
+        {
+          if (!testing::BecomeOrdinaryUser()) std::_Exit(99);
+          terminal.Type("x" "5" "3" "65\r" "66\r" "300\r" "y").Type(testing::FileChoiceKeys(original, "out.bin") + "y");
+          RunUntilScriptEnds([&] { RunProgram(session, modules); });
+          if (Shows("unable to locate")) std::_Exit(1);
+          if (Shows("write protection")) std::_Exit(2);
+          std::_Exit(Shows("PATH/FILE - ERROR >>> Program cancelled") ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << original;
+  }
 }
 
 TEST_F(RunCopyTest, TheCoresResultComesBackAfterBothFilesAreClosed) {

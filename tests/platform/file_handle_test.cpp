@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 #include <string>
 
 #include "platform/errors.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/temp_dir.hpp"
 
 namespace lineforge::platform {
@@ -83,6 +85,38 @@ TEST(FileHandle, OnlyOrdinaryFilesAreOpenedAndAFifoNeverBlocks) {
   watchdog.join();
   EXPECT_EQ(OpenError("LINK.TXT", Mode::kRead), 0);
   EXPECT_EQ(dir.Read("REAL.TXT"), "kept");
+}
+
+// A file or directory the user may not read is a path or file access error
+// (75); only a refused write speaks of write protection (70).
+TEST(FileHandleDeathTest, AReadRefusedByPermissionsIsNoWriteProtection) {
+  const testing::TempDir dir;
+  testing::OpenToEveryone(dir.path());
+  dir.Write("SECRET.TXT", "x");
+  ::chmod((dir.path() / "SECRET.TXT").c_str(), 0200);
+  dir.Write("LOCKED.TXT", "x");
+  ::chmod((dir.path() / "LOCKED.TXT").c_str(), 0444);
+  std::filesystem::create_directory(dir.path() / "CLOSED");
+  dir.Write("CLOSED/INSIDE.TXT", "x");
+  ::chmod((dir.path() / "CLOSED").c_str(), 0);
+  EXPECT_EXIT(
+      {
+        if (!testing::BecomeOrdinaryUser()) std::_Exit(99);
+        int wrong = 0;
+        const auto expect = [&](std::string_view name, Mode mode, int number) {
+          const int got = OpenError(name, mode);
+          if (got == number) return;
+          std::fprintf(stderr, "%.*s: error %d, not %d\n", static_cast<int>(name.size()), name.data(), got, number);
+          ++wrong;
+        };
+        expect("SECRET.TXT", Mode::kRead, error::kPathFileAccess);
+        expect("CLOSED\\INSIDE.TXT", Mode::kRead, error::kPathFileAccess);
+        expect("LOCKED.TXT", Mode::kWrite, error::kPermissionDenied);
+        expect("LOCKED.TXT", Mode::kRead, 0);
+        std::_Exit(wrong);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod((dir.path() / "CLOSED").c_str(), 0700);
 }
 
 TEST(FileHandle, CreatesAsNamedAndReopensIgnoringCase) {

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "files/file_buffer.hpp"
-#include "files/text_files.hpp"
-#include "support/temp_dir.hpp"
+#include "support/copy_through.hpp"
 
 namespace lineforge::testing {
 
@@ -28,21 +27,6 @@ void ForEachCoreRun(Check&& check) {
     SCOPED_TRACE("buffer " + std::to_string(bufferSize));
     check(bufferSize);
   }
-}
-
-// Writes `input` to IN.TXT, runs `core(reader, writer)` with both files'
-// buffers of `bufferSize`, closes them and gives the bytes written to OUT.TXT.
-template <typename Reader = files::TextReader, typename Writer = files::TextWriter, typename Core>
-std::string CopyThrough(const TempDir& dir, std::string_view input, std::size_t bufferSize, Core&& core) {
-  dir.Write("IN.TXT", input);
-  {
-    Reader in("IN.TXT", bufferSize);
-    Writer out("OUT.TXT", Writer::Mode::kWrite, bufferSize);
-    core(in, out);
-    in.Close();
-    out.Close();
-  }
-  return dir.Read("OUT.TXT");
 }
 
 // `count` characters drawn from `alphabet`, for checks of a core against a

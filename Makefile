@@ -53,3 +53,9 @@ fuzz:
 	cmake --preset fuzz $(PRESET_FLAGS)
 	cmake --build --preset fuzz
 	bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# The fault tests of tests/e2e/faults_test.sh, the slow ones included:
+# signals during a copy and a sort, window changes during a copy, one line
+# of 200 MB through the search-and-replace dialogue.
+faults: build
+	bash tests/e2e/faults_test.sh build/release/lineforge all build/release/bench/lineforge_run

@@ -119,22 +119,28 @@ int RunUnformat(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// A module's dialogue on a scripted terminal whose keys are typed already;
+// an error unless it ran through them to a copy.
+int RunScripted(testing::ScriptedTerminal& terminal, void (*dialogue)(menus::Session&)) {
+  screen::TextScreen screen(terminal);
+  platform::PrinterDevice printerDevice("/dev/null");
+  screen::PrinterChannel printer(printerDevice);
+  menus::Session session{screen, printer};
+  dialogue(session);
+  if (!terminal.ScriptEmpty() || session.state.newCopy.empty()) {
+    std::fprintf(stderr, "lineforge_run: the dialogue did not run through\n");
+    return 1;
+  }
+  return 0;
+}
+
 // The unformat module as a user runs it, with its default values, on a
 // scripted terminal: the screen's cost per line (the progress row) included.
 int RunUnformatDialogue(const std::vector<std::string_view>& args) {
   if (args.size() != 2) Usage();
   testing::ScriptedTerminal terminal;
   terminal.Type("V" "n").Type(args[0]).Type("\r").Type(args[1]).Type("\r" "y" "y" "k");
-  screen::TextScreen screen(terminal);
-  platform::PrinterDevice printerDevice("/dev/null");
-  screen::PrinterChannel printer(printerDevice);
-  menus::Session session{screen, printer};
-  reformat::Unformat(session);
-  if (!terminal.ScriptEmpty() || session.state.newCopy.empty()) {
-    std::fprintf(stderr, "lineforge_run: the dialogue did not run through\n");
-    return 1;
-  }
-  return 0;
+  return RunScripted(terminal, reformat::Unformat);
 }
 
 int RunReplace(const std::vector<std::string_view>& args) {
@@ -165,16 +171,7 @@ int RunReplaceDialogue(const std::vector<std::string_view>& args) {
   testing::ScriptedTerminal terminal;
   terminal.Type("n" "n").Type(args[2]).Type("\r" "k").Type(args[3]).Type("\r" "y" "y");
   terminal.Type(args[0]).Type("\r").Type(args[1]).Type("\r" "\r" "y" "n" "n" "n" "y" "k");
-  screen::TextScreen screen(terminal);
-  platform::PrinterDevice printerDevice("/dev/null");
-  screen::PrinterChannel printer(printerDevice);
-  menus::Session session{screen, printer};
-  reformat::TypedSearchAndReplace(session);
-  if (!terminal.ScriptEmpty() || session.state.newCopy.empty()) {
-    std::fprintf(stderr, "lineforge_run: the dialogue did not run through\n");
-    return 1;
-  }
-  return 0;
+  return RunScripted(terminal, reformat::TypedSearchAndReplace);
 }
 
 int RunList(const std::vector<std::string_view>& args) {

@@ -54,6 +54,21 @@ declare -A sums
 remember() { sums[$1]=$(cksum <"$work/$1"); }
 unchanged() { [ "$(cksum <"$work/$1")" = "${sums[$1]}" ] || fail "the ORIGINAL $1 was changed"; }
 
+# The usual file choice: no listing, the ORIGINAL, the COPY accepted, up to
+# the question "ALL RIGHT to proceed".
+choose_files() {
+  local original=$1 copy=$2
+  wait_for "FILE NAMES on disk"
+  keys n
+  wait_for "FILE NAME for processing"
+  say "$original"
+  wait_for "FILE NAME for the NEW COPY"
+  say "$copy"
+  wait_for "ACCEPT FILE NAME"
+  keys y
+  wait_for "ALL RIGHT to proceed"
+}
+
 # The code filter (menu II, 3) with one entry, A by B, on ORIGINAL and COPY,
 # up to the question "ALL RIGHT to proceed".
 code_filter_to_question() {
@@ -69,15 +84,7 @@ code_filter_to_question() {
   say 300
   wait_for "Input CORRECT"
   keys y
-  wait_for "FILE NAMES on disk"
-  keys n
-  wait_for "FILE NAME for processing"
-  say "$original"
-  wait_for "FILE NAME for the NEW COPY"
-  say "$copy"
-  wait_for "ACCEPT FILE NAME"
-  keys y
-  wait_for "ALL RIGHT to proceed"
+  choose_files "$original" "$copy"
 }
 
 # The error trap empties the keyboard after its tone, so a key typed at once
@@ -232,22 +239,16 @@ echo "ok: vanished terminal"
 awk 'BEGIN { srand(7); for (i = 0; i < 3000000; i++) printf "%d line %d\r\n", int(rand() * 1e9), i }' >"$work/big.txt"
 remember big.txt
 
+# Sort lines (utilities, 2) from ORIGINAL to COPY, until the copy is under
+# way, or with STAGE "sort" until the sort is.
 sort_lines_until() {
-  local stage=$1
+  local original=$1 copy=$2 stage=$3
   keys 6
   wait_for "Input number ( 1 - 8 )"
   keys 2
-  wait_for "FILE NAMES on disk"
-  keys n
-  wait_for "FILE NAME for processing"
-  say big.txt
-  wait_for "FILE NAME for the NEW COPY"
-  say sorted.txt
-  wait_for "ACCEPT FILE NAME"
+  choose_files "$original" "$copy"
   keys y
-  wait_for "ALL RIGHT to proceed"
-  keys y
-  [ "$stage" = copy ] && { wait_for "Working on file <BIG.TXT>"; return; }
+  [ "$stage" = copy ] && { wait_for "Working on file <${original^^}>"; return; }
   wait_for "PROCEED with SORTING" 60
   keys y
   wait_for "DISTINGUISH between UPPER"
@@ -258,7 +259,7 @@ sort_lines_until() {
 for signal in TERM HUP; do
   for stage in copy sort; do
     start_program
-    sort_lines_until "$stage"
+    sort_lines_until big.txt sorted.txt "$stage"
     pid=$(program_pid)
     [ -n "$pid" ] || fail "no program to signal"
     [ "$stage" = sort ] && { ls "$work" | grep -q '^WSORT' || fail "no work file while sorting"; }
@@ -277,20 +278,7 @@ done
 awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "clean line %d\r\n", i }' >"$work/clean.txt"
 remember clean.txt
 start_program
-keys 6
-wait_for "Input number ( 1 - 8 )"
-keys 2
-wait_for "FILE NAMES on disk"
-keys n
-wait_for "FILE NAME for processing"
-say clean.txt
-wait_for "FILE NAME for the NEW COPY"
-say copy.txt
-wait_for "ACCEPT FILE NAME"
-keys y
-wait_for "ALL RIGHT to proceed"
-keys y
-wait_for "Working on file <CLEAN.TXT>"
+sort_lines_until clean.txt copy.txt copy
 pid=$(program_pid)
 for ((i = 0; i < 1000; i++)); do kill -s WINCH "$pid" 2>/dev/null || break; done
 wait_for "PROCEED with SORTING" 60

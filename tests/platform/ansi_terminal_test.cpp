@@ -33,6 +33,15 @@ class AnsiTerminalTest : public ::testing::Test {
     ::unsetenv("ESCDELAY");
   }
   std::optional<Key> Read(milliseconds wait = milliseconds(2000)) { return terminal_->ReadKey(wait); }
+  // Looks for Esc as a working program does, until it comes or two seconds
+  // have passed.
+  bool EscapeComes() {
+    const auto patience = std::chrono::steady_clock::now() + milliseconds(2000);
+    while (std::chrono::steady_clock::now() < patience) {
+      if (terminal_->EscapePressed()) return true;
+    }
+    return false;
+  }
   void Start() {
     terminal_.emplace(pty_.terminal(), pty_.terminal());
     pty_.Output(TerminalState::EnterSequence(false));
@@ -75,10 +84,7 @@ TEST_F(AnsiTerminalTest, EscapePressedTakesTheEscAndWhatCameBefore) {
   const auto deadline = std::chrono::steady_clock::now() + milliseconds(100);
   while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
   pty_.Type("c\x1B");
-  bool pressed = false;
-  const auto patience = std::chrono::steady_clock::now() + milliseconds(2000);
-  while (!pressed && std::chrono::steady_clock::now() < patience) pressed = terminal_->EscapePressed();
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(EscapeComes());
   pty_.Type("z");
   EXPECT_EQ(Read(), Key::Character('z')) << "a, b and c went with the Esc";
 }
@@ -130,10 +136,7 @@ TEST_F(AnsiTerminalTest, AtMostFifteenKeysWaitAndAnEscIsNeverDropped) {
   const auto deadline = std::chrono::steady_clock::now() + milliseconds(50);
   while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
   pty_.Type("\x1B");
-  bool pressed = false;
-  const auto patience = std::chrono::steady_clock::now() + milliseconds(2000);
-  while (!pressed && std::chrono::steady_clock::now() < patience) pressed = terminal_->EscapePressed();
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(EscapeComes());
 }
 
 // Keys typed while the program plays a tone are taken in as they come: an

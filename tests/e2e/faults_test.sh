@@ -24,18 +24,26 @@ unmount() {
   for m in "${mounted[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
 }
 trap 'unmount; cleanup' EXIT
+# A command that fails says so, with the screen, instead of ending the run
+# without a word.
+set -E
+trap 'fail "line $LINENO failed: $BASH_COMMAND"' ERR
 
 say() {
   tm send-keys -t "$pane" -l "$1"
   tm send-keys -t "$pane" Enter
 }
 
-# A fresh shell in the pane, then the program in it (with the environment
-# given), through run.sh so the terminal's modes are recorded at its end.
+# A fresh shell in the pane (the same pane, so the server never goes away
+# between two runs), then the program in it with the environment given,
+# through run.sh so the terminal's modes are recorded at its end.
 start_program() {
-  tm kill-session -t "$pane" 2>/dev/null || true
   rm -f "$work/after.txt"
-  start_shell
+  if tm has-session -t "$pane" 2>/dev/null; then
+    tm respawn-pane -k -t "$pane" "env PS1='$ ' bash --norc --noprofile"
+  else
+    start_shell
+  fi
   type_line "cd \"$work\" && clear && echo BEFORE''-PROGRAM; $* sh \"$work/run.sh\" \"$work/after.txt\" \"$program\""
   wait_for "offers all the possibilities"
   keys Escape  # skips the rest of the banner

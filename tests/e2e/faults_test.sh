@@ -216,6 +216,21 @@ wait_for "MAIN MENU <LINEFORGE> MANAGER"
 quit_program
 echo "ok: type-ahead"
 
+# ---- An Esc typed while a tone plays -----------------------------------------------------
+# A wrong key at menu II sounds the falling tone (about 80 ms); an Esc typed
+# during it, and a key a moment later, are an Esc and that key, not Alt+3:
+# the program restarts at the main menu.
+start_program
+keys 5
+wait_for "MENU II of ASCII-File-MANAGER"
+keys x
+keys Escape
+sleep 0.04  # a gap shorter than the tone, longer than the Esc delay
+keys 3
+wait_for "MAIN MENU <LINEFORGE> MANAGER" 3
+quit_program
+echo "ok: Esc during a tone"
+
 # ---- A terminal that goes away without a hang-up signal -------------------------------
 # Its own tmux server, killed under the program, which ignores SIGHUP (as
 # under nohup): the program ends within a second instead of spinning.

@@ -244,6 +244,7 @@ until tmux -L "$gone" capture-pane -p | grep -q "offers all the possibilities"; 
 done
 pid=$(tmux -L "$gone" display -p '#{pane_pid}')
 tmux -L "$gone" kill-server
+rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$gone"  # the killed server's socket
 deadline=$(($(now_ms) + 1000))
 while state=$(ps -o stat= -p "$pid" 2>/dev/null) && [ "${state:0:1}" != Z ]; do
   (($(now_ms) < deadline)) || fail "the program still runs a second after its terminal went away ($state)"

@@ -7,7 +7,7 @@ PRESET_FLAGS = --log-level=WARNING $(if $(shell command -v ninja),,-G "Unix Make
 WITH_TESTS = -DLINEFORGE_TESTS=ON
 TESTS_IF_FOUND = -DLINEFORGE_TESTS=AUTO
 
-.PHONY: all run test build debug asan asan-test install bench clean
+.PHONY: all run test build debug asan asan-test install bench clean fuzz faults
 
 all: build
 
@@ -51,3 +51,19 @@ bench:
 	cmake --build --preset release
 	./build/release/bench/core_benchmarks
 	bash bench/compare.sh build/release
+
+# The libFuzzer targets of fuzz/, each for FUZZ_SECONDS (60 unless given),
+# built with clang; clang and its fuzzer runtime are installed when missing.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@{ command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; } || \
+	  [ "$$(id -u)" != 0 ] || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-14-dev </dev/null
+	cmake --preset fuzz $(PRESET_FLAGS)
+	cmake --build --preset fuzz
+	bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# The fault tests of tests/e2e/faults_test.sh, the slow ones included:
+# signals during a copy and a sort, window changes during a copy, one line
+# of 200 MB through the search-and-replace dialogue.
+faults: build
+	bash tests/e2e/faults_test.sh build/release/lineforge all build/release/bench/lineforge_run

@@ -191,6 +191,9 @@ line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
 line_edits=$(peak_mib "" "$run lines oneline.txt out.txt")
 line_punctuation=$(peak_mib "" "$run manipulate 4 t oneline.txt out.txt")
 line_output=$(peak_mib "" "$run output oneline.txt out.txt")
+# Through the dialogue, with a replacement longer than its search string,
+# so that the line outgrows its first room.
+line_dialogue=$(peak_mib "" "$run replace-dialogue $(head -n 1 pairs12.txt | cut -f 1) '<REPLACED>' oneline.txt out.txt")
 rm -f oneline.txt
 
 echo
@@ -198,4 +201,4 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB)"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB); typed dialogue (longer replacement) $line_dialogue"

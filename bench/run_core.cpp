@@ -15,6 +15,10 @@
 //                                                       dialogue on a scripted terminal
 //   lineforge_run replace PAIRS IN OUT                  typed search and replace; PAIRS
 //                                                       holds "search<TAB>replacement" lines
+//   lineforge_run replace-dialogue SEARCH REPLACEMENT IN OUT
+//                                                       one typed pair through the whole
+//                                                       dialogue on a scripted terminal,
+//                                                       without verify
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
 //   lineforge_run words A|B IN OUT                      the word list: extraction, sort,
 //                                                       count and listing file (case
@@ -87,6 +91,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
+               "replace-dialogue SEARCH REPLACEMENT IN OUT | "
                "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
                "output-count IN | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | "
                "brackets IN | make-lists TEXT\n");
@@ -233,22 +238,28 @@ int RunUnformat(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// A module's dialogue on a scripted terminal whose keys are typed already;
+// an error unless it ran through them to a copy.
+int RunScripted(testing::ScriptedTerminal& terminal, void (*dialogue)(menus::Session&)) {
+  screen::TextScreen screen(terminal);
+  platform::PrinterDevice printerDevice("/dev/null");
+  screen::PrinterChannel printer(printerDevice);
+  menus::Session session{screen, printer};
+  dialogue(session);
+  if (!terminal.ScriptEmpty() || session.state.newCopy.empty()) {
+    std::fprintf(stderr, "lineforge_run: the dialogue did not run through\n");
+    return 1;
+  }
+  return 0;
+}
+
 // The unformat module as a user runs it, with its default values, on a
 // scripted terminal: the screen's cost per line (the progress row) included.
 int RunUnformatDialogue(const std::vector<std::string_view>& args) {
   if (args.size() != 2) Usage();
   testing::ScriptedTerminal terminal;
   terminal.Type("V" "n").Type(args[0]).Type("\r").Type(args[1]).Type("\r" "y" "y" "k");
-  screen::TextScreen screen(terminal);
-  platform::PrinterDevice printerDevice("/dev/null");
-  screen::PrinterChannel printer(printerDevice);
-  menus::Session session{screen, printer};
-  reformat::Unformat(session);
-  if (!terminal.ScriptEmpty() || session.state.newCopy.empty()) {
-    std::fprintf(stderr, "lineforge_run: the dialogue did not run through\n");
-    return 1;
-  }
-  return 0;
+  return RunScripted(terminal, reformat::Unformat);
 }
 
 int RunReplace(const std::vector<std::string_view>& args) {
@@ -270,6 +281,16 @@ int RunReplace(const std::vector<std::string_view>& args) {
   reformat::ReplaceTyped(in, out, replacer);
   out.Close();
   return 0;
+}
+
+// The typed method as a user runs it: no unformat step, one pair, global
+// search, case not distinguished, no verify.
+int RunReplaceDialogue(const std::vector<std::string_view>& args) {
+  if (args.size() != 4) Usage();
+  testing::ScriptedTerminal terminal;
+  terminal.Type("n" "n").Type(args[2]).Type("\r" "k").Type(args[3]).Type("\r" "y" "y");
+  terminal.Type(args[0]).Type("\r").Type(args[1]).Type("\r" "\r" "y" "n" "n" "n" "y" "k");
+  return RunScripted(terminal, reformat::TypedSearchAndReplace);
 }
 
 int RunList(const std::vector<std::string_view>& args) {
@@ -409,6 +430,7 @@ int main(int argc, char** argv) {
     if (core == "unformat") return RunUnformat(args);
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
+    if (core == "replace-dialogue") return RunReplaceDialogue(args);
     if (core == "list") return RunList(args);
     if (core == "words") return RunWords(args);
     if (core == "manipulate") return RunManipulate(args);

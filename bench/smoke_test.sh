@@ -39,6 +39,9 @@ first=$(head -n 1 pairs12.txt | cut -f 1)
 grep -q "$first" text.txt || fail "the first search word is not in the text"
 ! grep -q "$first" replaced.txt || fail "typed search and replace left \"$first\""
 ! grep -q "$first" listed.txt || fail "the list method left \"$first\""
+"$bin/lineforge_run" replace-dialogue "$first" "<REPLACED>" text.txt typed
+! grep -qi "$first" TYPED.ASC || fail "the typed dialogue left \"$first\""
+grep -q "<REPLACED>" TYPED.ASC || fail "the typed dialogue wrote no replacement"
 
 "$bin/lineforge_run" manipulate 2 s text.txt upper.txt
 { tr 'a-z\204\201' 'A-Z\216\232' <text.txt; printf '\032'; } | cmp - upper.txt || fail "text manipulation 2 differs from tr"

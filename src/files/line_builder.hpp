@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "files/slack_text.hpp"
 
@@ -42,37 +44,52 @@ class LineBuilder {
   // text[from, from + count).
   void AppendFrom(SlackText text, std::size_t from, std::size_t count) {
     MakeRoom(count);
-    CopyInBlock<kBlock>(storage_.data() + size_, text.data() + from, count);
+    CopyInBlock<kBlock>(storage_.get() + size_, text.data() + from, count);
     size_ += count;
   }
   void Append(SlackText text) { AppendFrom(text, 0, text.size()); }
   void Append(std::string_view text) {
     MakeRoom(text.size());
-    std::copy(text.begin(), text.end(), storage_.data() + size_);
+    std::copy(text.begin(), text.end(), storage_.get() + size_);
     size_ += text.size();
   }
 
   void Append(char c) {
     MakeRoom(1);
-    storage_[size_++] = c;
+    storage_.get()[size_++] = c;
   }
   // Room for `total` characters in all, taken at once: a line whose length
   // is known grows to it without doubling.
   void Reserve(std::size_t total) {
-    if (storage_.size() < total + kSlack) storage_.resize(total + kSlack);
+    if (capacity_ < total + kSlack) Grow(total + kSlack);
   }
   std::size_t size() const { return size_; }
 
-  SlackText View() const { return SlackText::Promised({storage_.data(), size_}); }
+  SlackText View() const { return SlackText::Promised({storage_.get(), size_}); }
 
  private:
-  // Room for `count` more characters and the slack past them.
+  // Room for `count` more characters and the slack past them. The room
+  // grows in place where the system can (a big block is remapped, not
+  // copied) and is never filled in advance, so a line that outgrows its
+  // first guess costs its own size in memory, not three times that.
   void MakeRoom(std::size_t count) {
     const std::size_t needed = size_ + count + kSlack;
-    if (storage_.size() < needed) storage_.resize(std::max(needed, 2 * storage_.size()));
+    if (capacity_ >= needed) return;
+    Grow(std::max(needed, 2 * capacity_));
+  }
+  void Grow(std::size_t capacity) {
+    void* grown = std::realloc(storage_.get(), capacity);
+    if (grown == nullptr) throw std::bad_alloc();
+    static_cast<void>(storage_.release());
+    storage_.reset(static_cast<char*>(grown));
+    capacity_ = capacity;
   }
 
-  std::vector<char> storage_;
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char, Free> storage_;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
 };
 

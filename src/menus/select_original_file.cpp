@@ -149,7 +149,10 @@ void AskForName(Session& session) {
   screen.MoveCursor(row, files::CentredColumn(shown.size(), 30), false);
   screen.WriteLine(std::string(kIsLabel) + shown + ">");
 
-  if (platform::FindFiles(name).empty()) {
+  // A name that stands for something other than a file (a directory, a
+  // FIFO) passes, like a pattern does: opening it then says what is wrong
+  // through the error trap, instead of claiming that nothing is there.
+  if (!platform::NamesAnEntry(name) && platform::FindFiles(name).empty()) {
     screen.WriteText(Blanks(80));
     screen.MoveCursor(std::nullopt, 10);
     screen.WriteLine("The computer was unable to locate the file for processing.");

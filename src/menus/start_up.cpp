@@ -11,6 +11,7 @@
 #include "menus/menus.hpp"
 #include "platform/cp437.hpp"
 #include "platform/errors.hpp"
+#include "platform/terminal.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
 
@@ -134,6 +135,9 @@ void RunProgram(Session& session, const ModuleTable& modules) {
       trappedError = e.number;
     } catch (const std::bad_alloc&) {
       trappedError = error::kOutOfMemory;
+    } catch (const platform::TerminalLost&) {
+      // Nothing can be shown or typed any more: the program ends.
+      throw;
     } catch (const std::exception&) {
       // A failure the program has no number for still ends in the error
       // trap, never in a broken terminal.

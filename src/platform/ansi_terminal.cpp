@@ -22,6 +22,10 @@ using std::chrono::milliseconds;
 
 constexpr auto kFrameInterval = milliseconds(16);  // about 60 frames a second
 constexpr auto kLookInterval = milliseconds(10);   // how often EscapePressed reads the input
+// The keyboard holds this many keys that the program has not read yet; keys
+// typed beyond them are dropped (an Esc never is), so a thousand keys typed
+// at a busy moment cannot keep the program deaf for minutes.
+constexpr std::size_t kPendingKeys = 15;
 
 // ---- The SIGWINCH self-pipe ----------------------------------------------------
 
@@ -37,6 +41,10 @@ void OnWindowChange(int) {
 
 [[noreturn]] void ThrowSystemError(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+[[noreturn]] void ThrowTerminalLost(const std::string& what) {
+  throw TerminalLost(what + ": " + std::strerror(errno));
 }
 
 bool IsLinuxConsole() {
@@ -97,6 +105,7 @@ AnsiTerminal::AnsiTerminal(int inputFd, int outputFd)
   ::sigaction(SIGWINCH, &action, &previousWindowChange);
 
   decoderClock_ = Clock::now();
+  watchedUntil_ = decoderClock_;
   CheckSize();
 }
 
@@ -173,7 +182,7 @@ void AnsiTerminal::CheckSize() {
       DrainDecoder();
       pollfd input{inputFd_, POLLIN, 0};
       while (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
-        ReadInput();
+        ReadInput(false);
         DrainDecoder();
       }
     }
@@ -211,6 +220,8 @@ void AnsiTerminal::ShowSizeNotice(int rows, int columns) {
 std::optional<Key> AnsiTerminal::ReadKey(std::optional<Duration> waitAtMost) {
   FlushPending();
   const auto start = Clock::now();
+  // Whatever has been typed meanwhile joins the pending keys first.
+  Take(0);
   while (true) {
     DrainDecoder();
     if (!keys_.empty()) {
@@ -252,36 +263,52 @@ bool AnsiTerminal::EscapePressed() {
 
 void AnsiTerminal::Take(int timeoutMilliseconds) {
   std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}}};
+  const auto entered = Clock::now();
   const int ready = ::poll(fds.data(), fds.size(), timeoutMilliseconds);
+  const auto returned = Clock::now();
   if (ready < 0) {
-    if (errno != EINTR) ThrowSystemError("cannot wait for the terminal");
+    if (errno != EINTR) ThrowTerminalLost("cannot wait for the terminal");
     return;
   }
   // Input first: what came before a resize was typed at the screen as it was.
   if (fds[0].revents & POLLIN) {
-    ReadInput();
+    // Input found the moment we looked may have waited since the last look;
+    // input that woke a wait came just now.
+    const bool waitedUnread = returned - entered < milliseconds(1) &&
+                              entered - watchedUntil_ > milliseconds(decoder_.EscapeDelay());
+    ReadInput(waitedUnread);
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    throw std::runtime_error("the terminal has gone away");
+    throw TerminalLost("the terminal has gone away");
   } else {
     AdvanceDecoderClock();
   }
+  watchedUntil_ = returned;
+  // The keys are taken before a resize counts: those typed at the notice
+  // are dropped.
+  DrainDecoder();
   if (fds[1].revents & POLLIN) {
     DrainWakePipe();
     CheckSize();
   }
 }
 
-void AnsiTerminal::ReadInput() {
+void AnsiTerminal::ReadInput(bool waitedUnread) {
   std::array<char, 4096> buffer{};
   const ssize_t got = ::read(inputFd_, buffer.data(), buffer.size());
   if (got < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
-    ThrowSystemError("cannot read the terminal");
+    ThrowTerminalLost("cannot read the terminal");
   }
-  if (got == 0) throw std::runtime_error("the terminal has gone away");
-  // The bytes of one read came together: they are fed without time between
-  // them, so a sequence is never split by how late we looked.
-  decoder_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  if (got == 0) throw TerminalLost("the terminal has gone away");
+  // The bytes of one read are fed without time between them, so a sequence
+  // is never split by how late we looked; bytes that waited unread for
+  // longer than the Esc delay may have been typed apart, though.
+  const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+  if (waitedUnread) {
+    decoder_.FeedLate(bytes);
+  } else {
+    decoder_.Feed(bytes);
+  }
   decoderClock_ = Clock::now();
 }
 
@@ -294,10 +321,13 @@ void AnsiTerminal::AdvanceDecoderClock() {
 }
 
 // Keys typed while the size notice stands were typed at a screen the user
-// could not see: they are dropped, not acted on once the frame is back.
+// could not see: they are dropped, not acted on once the frame is back. Of
+// the others at most kPendingKeys wait, as a keyboard holds them; an Esc
+// always gets through.
 void AnsiTerminal::DrainDecoder() {
   while (const auto key = decoder_.Next()) {
-    if (sizeFits_) keys_.push_back(*key);
+    if (!sizeFits_) continue;
+    if (keys_.size() < kPendingKeys || *key == Key::Character(kEscape)) keys_.push_back(*key);
   }
 }
 
@@ -333,15 +363,17 @@ void AnsiTerminal::Sleep(Duration duration) {
   WaitFor(duration);
 }
 
+// Keys typed while the program waits (a tone, a pause) are taken in as they
+// come, so the Esc delay is judged by when they came, and the keyboard's
+// limit holds.
 void AnsiTerminal::WaitFor(Duration duration) {
   const auto end = Clock::now() + duration;
   while (true) {
     const auto left = std::chrono::duration_cast<Duration>(end - Clock::now());
     if (left <= Duration::zero()) return;
-    pollfd wake{wakeRead_, POLLIN, 0};
-    const int ready = ::poll(&wake, 1, CeilMilliseconds(left));
-    if (ready < 0 && errno != EINTR) ThrowSystemError("cannot wait");
-    if (ready > 0 && DrainWakePipe()) CheckSize();
+    int timeout = CeilMilliseconds(left);
+    if (const auto escape = decoder_.MillisecondsUntilTimeout(); escape) timeout = std::min(timeout, *escape);
+    Take(timeout);
   }
 }
 
@@ -352,7 +384,12 @@ void AnsiTerminal::Write(std::string_view bytes) {
     const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError("cannot write to the terminal");
+      if (errno == EAGAIN) {
+        // An output left non-blocking by someone else: wait until it takes more.
+        pollfd ready{outputFd_, POLLOUT, 0};
+        if (::poll(&ready, 1, -1) >= 0 && (ready.revents & POLLOUT)) continue;
+      }
+      ThrowTerminalLost("cannot write to the terminal");
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -7,10 +7,11 @@
 // held (the caller's frame is read later, see Terminal::Present) and written
 // before the program next waits, or by a later call once the interval has
 // passed. SIGWINCH and the return from a stop come in through a self-pipe and
-// repaint everything. A terminal smaller than 80x25 is asked once to resize;
-// while it stays small it shows a notice instead of the frame, and the keys
-// typed at the notice are dropped. Frames take the top-left 80x25 of a bigger
-// terminal.
+// repaint everything. Input is taken in whenever the program waits or looks
+// for Esc; at most 15 keys are held, as a keyboard holds them. A terminal
+// smaller than 80x25 is asked once to resize; while it stays small it shows
+// a notice instead of the frame, and the keys typed at the notice are
+// dropped. Frames take the top-left 80x25 of a bigger terminal.
 
 #include <chrono>
 #include <deque>
@@ -49,7 +50,7 @@ class AnsiTerminal final : public Terminal {
   // Waits at most `timeoutMilliseconds` (-1: forever) for input or a wake-up
   // and takes in what came.
   void Take(int timeoutMilliseconds);
-  void ReadInput();
+  void ReadInput(bool waitedUnread);
   void AdvanceDecoderClock();
   void DrainDecoder();
   bool DrainWakePipe();
@@ -73,6 +74,7 @@ class AnsiTerminal final : public Terminal {
   Clock::time_point lastWrite_{};
   Clock::time_point lastLook_{};
   Clock::time_point decoderClock_{};
+  Clock::time_point watchedUntil_{};  // input that came before this has been read
 
   bool sizeFits_ = true;
   bool askedToResize_ = false;

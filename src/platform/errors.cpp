@@ -24,7 +24,7 @@ int ErrorNumberFromErrno(int errnoValue) {
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ: return error::kBadFileName;
-    case EEXIST: return 58;
+    case EEXIST: return error::kFileAlreadyExists;
     case ENXIO:
     case ENODEV: return error::kDeviceUnavailable;
     case EBADF: return error::kBadFileMode;
@@ -33,7 +33,14 @@ int ErrorNumberFromErrno(int errnoValue) {
   }
 }
 
+int ReadErrorNumberFromErrno(int errnoValue) {
+  if (errnoValue == EACCES || errnoValue == EPERM) return error::kPathFileAccess;
+  return ErrorNumberFromErrno(errnoValue);
+}
+
 void ThrowFromErrno() { ThrowFromErrno(errno); }
+
+void ThrowFromReadErrno(int errnoValue) { throw TrappedError{ReadErrorNumberFromErrno(errnoValue)}; }
 
 void ThrowFromErrno(int errnoValue) { throw TrappedError{ErrorNumberFromErrno(errnoValue)}; }
 

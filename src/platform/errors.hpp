@@ -37,9 +37,14 @@ inline constexpr int kInternal = 51;
 
 // The error number for a POSIX errno value.
 int ErrorNumberFromErrno(int errnoValue);
+// The same for a failure to read (open a file for reading, look into a
+// directory): a read refused by permissions is a path or file access error
+// (75), not the write protection that error 70 names.
+int ReadErrorNumberFromErrno(int errnoValue);
 
 // Throws TrappedError for the current errno.
 [[noreturn]] void ThrowFromErrno();
 [[noreturn]] void ThrowFromErrno(int errnoValue);
+[[noreturn]] void ThrowFromReadErrno(int errnoValue);
 
 }  // namespace lineforge

@@ -24,17 +24,33 @@ int OpenFlags(FileHandle::Mode mode) {
   return O_RDONLY;
 }
 
+// Only ordinary files (or links to them) are opened: a FIFO would block
+// open() until someone opened its other end, and a device or socket is no
+// file to copy. Opened without blocking, so a FIFO that appears between the
+// look and the open cannot hang it either.
+[[noreturn]] void NotAFile() { throw TrappedError{error::kPathFileAccess}; }
+
 int OpenOrThrow(const char* hostPath, FileHandle::Mode mode) {
+  struct stat info {};
+  if (::stat(hostPath, &info) == 0 && !S_ISREG(info.st_mode)) NotAFile();
   int fd = -1;
   do {
-    fd = ::open(hostPath, OpenFlags(mode) | O_CLOEXEC, 0666);
+    fd = ::open(hostPath, OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowFromErrno();
-  // Opening a directory for reading succeeds on POSIX; the program wants a file.
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fd < 0) {
+    if (errno == ENXIO) NotAFile();  // a FIFO without a reader, made meanwhile
+    if (mode == FileHandle::Mode::kRead) ThrowFromReadErrno(errno);
+    ThrowFromErrno();
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    ThrowFromErrno(EISDIR);
+    NotAFile();
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int failure = errno;
+    ::close(fd);
+    ThrowFromErrno(failure);
   }
   return fd;
 }

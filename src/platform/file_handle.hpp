@@ -1,6 +1,7 @@
 #pragma once
-// An open host file. Every failure is a TrappedError with the number for its
-// errno. Closing on destruction ignores errors: that only happens while an
+// An open host file: an ordinary file, or a link to one (anything else, a
+// directory, FIFO, device or socket, is error 75 and never blocks). Every
+// failure is a TrappedError with the number for its errno. Closing on destruction ignores errors: that only happens while an
 // error or Esc is already unwinding, or after Close() reported them.
 
 #include <cstddef>

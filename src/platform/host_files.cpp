@@ -114,14 +114,14 @@ bool VisitEntries(const std::string& directory, Visit visit) {
   if (dir == nullptr) {
     const int failure = errno;
     if (failure == ENOENT || failure == ENOTDIR) return false;
-    ThrowFromErrno(failure);
+    ThrowFromReadErrno(failure);
   }
   const DirectoryCloser closer{dir};
   for (;;) {
     errno = 0;
     const dirent* const entry = ::readdir(dir);
     if (entry == nullptr) {
-      if (errno != 0) ThrowFromErrno();
+      if (errno != 0) ThrowFromReadErrno(errno);
       return true;
     }
     if (visit(std::string_view(entry->d_name))) return true;
@@ -144,7 +144,7 @@ LookUpResult LookUp(const std::string& directory, std::string_view component) {
   if (::lstat(JoinHost(directory, typed).c_str(), &info) == 0) return {Found::kEntry, std::move(typed)};
   const int failure = errno;
   if (failure == ENOTDIR) return {Found::kNoDirectory, {}};
-  if (failure != ENOENT) ThrowFromErrno(failure);
+  if (failure != ENOENT) ThrowFromReadErrno(failure);
 
   std::optional<std::string> exact;
   std::optional<std::string> ignoringCase;
@@ -193,7 +193,7 @@ bool IsOrdinaryFile(const std::string& hostPath) {
   const int failure = errno;
   // A dangling or looping link, or an entry removed meanwhile, is no file.
   if (failure == ENOENT || failure == ELOOP || failure == ENOTDIR) return false;
-  ThrowFromErrno(failure);
+  ThrowFromReadErrno(failure);
 }
 
 // Plain glob over the whole name; a star backtracks only to its latest
@@ -282,6 +282,16 @@ std::optional<struct stat> ExistingFileIdentity(std::string_view dosName) {
 }
 
 }  // namespace
+
+bool NamesAnEntry(std::string_view dosName) {
+  SplitPath path;
+  try {
+    path = SplitFileName(dosName);
+  } catch (const TrappedError&) {
+    return false;  // a pattern or a bare directory: the directory search answers
+  }
+  return Resolve(path).outcome == Outcome::kResolved;
+}
 
 bool SameExistingFile(std::string_view dosNameA, std::string_view dosNameB) {
   const auto a = ExistingFileIdentity(dosNameA);

@@ -43,6 +43,11 @@ bool WildcardMatches(std::string_view pattern, std::string_view name);
 // Names come in the order the directory gives them.
 std::vector<std::string> FindFiles(std::string_view pattern);
 
+// True when the name, without wildcards, stands for an entry that exists:
+// a file, but also a directory, FIFO or device. A drive other than C: is
+// error 68; a directory that cannot be looked into is error 75.
+bool NamesAnEntry(std::string_view dosName);
+
 // True when both names exist and are the same file (same device and inode:
 // another path, another case or a link to it).
 bool SameExistingFile(std::string_view dosNameA, std::string_view dosNameB);

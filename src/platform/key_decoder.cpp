@@ -1,5 +1,6 @@
 #include "platform/key_decoder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -130,25 +131,39 @@ void KeyDecoder::Feed(std::uint8_t byte) {
   }
 }
 
+void KeyDecoder::FeedLate(std::string_view bytes) {
+  late_ = true;
+  Feed(bytes);
+  late_ = false;
+}
+
 void KeyDecoder::Elapsed(int milliseconds) {
   if (!MillisecondsUntilTimeout()) return;
-  idle_ += milliseconds;
+  // Counted up to the longest wait there is, so it cannot overflow.
+  const int longest = std::max(escapeDelay_, kPasteTimeoutMilliseconds);
+  idle_ = milliseconds >= longest - idle_ ? longest : idle_ + std::max(milliseconds, 0);
+  if (pasting_) {
+    if (idle_ < kPasteTimeoutMilliseconds) return;
+    // The end marker was lost: what was pasted so far stays typed, a part
+    // of the marker does not.
+    pasting_ = false;
+    pasteEndMatched_ = 0;
+    return;
+  }
   if (idle_ < escapeDelay_) return;
-  // Nothing followed in time: the user pressed Esc, or Alt with [ or O.
   const State waiting = state_;
+  const bool introducerOnly = sequence_.empty() && !sequenceOverflow_;
   state_ = State::kGround;
+  // Nothing followed in time: the user pressed Esc, or Alt with [ or O.
   if (waiting == State::kAfterEscape) Emit(Key::Character(kEscape));
-  if (waiting == State::kCsi) TextByte('[', true);
-  if (waiting == State::kSs3) AltKey('O');
+  if (waiting == State::kCsi && introducerOnly) TextByte('[', true);
+  if (waiting == State::kSs3 && introducerOnly) AltKey('O');
+  // A sequence cut short is dropped: its final byte is not the next key.
 }
 
 std::optional<int> KeyDecoder::MillisecondsUntilTimeout() const {
-  if (pasting_) return std::nullopt;
-  // Once a sequence has a byte past its introducer it is finished only by
-  // its final byte: a slow link must not split it into stray characters.
-  const bool waiting = state_ == State::kAfterEscape ||
-                       ((state_ == State::kCsi || state_ == State::kSs3) && sequence_.empty() && !sequenceOverflow_);
-  if (!waiting) return std::nullopt;
+  if (pasting_) return std::max(kPasteTimeoutMilliseconds - idle_, 0);
+  if (state_ == State::kGround) return std::nullopt;
   return idle_ >= escapeDelay_ ? 0 : escapeDelay_ - idle_;
 }
 
@@ -175,6 +190,11 @@ void KeyDecoder::FeedEscape(std::uint8_t byte) {
     case kEsc: Emit(Key::Character(kEscape)); return;  // the second ESC starts afresh
     default:
       state_ = State::kGround;
+      if (late_) {
+        Emit(Key::Character(kEscape));
+        FeedGround(byte);
+        return;
+      }
       AltKey(byte);
   }
 }

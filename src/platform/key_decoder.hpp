@@ -20,22 +20,34 @@ namespace lineforge::platform {
 class KeyDecoder {
  public:
   static constexpr int kDefaultEscapeDelayMilliseconds = 25;
+  // A paste whose end marker never comes ends after this long without a byte.
+  static constexpr int kPasteTimeoutMilliseconds = 1000;
 
   explicit KeyDecoder(int escapeDelayMilliseconds = kDefaultEscapeDelayMilliseconds);
 
   // One byte from the terminal. Resets the idle time.
   void Feed(std::uint8_t byte);
   void Feed(std::string_view bytes);
+  // Bytes that waited unread for longer than the Esc delay, so they may have
+  // come one by one. A terminal sends the bytes of one key together, so an
+  // escape sequence is still one; but an ESC followed by a byte that starts
+  // no sequence is taken as an Esc and then that key, not as Alt with the
+  // key: the program has no use for Alt keys, and an Esc must not be lost.
+  void FeedLate(std::string_view bytes);
 
   // Time passed without a byte. An Esc still waiting for a follower becomes
-  // a lone Esc once the idle time reaches the delay.
+  // a lone Esc once the idle time reaches the delay; an escape sequence left
+  // unfinished that long is dropped, and so is a paste left unfinished for
+  // kPasteTimeoutMilliseconds, so a lost byte never holds up what follows.
   void Elapsed(int milliseconds);
+
+  int EscapeDelay() const { return escapeDelay_; }
 
   // The next decoded key, oldest first.
   std::optional<Key> Next();
 
-  // How long until a waiting Esc is decided by the delay; nothing when no
-  // decision is waiting on time.
+  // How long until a waiting Esc, an unfinished sequence or an unfinished
+  // paste is decided by time; nothing when no decision is waiting on time.
   std::optional<int> MillisecondsUntilTimeout() const;
 
  private:
@@ -79,6 +91,7 @@ class KeyDecoder {
   std::string utf8_;
   int utf8Missing_ = 0;
   bool pasting_ = false;
+  bool late_ = false;  // within FeedLate
   std::size_t pasteEndMatched_ = 0;
   std::deque<Key> keys_;
 };

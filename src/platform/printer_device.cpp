@@ -1,6 +1,7 @@
 #include "platform/printer_device.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,6 +67,13 @@ void PrinterDevice::Open() {
     fd = ::open(hostPath_.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowPrinterError(errno);
+  // A printer is a character device or a file; a FIFO or socket is not
+  // one, even when something reads it.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISREG(info.st_mode))) {
+    ::close(fd);
+    ThrowPrinterError(ENODEV);
+  }
   const int statusFlags = ::fcntl(fd, F_GETFL);
   if (statusFlags < 0 || ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
     const int failure = errno;

@@ -1,6 +1,6 @@
 #pragma once
-// The line printer: a host path, normally a character device, written in
-// append mode. It is opened on the first write and kept open; after a failed
+// The line printer: a host path, a character device or a file (anything
+// else is not ready), written in append mode. It is opened on the first write and kept open; after a failed
 // write it is closed, so the next print tries afresh (the user may have
 // switched the printer on in between).
 //

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace lineforge::platform {
 
@@ -80,6 +81,14 @@ inline constexpr std::uint8_t kDelete = 83;
 
 using Duration = std::chrono::microseconds;
 
+// The terminal can no longer be read or written (its window or server went
+// away without a hang-up signal reaching us). Nothing can be shown any
+// more, not even an error message: the program ends.
+struct TerminalLost : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Every operation may throw TerminalLost.
 class Terminal {
  public:
   // Shows the frame. While the program works the terminal may show only some

@@ -11,6 +11,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/work_files.hpp"
+
 namespace lineforge::platform {
 
 namespace {
@@ -99,6 +101,8 @@ void SetDefaultAction(int signal) {
 }
 
 void OnEndingSignal(int signal) {
+  // The work files that exist now go first: the program ends here.
+  RemoveWorkFilesNow();
   RestoreTerminal();
   owning = 0;
   SetDefaultAction(signal);
@@ -167,6 +171,7 @@ void PutBackHandlers() {
 }
 
 void OnTerminate() {
+  RemoveWorkFilesNow();
   RestoreTerminal();
   owning = 0;
   if (previousTerminate) previousTerminate();  // prints the exception, then aborts

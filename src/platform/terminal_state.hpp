@@ -6,10 +6,12 @@
 // undo sequences in reverse order, resets the cursor shape and colours, and
 // puts back the saved termios. It happens on destruction, at exit(), from
 // std::terminate, on SIGINT, SIGTERM, SIGHUP, SIGQUIT and on the fatal
-// signals, which are then raised again with their default action. Ctrl+Z
-// restores before the stop and takes the terminal back on continue.
+// signals, which are then raised again with their default action; those
+// signals and std::terminate first remove the work files that exist
+// (platform/work_files.hpp). Ctrl+Z restores before the stop and takes the
+// terminal back on continue.
 //
-// The signal path uses only async-signal-safe calls (write, tcsetattr,
+// The signal path uses only async-signal-safe calls (unlink, write, tcsetattr,
 // sigaction, raise) on data prepared beforehand, so one terminal can be taken
 // over at a time.
 

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_files.hpp"
+#include "platform/errors.hpp"
+#include "platform/work_files.hpp"
 #include "files/text_files.hpp"
 
 namespace lineforge::words {
@@ -56,39 +57,38 @@ class LineOrder {
 
 // ---- Work files ---------------------------------------------------------
 
-// The eight work files exist only while a sort runs. The guard deletes them
-// on every way out, also while an error or Esc unwinds.
+// The name of work file `slot` (from 0) in the `round`-th choice: WSORT.$1
+// to WSORT.$8 first, then WSORT1.$1 and so on, as long as names are taken.
+constexpr int kNameRounds = 1000;
+std::string WorkFileName(int round, int slot) {
+  return "WSORT" + (round == 0 ? std::string() : std::to_string(round)) + ".$" + std::to_string(slot + 1);
+}
+
+// The eight work files exist only while a sort runs. Each gets a name that
+// no file has (so neither the file being sorted nor any other file of the
+// user's is ever emptied or deleted in its place), and each is deleted on
+// every way out, also while an error or Esc unwinds, and by the signal path
+// when a signal ends the program.
 class WorkFiles {
  public:
   WorkFiles() {
-    for (int slot = 0; slot < kSlots; ++slot) names_[slot] = "WSORT.$" + std::to_string(slot + 1);
-  }
-  WorkFiles(const WorkFiles&) = delete;
-  WorkFiles& operator=(const WorkFiles&) = delete;
-
-  ~WorkFiles() {
-    if (deleted_) return;
-    // Runs while something else is already unwinding (or after DeleteAll
-    // failed): each file is tried, and nothing may escape.
-    for (const std::string& name : names_) {
-      try {
-        platform::DeleteFileIfPresent(name);
-      } catch (...) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+      for (int round = 0; round < kNameRounds && !files_[slot]; ++round) {
+        files_[slot] = platform::WorkFile::CreateNew(WorkFileName(round, slot));
       }
+      if (!files_[slot]) throw TrappedError{error::kFileAlreadyExists};
     }
   }
 
-  const std::string& Name(int slot) const { return names_[slot]; }
+  const std::string& Name(int slot) const { return files_[slot]->name(); }
 
   // The normal end, where a failure is reported like any other.
   void DeleteAll() {
-    for (const std::string& name : names_) platform::DeleteFileIfPresent(name);
-    deleted_ = true;
+    for (auto& file : files_) file->Remove();
   }
 
  private:
-  std::array<std::string, kSlots> names_;
-  bool deleted_ = false;
+  std::array<std::optional<platform::WorkFile>, kSlots> files_;
 };
 
 // ---- Stretches sorted in memory ------------------------------------------

@@ -4,6 +4,11 @@
 // directory. Memory holds nine lines and the file buffers, whatever the size
 // of the file; the disk needs room for one more copy of it.
 //
+// A work file name that some file already has (the file being sorted, or
+// any other) is never used: that slot takes the next free name of
+// WSORT1.$n, WSORT2.$n, ... instead, so the sort never empties or deletes a
+// file it did not make.
+//
 // The order of lines that compare equal follows from the merge (runs dealt
 // out cyclically, ties to the lower work file), not from their order in the
 // file, so it is part of the result.
@@ -27,8 +32,9 @@ struct LineSorterResult {
 //
 // `stillRunning` is called every few thousand lines so a caller can notice
 // Esc; whatever it throws ends the sort. The work files are deleted on every
-// way out: the normal end, a TrappedError, or anything thrown from
-// `stillRunning`. The caller has closed the file.
+// way out: the normal end, a TrappedError, anything thrown from
+// `stillRunning`, or a signal that ends the program. The caller has closed
+// the file.
 //
 // When lines that compare equal are identical (`distinguishCase` not 0), any
 // correct sort gives the same file, so the first pass may sort stretches of

@@ -8,6 +8,7 @@
 
 #include "platform/errors.hpp"
 #include "support/core_runs.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
@@ -105,14 +106,18 @@ TEST(ByteWriter, WhatWasPutReachesTheDiskWhenAnErrorUnwinds) {
 }
 
 TEST(ByteWriter, DiskFullAndUseAfterCloseAreReported) {
-  ByteWriter full("/dev/full", ByteWriter::Mode::kWrite, 4);
-  full.Write("abc");
-  EXPECT_EQ(ErrorOf([&] {
-              for (int i = 0; i < 10; ++i) full.Put('x');
-            }),
-            error::kDiskFull);
-
   testing::TempDir dir;
+  {
+    const testing::FileSizeLimit diskFull(5);
+    ByteWriter full("full.bin", ByteWriter::Mode::kWrite, 4);
+    full.Write("abc");
+    EXPECT_EQ(ErrorOf([&] {
+                for (int i = 0; i < 10; ++i) full.Put('x');
+              }),
+              error::kDiskFull);
+  }
+  EXPECT_EQ(dir.Read("full.bin"), "abcxx");
+
   ByteWriter writer("out.bin");
   writer.Close();
   EXPECT_EQ(ErrorOf([&] { writer.Put('x'); }), error::kBadFileNameOrNumber);

@@ -8,6 +8,7 @@
 
 #include "platform/errors.hpp"
 #include "support/core_runs.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
@@ -202,12 +203,13 @@ TEST(TextWriter, WhatWasWrittenReachesTheDiskWhenAnErrorUnwinds) {
 }
 
 TEST(TextWriter, DiskFullIsReported) {
-  // /dev/full refuses every write with "no space left".
-  TextWriter buffered("/dev/full");
+  testing::TempDir dir;
+  const testing::FileSizeLimit full(0);
+  TextWriter buffered("out.txt");
   buffered.WriteLine("fits in the buffer");
   EXPECT_EQ(ErrorOf([&] { buffered.Close(); }), error::kDiskFull);
 
-  TextWriter direct("/dev/full", TextWriter::Mode::kWrite, 16);
+  TextWriter direct("direct.txt", TextWriter::Mode::kWrite, 16);
   EXPECT_EQ(ErrorOf([&] { direct.Write(std::string(100, 'x')); }), error::kDiskFull);
 }
 

@@ -266,6 +266,15 @@ TEST_F(MenusTest, EscAtThePushAnyKeyWaitRestarts) {
   EXPECT_EQ(session.state.trappedErrors, 1);
 }
 
+// A terminal that went away ends the program: the error trap would only
+// fail again on it (its bell, its key wait) and never stop trying.
+TEST_F(MenusTest, ALostTerminalEndsTheProgramInsteadOfTrappingAnError) {
+  modules.unformat = [](Session&) { throw platform::TerminalLost("the terminal has gone away"); };
+  terminal.Type("x" "3");
+  EXPECT_THROW(RunProgram(session, modules), platform::TerminalLost);
+  EXPECT_EQ(session.state.trappedErrors, 0);
+}
+
 TEST_F(MenusTest, EscDuringTheBannerSkipsIt) {
   terminal.Escape();
   RunProgramUntilScriptEnds();

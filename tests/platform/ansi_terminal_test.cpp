@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/pseudo_terminal.hpp"
 
@@ -32,6 +33,15 @@ class AnsiTerminalTest : public ::testing::Test {
     ::unsetenv("ESCDELAY");
   }
   std::optional<Key> Read(milliseconds wait = milliseconds(2000)) { return terminal_->ReadKey(wait); }
+  // Looks for Esc as a working program does, until it comes or two seconds
+  // have passed.
+  bool EscapeComes() {
+    const auto patience = std::chrono::steady_clock::now() + milliseconds(2000);
+    while (std::chrono::steady_clock::now() < patience) {
+      if (terminal_->EscapePressed()) return true;
+    }
+    return false;
+  }
   void Start() {
     terminal_.emplace(pty_.terminal(), pty_.terminal());
     pty_.Output(TerminalState::EnterSequence(false));
@@ -74,10 +84,7 @@ TEST_F(AnsiTerminalTest, EscapePressedTakesTheEscAndWhatCameBefore) {
   const auto deadline = std::chrono::steady_clock::now() + milliseconds(100);
   while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
   pty_.Type("c\x1B");
-  bool pressed = false;
-  const auto patience = std::chrono::steady_clock::now() + milliseconds(2000);
-  while (!pressed && std::chrono::steady_clock::now() < patience) pressed = terminal_->EscapePressed();
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(EscapeComes());
   pty_.Type("z");
   EXPECT_EQ(Read(), Key::Character('z')) << "a, b and c went with the Esc";
 }
@@ -89,6 +96,89 @@ TEST_F(AnsiTerminalTest, KeysTypedWithoutEscStayForReadKey) {
   while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
   EXPECT_EQ(Read(), Key::Character('x'));
   EXPECT_EQ(Read(), Key::Character('y'));
+}
+
+// A terminal that went away without a hang-up signal: reads, waits for
+// keys, frames and the bell all end in TerminalLost, never in an error the
+// program would try to show on that same terminal.
+TEST_F(AnsiTerminalTest, AVanishedTerminalIsLostForEveryOperation) {
+  Start();
+  pty_.Hangup();
+  EXPECT_THROW(Read(), TerminalLost);
+  EXPECT_THROW(terminal_->Beep(), TerminalLost);
+  Frame frame;
+  Put(frame, 1, 1, "gone");
+  EXPECT_THROW(terminal_->Present(frame), TerminalLost);
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(100);
+  bool lost = false;
+  while (!lost && std::chrono::steady_clock::now() < deadline) {
+    try {
+      terminal_->EscapePressed();
+    } catch (const TerminalLost&) {
+      lost = true;
+    }
+  }
+  EXPECT_TRUE(lost);
+}
+
+// The keyboard holds 15 keys: a flood typed while nothing reads is cut
+// there, so the program is not kept busy refusing keys for minutes. An Esc
+// still gets through.
+TEST_F(AnsiTerminalTest, AtMostFifteenKeysWaitAndAnEscIsNeverDropped) {
+  Start();
+  pty_.Type(std::string(100, 'a') + "b");
+  for (int i = 0; i < 15; ++i) ASSERT_EQ(Read(), Key::Character('a')) << i;
+  EXPECT_FALSE(terminal_->ReadKey(milliseconds(50))) << "the rest was dropped";
+  pty_.Type("c");
+  EXPECT_EQ(Read(), Key::Character('c'));
+
+  pty_.Type(std::string(40, 'd'));
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(50);
+  while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
+  pty_.Type("\x1B");
+  EXPECT_TRUE(EscapeComes());
+}
+
+// Keys typed while the program plays a tone are taken in as they come: an
+// Esc and a key typed a moment later are an Esc and the key, not Alt+key;
+// and a flood typed meanwhile is cut at 15 keys too.
+TEST_F(AnsiTerminalTest, KeysTypedDuringAToneKeepTheirTiming) {
+  Start();
+  std::thread typist([&] {
+    std::this_thread::sleep_for(milliseconds(50));
+    pty_.Type("\x1B");
+    std::this_thread::sleep_for(milliseconds(100));
+    pty_.Type("x");
+    std::this_thread::sleep_for(milliseconds(50));
+    pty_.Type(std::string(30, 'y'));
+  });
+  terminal_->Tone(440, milliseconds(400));
+  typist.join();
+  EXPECT_EQ(Read(), Key::Character(kEscape));
+  EXPECT_EQ(Read(), Key::Character('x'));
+  for (int i = 0; i < 13; ++i) ASSERT_EQ(Read(), Key::Character('y')) << i;
+  EXPECT_FALSE(terminal_->ReadKey(milliseconds(50)));
+}
+
+// Bytes that waited unread while the program was busy may have been typed
+// apart: an Esc and a key among them are still an Esc and the key. Bytes
+// that come together while the program looks stay Alt+key.
+TEST_F(AnsiTerminalTest, AnEscWaitingUnreadIsNotTakenForAlt) {
+  Start();
+  EXPECT_FALSE(terminal_->ReadKey(Duration::zero()));
+  pty_.Type("\x1B");
+  std::this_thread::sleep_for(milliseconds(100));  // busy: nobody reads
+  pty_.Type("x");
+  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_EQ(Read(), Key::Character(kEscape));
+  EXPECT_EQ(Read(), Key::Character('x'));
+
+  std::thread typist([&] {
+    std::this_thread::sleep_for(milliseconds(50));
+    pty_.Type("\x1Bx");
+  });
+  EXPECT_EQ(Read(), Key::Extended(45));  // Alt+X
+  typist.join();
 }
 
 TEST_F(AnsiTerminalTest, FramesComeAtAFewDozenASecondAndTheLastBeforeAWait) {

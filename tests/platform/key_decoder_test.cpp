@@ -231,15 +231,62 @@ TEST(KeyDecoder, LoneEscIsDecidedByTheDelay) {
   EXPECT_EQ(Describe(Drain(decoder)), Describe({C(27), C('a')}));
 }
 
-TEST(KeyDecoder, SequenceUnderWayDoesNotTimeOut) {
-  // A slow link may split a sequence after its first parameter byte: it is
-  // finished by its final byte, never turned into stray characters.
+// A sequence whose bytes stopped coming (one lost on the way, or a key the
+// decoder does not know) is dropped once the Esc delay has passed without a
+// byte: the key typed next is that key, not the sequence's last byte. A
+// slow link that delivers the rest within the delay still gives the key.
+TEST(KeyDecoder, UnfinishedSequencesEndAfterTheDelay) {
+  for (const std::string_view start : {"\x1B[6", "\x1B[0*", "\x1B[1;5", "\x1BO2", "\x1B[[", "\x1B[?"}) {
+    KeyDecoder decoder(25);
+    decoder.Feed(start);
+    EXPECT_TRUE(decoder.MillisecondsUntilTimeout()) << Printable(start);
+    decoder.Elapsed(1000);
+    decoder.Feed('~');
+    EXPECT_EQ(Describe(Drain(decoder)), Describe({C('~')})) << Printable(start);
+  }
   KeyDecoder decoder(25);
   decoder.Feed("\x1B[6");
-  EXPECT_FALSE(decoder.MillisecondsUntilTimeout());
-  decoder.Elapsed(500);
+  decoder.Elapsed(20);
   decoder.Feed('~');
   EXPECT_EQ(Describe(Drain(decoder)), Describe({E(81)}));
+}
+
+// A paste whose end marker never comes keeps its text, ends after a second
+// without a byte, and Esc works again afterwards.
+TEST(KeyDecoder, AnUnfinishedPasteEndsAfterASecond) {
+  KeyDecoder decoder(25);
+  decoder.Feed("\x1B[200~ab");
+  decoder.Elapsed(900);
+  decoder.Feed("\x1B");  // still pasted text: dropped
+  decoder.Elapsed(500);
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({C('a'), C('b')}));
+  decoder.Elapsed(600);
+  EXPECT_FALSE(decoder.MillisecondsUntilTimeout());
+  decoder.Feed("\x1B");
+  decoder.Elapsed(30);
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({C(27)}));
+}
+
+// Bytes that waited unread may have come apart: an ESC and a key are an
+// Esc and the key, while whole sequences still decode.
+TEST(KeyDecoder, LateBytesKeepTheEsc) {
+  const Case cases[] = {
+      {"\x1Bx", {C(27), C('x')}},
+      {"a\x1B" "3", {C('a'), C(27), C('3')}},
+      {"\x1B[A\x1BOP", {E(72), E(59)}},
+      {"\x1B\x1B", {C(27), C(27)}},
+      {"\x1B\r", {C(27), C(13)}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.FeedLate(c.bytes);
+    decoder.Elapsed(1000);
+    EXPECT_EQ(Describe(Drain(decoder)), Describe(c.keys)) << Printable(c.bytes);
+  }
+  KeyDecoder decoder;  // and afterwards bytes that come together are Alt+key again
+  decoder.FeedLate("z");
+  decoder.Feed("\x1Bx");
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({C('z'), E(45)}));
 }
 
 TEST(KeyDecoder, EscapeDelayIsConfigurable) {

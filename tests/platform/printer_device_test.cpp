@@ -1,6 +1,8 @@
 #include "platform/printer_device.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,18 @@ TEST(PrinterDevice, APipeNobodyReadsIsNotReadyAtOnce) {
   ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
   PrinterDevice device("pipe");
   EXPECT_EQ(ErrorOf([&] { device.Write("x"); }), error::kDeviceFault);
+}
+
+TEST(PrinterDevice, APipeIsNoPrinterEvenWhenSomethingReadsIt) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  const int reader = ::open((dir.path() / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterDevice device("pipe");
+  EXPECT_EQ(ErrorOf([&] { device.Write("x"); }), error::kDeviceFault);
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reached the pipe";
+  ::close(reader);
 }
 
 TEST(PrinterDevice, AFullDeviceIsOutOfPaper) {

@@ -28,12 +28,19 @@ class PseudoTerminal {
   }
   ~PseudoTerminal() {
     ::close(terminal_);
-    ::close(screen_);
+    if (screen_ >= 0) ::close(screen_);
   }
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   int terminal() const { return terminal_; }
+
+  // The emulator's side goes away (its window closed, its server killed):
+  // the program's side can then neither be read nor written.
+  void Hangup() {
+    ::close(screen_);
+    screen_ = -1;
+  }
 
   void Resize(int rows, int columns) const {
     winsize size{};

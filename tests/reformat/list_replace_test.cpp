@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/core_runs.hpp"
+#include "support/replace_models.hpp"
 #include "support/session_fixture.hpp"
 #include "support/trapped_error.hpp"
 #include "files/text.hpp"
@@ -120,34 +121,6 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
   });
 }
 
-// The look-up as the rules state it: every entry in list order, at every
-// position.
-const ListEntry* NaiveFirstMatch(const std::vector<ListEntry>& entries, std::string_view line, std::size_t at,
-                                 bool matchCase) {
-  const auto fold = [&](char c) { return matchCase ? c : files::UpperAscii(c); };
-  for (const auto& entry : entries) {
-    const std::string& search = entry.searchText;
-    if (search.empty() || search.size() > line.size() - at) continue;
-    bool equal = true;
-    for (std::size_t i = 0; i < search.size() && equal; ++i) equal = fold(line[at + i]) == fold(search[i]);
-    if (equal) return &entry;
-  }
-  return nullptr;
-}
-
-std::string NaiveReplace(const std::vector<ListEntry>& entries, std::string_view line, bool matchCase) {
-  std::string out;
-  for (std::size_t at = 0; at < line.size();) {
-    if (const ListEntry* entry = NaiveFirstMatch(entries, line, at, matchCase)) {
-      out += entry->replaceText;
-      at += entry->searchText.size();
-    } else {
-      out += line[at++];
-    }
-  }
-  return out;
-}
-
 TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
   std::mt19937 random(20261222);
   // Now and then few characters, so that many entries share a beginning.
@@ -168,7 +141,7 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
     for (int line = 0; line < 10; ++line) {
       const std::string text = pick(random() % 80);
       for (std::size_t at = 0; at < text.size(); ++at) {
-        const ListEntry* naive = NaiveFirstMatch(entries, text, at, matchCase);
+        const ListEntry* naive = testing::NaiveFirstMatch(entries, text, at, matchCase);
         const ListEntry* indexed = list.FirstMatch(text, at);
         ASSERT_EQ(naive == nullptr, indexed == nullptr) << text << " at " << at;
         if (naive == nullptr) continue;
@@ -178,7 +151,7 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
       files::LineBuilder out;
       const files::PaddedText padded(text);
       list.ReplaceLine(padded.View(), out);
-      EXPECT_EQ(out.View().text(), NaiveReplace(entries, text, matchCase)) << text;
+      EXPECT_EQ(out.View().text(), testing::NaiveListReplace(entries, text, matchCase)) << text;
     }
   }
 }

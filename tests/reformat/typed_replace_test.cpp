@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/core_runs.hpp"
+#include "support/replace_models.hpp"
 #include "support/session_fixture.hpp"
 #include "support/trapped_error.hpp"
 #include "files/text.hpp"
@@ -114,45 +115,6 @@ TEST(TypedReplacer, TwelvePairsAtMost) {
   EXPECT_EQ(testing::ErrorOf([&] { TypedReplacer(thirteen, {}); }), error::kBadArgument);
 }
 
-// The rules as they read: at each position in the range, the pairs in
-// their order; a replaced hit is skipped.
-std::string NaiveReplace(const Pairs& pairs, const ReplaceOptions& options, std::string_view line) {
-  const auto fold = [&](char c) { return options.matchCase ? c : files::UpperAscii(c); };
-  const auto matches = [&](const std::string& search, std::size_t at) {
-    if (search.empty() || search.size() > line.size() - at) return false;
-    for (std::size_t i = 0; i < search.size(); ++i) {
-      if (fold(line[at + i]) != fold(search[i])) return false;
-    }
-    return true;
-  };
-  const std::size_t first = options.globalSearch ? 0 : static_cast<std::size_t>(options.firstPosition - 1);
-  const std::size_t last = options.globalSearch ? line.size() : static_cast<std::size_t>(options.lastPosition);
-  std::string out(line.substr(0, std::min(first, line.size())));
-  std::size_t at = first;
-  while (at < line.size()) {
-    const ReplacePair* hit = nullptr;
-    if (at < last) {
-      for (const auto& pair : pairs) {
-        if (matches(pair.searchText, at)) {
-          hit = &pair;
-          break;
-        }
-      }
-    }
-    if (hit == nullptr) {
-      out += line[at++];
-      continue;
-    }
-    out += hit->replaceText;
-    at += hit->searchText.size();
-    if (options.nextLineAfterHit) {
-      out += line.substr(at);
-      break;
-    }
-  }
-  return out;
-}
-
 TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
   std::mt19937 random(20261222);
   const std::string alphabet = "abAB c\x84\x8E";
@@ -173,7 +135,7 @@ TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
       const std::string text = pick(random() % 100);
       const files::PaddedText padded(text);
       replacer.ReplaceLine(padded.View(), out);
-      ASSERT_EQ(out.View().text(), NaiveReplace(pairs, options, text)) << text << " round " << round;
+      ASSERT_EQ(out.View().text(), testing::NaiveTypedReplace(pairs, options, text)) << text << " round " << round;
     }
   }
 }

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "files/file_buffer.hpp"
-#include "files/text_files.hpp"
 #include "platform/scan/scan.hpp"
-#include "support/temp_dir.hpp"
+#include "support/copy_through.hpp"
 
 namespace lineforge::testing {
 
@@ -44,21 +43,6 @@ void ForEachCoreRun(Check&& check) {
       check(bufferSize);
     }
   });
-}
-
-// Writes `input` to IN.TXT, runs `core(reader, writer)` with both files'
-// buffers of `bufferSize`, closes them and gives the bytes written to OUT.TXT.
-template <typename Reader = files::TextReader, typename Writer = files::TextWriter, typename Core>
-std::string CopyThrough(const TempDir& dir, std::string_view input, std::size_t bufferSize, Core&& core) {
-  dir.Write("IN.TXT", input);
-  {
-    Reader in("IN.TXT", bufferSize);
-    Writer out("OUT.TXT", Writer::Mode::kWrite, bufferSize);
-    core(in, out);
-    in.Close();
-    out.Close();
-  }
-  return dir.Read("OUT.TXT");
 }
 
 // `count` characters drawn from `alphabet`, for checks of a core against a

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lineforge::testing {
 
@@ -23,6 +24,8 @@ class TempDir {
   // The whole content of a file relative to the directory.
   std::string Read(std::string_view name) const;
   bool Exists(std::string_view name) const;
+  // The names of every entry of the directory, sorted.
+  std::vector<std::string> Names() const;
 
  private:
   std::filesystem::path path_;

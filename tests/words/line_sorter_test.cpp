@@ -44,11 +44,10 @@ class LineSorterTest : public ::testing::Test {
  protected:
   testing::TempDir dir;
 
-  void ExpectNoWorkFiles() const {
-    for (int slot = 1; slot <= 8; ++slot) {
-      const std::string name = "WSORT.$" + std::to_string(slot);
-      EXPECT_FALSE(dir.Exists(name)) << name << " was left behind";
-    }
+  // Nothing is left but the files the test made.
+  void ExpectNoWorkFiles(std::vector<std::string> made = {kTarget}) const {
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(dir.Names(), made);
   }
 
   // Sorts `bytes` as the target file by the merge alone; gives the file
@@ -145,17 +144,7 @@ TEST_F(LineSorterTest, AMissingFileIsTrappedAndLeavesNoWorkFile) {
   } catch (const TrappedError& e) {
     EXPECT_EQ(e.number, error::kFileNotFound);
   }
-  ExpectNoWorkFiles();
-}
-
-TEST_F(LineSorterTest, AWorkFileThatCannotBeOpenedLeavesNoOtherWorkFile) {
-  // A directory of that name: the first two work files exist when the third fails.
-  std::filesystem::create_directory(dir.path() / "WSORT.$3");
-  dir.Write(kTarget, "b\r\na\r\n");
-  EXPECT_THROW(LineSorter(kTarget, 1), TrappedError);
-  EXPECT_FALSE(dir.Exists("WSORT.$1"));
-  EXPECT_FALSE(dir.Exists("WSORT.$2"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "WSORT.$3"));
+  ExpectNoWorkFiles({});
 }
 
 TEST_F(LineSorterTest, AnInterruptedSortLeavesNoWorkFile) {
@@ -195,10 +184,27 @@ TEST_F(LineSorterTest, RunsFormedInMemoryNeedOnePassForAFileThatFits) {
   EXPECT_EQ(Sort("z\r\n" + longLine + "\r\na\r\n", 1, &passes, 100), "a\r\n" + longLine + "\r\nz\r\n");
 }
 
-TEST_F(LineSorterTest, OldWorkFilesAreEmptiedAndRemoved) {
-  dir.Write("WSORT.$1", "stale\r\n");
-  dir.Write("wsort.$5", "stale\r\n");
-  EXPECT_EQ(Sort("b\r\na\r\n", 1), "a\r\nb\r\n");
+// Files that have the work files' names, in any case, are the user's: the
+// sort takes other names and leaves them exactly as they were, also when
+// the file sorted is one of them.
+TEST_F(LineSorterTest, FilesNamedLikeWorkFilesAreNeverTouched) {
+  std::vector<std::string> lines;
+  for (int i = 9000; i > 0; --i) lines.push_back(std::to_string(i));
+  dir.Write("WSORT.$1", Joined(lines));
+  dir.Write("wsort.$5", "kept\r\n");
+  dir.Write("WSORT1.$5", "kept too\r\n");
+  std::filesystem::create_directory(dir.path() / "WSORT.$3");
+  bool workFilesExisted = false;
+  const auto look = [&] { workFilesExisted = dir.Exists("WSORT1.$1") && dir.Exists("WSORT2.$5"); };
+
+  LineSorter("wsort.$1", 0, look);
+  EXPECT_TRUE(workFilesExisted);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(dir.Read("WSORT.$1"), Joined(lines));
+  EXPECT_EQ(dir.Read("wsort.$5"), "kept\r\n");
+  EXPECT_EQ(dir.Read("WSORT1.$5"), "kept too\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "WSORT.$3"));
+  ExpectNoWorkFiles({"WSORT.$1", "WSORT.$3", "WSORT1.$5", "wsort.$5"});
 }
 
 // ---- Random inputs against in-memory models -----------------------------

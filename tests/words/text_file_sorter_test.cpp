@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,11 +141,8 @@ class TextFileSorterTest : public testing::SessionTest {
     for (int i = count; i > 0; --i) bytes += "Line " + std::to_string(10000 + i) + "\r\n";
     return bytes;
   }
-  void ExpectNoWorkFiles() const {
-    for (int slot = 1; slot <= 8; ++slot) {
-      EXPECT_FALSE(dir.Exists("WSORT.$" + std::to_string(slot))) << slot;
-    }
-  }
+  // Nothing is left but the ORIGINAL and the copy.
+  void ExpectNoWorkFiles() const { EXPECT_EQ(dir.Names(), (std::vector<std::string>{"COPY.TXT", "orig.txt"})); }
 };
 
 TEST_F(TextFileSorterTest, OpeningScreen) {
@@ -206,6 +204,36 @@ TEST_F(TextFileSorterTest, ALineEndingInLineFeedsIsSortedWithoutThem) {
   terminal.Type(kChooseFiles).Type("y" "n" "k");
   Run();
   EXPECT_EQ(dir.Read("COPY.TXT"), "a\r\nb\r\n");
+}
+
+// The ORIGINAL, the copy or any other file may have a work file's name:
+// the sort takes other names and every file of the user's comes through.
+TEST_F(TextFileSorterTest, FilesNamedLikeWorkFilesSurviveTheSort) {
+  struct Case {
+    const char* original;
+    const char* copy;  // as typed, and so as created
+  };
+  const Case cases[] = {
+      {"WSORT.$1", "COPY.TXT"},
+      {"orig.txt", "WSORT.$1"},
+      {"wsort.$8", "WSORT.$2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.original) + " to " + c.copy);
+    testing::TempDir own;
+    own.Write(c.original, "b\r\na\r\n");
+    own.Write("WSORT.$5", "someone else's\r\n");
+    session.state = {};
+    terminal.Type(testing::FileChoiceKeys(c.original, c.copy)).Type("y" "y" "n" "k");
+    Run();
+    EXPECT_TRUE(Shows("> has been SORTED successfully !"));
+    EXPECT_EQ(own.Read(c.original), "b\r\na\r\n");
+    EXPECT_EQ(own.Read(c.copy), "a\r\nb\r\n");
+    EXPECT_EQ(own.Read("WSORT.$5"), "someone else's\r\n");
+    std::vector<std::string> expected = {c.original, c.copy, "WSORT.$5"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(own.Names(), expected);
+  }
 }
 
 TEST_F(TextFileSorterTest, DistinguishingCaseSortsByCodes) {

@@ -7,7 +7,6 @@
 #include "cleaning/filter_dialogue.hpp"
 #include "files/text.hpp"
 #include "menus/file_dialogs.hpp"
-#include "menus/run_copy.hpp"
 #include "screen/prompts.hpp"
 
 namespace lineforge::cleaning {
@@ -95,15 +94,10 @@ void Patch(menus::Session& session, int row) {
   const PartQuestion ask = [&](const OfferedPart& part, std::string& replacement) {
     return dialogue.Ask(part, replacement);
   };
-  menus::RunCopy<files::ByteReader, files::ByteWriter>(
-      session,
-      {.row = row,
-       .announcement = "File <" + name + "> will be handled ...",
-       .showCursor = false,
-       .progressBefore = "Working on file <" + name + ">  : Line #"},
-      [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
-        PatchStrings(original, copy, ask, progress);
-      });
+  CopyBytes(session, row, "Working on file <" + name + ">  : Line #",
+            [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
+              PatchStrings(original, copy, ask, progress);
+            });
   ShowOnStatusRow(screen, row, "The COPY <" + session.state.newCopy + "> has been created.");
 }
 

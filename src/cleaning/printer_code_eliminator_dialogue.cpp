@@ -9,7 +9,6 @@
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
 #include "menus/file_dialogs.hpp"
-#include "menus/run_copy.hpp"
 #include "screen/prompts.hpp"
 
 namespace lineforge::cleaning {
@@ -120,15 +119,10 @@ std::optional<PrinterCodeOptions> AskOptions(menus::Session& session) {
 void CopyFile(menus::Session& session, const PrinterCodeOptions& options, int row) {
   auto& screen = session.screen;
   const std::string& name = session.state.originalFile;
-  menus::RunCopy<files::ByteReader, files::ByteWriter>(
-      session,
-      {.row = row,
-       .announcement = "File <" + name + "> will be handled ...",
-       .showCursor = false,
-       .progressBefore = "Working on file <" + name + "> : Line # "},
-      [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
-        EliminateCodes(original, copy, options, progress);
-      });
+  CopyBytes(session, row, "Working on file <" + name + "> : Line # ",
+            [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
+              EliminateCodes(original, copy, options, progress);
+            });
 
   OfferEndSign(session, screen::kDefaultNo);
   ShowOnStatusRow(screen, row, "The COPY <" + session.state.newCopy + "> has been created!");

@@ -6,7 +6,6 @@
 #include "cleaning/filter_dialogue.hpp"
 #include "cleaning/readable_text.hpp"
 #include "menus/file_dialogs.hpp"
-#include "menus/run_copy.hpp"
 #include "platform/cp437.hpp"
 #include "screen/prompts.hpp"
 
@@ -62,15 +61,10 @@ ReadableTextOptions AskOptions(TextScreen& screen) {
 void Extract(menus::Session& session, const ReadableTextOptions& options, int row) {
   auto& screen = session.screen;
   const std::string& name = session.state.originalFile;
-  menus::RunCopy<files::ByteReader, files::ByteWriter>(
-      session,
-      {.row = row,
-       .announcement = "File <" + name + "> will be handled ...",
-       .showCursor = false,
-       .progressBefore = "Working on file <" + name + "> : Line #"},
-      [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
-        ExtractReadableText(original, copy, options, progress);
-      });
+  CopyBytes(session, row, "Working on file <" + name + "> : Line #",
+            [&](files::ByteReader& original, files::ByteWriter& copy, const files::LineProgress& progress) {
+              ExtractReadableText(original, copy, options, progress);
+            });
 
   OfferEndSign(session, screen::kDefaultYes);
   ShowOnStatusRow(screen, row, "The COPY <" + session.state.newCopy + "> has been created.");

@@ -168,6 +168,21 @@ compare "output counting pass, numbers, at 80" "" \
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 
+# The character-level byte filters beside tr deleting the codes below 32 but
+# 9, 10 and 13, on the file each is meant for. Goal: ratio at most 0.6 and
+# at most 1.5 times the copy floor ("0.6/1.5x").
+tr_controls="tr -d '\000-\010\013\014\016-\037'"
+compare "printer-code eliminator, as tr" "" \
+  "$run eliminate binary.bin out.bin" "$tr_controls <binary.bin >out2.bin" "0.6/1.5x"
+compare "readable-text extractor, default values" "" \
+  "$run extract binary.bin out.bin" "$tr_controls <binary.bin >out2.bin" "0.6/1.5x"
+compare "consecutive-character limiter, all 2" "" \
+  "$run limit 2 binary.bin out.bin" "$tr_controls <binary.bin >out2.bin" "0.6/1.5x"
+compare "bracket checker, text" "" \
+  "$run brackets text.txt" "$tr_controls <text.txt >out2.txt" "0.6/1.5x"
+compare "equal-length replacer, nothing replaced" "" \
+  "$run patch text.txt out.txt" "$tr_controls <text.txt >out2.txt" "0.6/1.5x"
+
 # A file that is one line of the whole size may take the line twice and 32 MiB.
 echo "timing: memory for one line of $size bytes" >&2
 tr -d '\r\n' <text.txt >oneline.txt

@@ -31,6 +31,13 @@
 //   lineforge_run output IN OUT                         file output: line numbers, tabs as 8
 //                                                       blanks, wrapped at 80, with title
 //   lineforge_run output-count IN                       the output module's counting pass
+//   lineforge_run limit MAX IN OUT                      consecutive-character limiter, all
+//                                                       characters at most MAX times
+//   lineforge_run eliminate IN OUT                      printer-code eliminator: every code
+//                                                       below 32 but 9, 10 and 13 removed
+//   lineforge_run extract IN OUT                        readable-text extractor, default values
+//   lineforge_run patch IN OUT                          equal-length replacer, no part replaced
+//   lineforge_run brackets IN                           bracket checker; says what it found
 //   lineforge_run make-lists TEXT                       writes pairs12.txt/.sed,
 //                                                       rarer12.txt/.sed and
 //                                                       search100.lst/.sed for TEXT
@@ -45,8 +52,13 @@
 #include <fstream>
 #include <limits>
 
+#include "cleaning/bracket_checker.hpp"
+#include "cleaning/character_limiter.hpp"
 #include "cleaning/code_filter.hpp"
 #include "cleaning/text_manipulations.hpp"
+#include "cleaning/equal_length_replacer.hpp"
+#include "cleaning/printer_code_eliminator.hpp"
+#include "cleaning/readable_text.hpp"
 #include "menus/session.hpp"
 #include "platform/printer_device.hpp"
 #include "reformat/list_replace.hpp"
@@ -81,7 +93,8 @@ using namespace lineforge;
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
                "replace-dialogue SEARCH REPLACEMENT IN OUT | "
                "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
-               "output-count IN | make-lists TEXT\n");
+               "output-count IN | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | "
+               "brackets IN | make-lists TEXT\n");
   std::exit(2);
 }
 
@@ -104,6 +117,70 @@ int RunFilter(const std::vector<std::string_view>& args) {
   std::int32_t lines = 0;
   cleaning::FilterCodes(in, out, options, [&](std::int32_t line) { lines = line; });
   out.Close();
+  return 0;
+}
+
+int RunLimit(const std::vector<std::string_view>& args) {
+  if (args.size() != 3) Usage();
+  cleaning::RunLimitOptions options;
+  options.maximumRun = static_cast<std::int16_t>(std::atoi(std::string(args[0]).c_str()));
+  options.allCharacters = true;
+  files::ByteReader in(args[1]);
+  files::ByteWriter out(args[2]);
+  cleaning::LimitRuns(in, out, options);
+  out.Close();
+  return 0;
+}
+
+// The codes `tr -d '\000-\010\013\014\016-\037'` removes.
+int RunEliminate(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  cleaning::PrinterCodeOptions options;
+  options.replaceControls = true;
+  options.replacementCode = 0;
+  options.dropFormFeeds = true;
+  options.dropEndOfFile = true;
+  files::ByteReader in(args[0]);
+  files::ByteWriter out(args[1]);
+  cleaning::EliminateCodes(in, out, options);
+  out.Close();
+  return 0;
+}
+
+int RunExtract(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  files::ByteReader in(args[0]);
+  files::ByteWriter out(args[1]);
+  cleaning::ExtractReadableText(in, out, cleaning::ReadableTextOptions{});
+  out.Close();
+  return 0;
+}
+
+// Every part offered is kept; gives the number offered on standard error.
+int RunPatch(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) Usage();
+  std::size_t offered = 0;
+  const cleaning::PartQuestion keep = [&](const cleaning::OfferedPart&, std::string&) {
+    ++offered;
+    return cleaning::PartAnswer::kKeep;
+  };
+  files::ByteReader in(args[0]);
+  files::ByteWriter out(args[1]);
+  cleaning::PatchStrings(in, out, keep);
+  out.Close();
+  std::fprintf(stderr, "lineforge_run: %zu parts offered\n", offered);
+  return 0;
+}
+
+int RunBrackets(const std::vector<std::string_view>& args) {
+  if (args.size() != 1) Usage();
+  const cleaning::BracketCheck check = cleaning::CheckBracketsOfFile(args[0], cleaning::UserMarks{});
+  const char* outcome = check.outcome == cleaning::BracketCheck::Outcome::kAllRight ? "all right"
+                        : check.outcome == cleaning::BracketCheck::Outcome::kWrong  ? "wrong"
+                                                                                    : "still open";
+  std::printf("%s, %lld brackets accepted, line %lld, position %lld\n", outcome,
+              static_cast<long long>(check.accepted.count), static_cast<long long>(check.line),
+              static_cast<long long>(check.position));
   return 0;
 }
 
@@ -343,6 +420,11 @@ int main(int argc, char** argv) {
     if (core == "filter") return RunFilter(args);
     if (core == "tabs") return RunTabs(args);
     if (core == "lines") return RunLines(args);
+    if (core == "limit") return RunLimit(args);
+    if (core == "eliminate") return RunEliminate(args);
+    if (core == "extract") return RunExtract(args);
+    if (core == "patch") return RunPatch(args);
+    if (core == "brackets") return RunBrackets(args);
     if (core == "sort") return RunSort(args);
     if (core == "cleaned") return RunCleaned(args);
     if (core == "unformat") return RunUnformat(args);

@@ -56,6 +56,22 @@ head -n 6 output.txt | grep -q '^1\.\\' || fail "the file output's first row is 
 [ "$(tr -d '\r' <output.txt | grep -c '^[0-9]*\.\\')" = "$(tr -d '\r' <text.txt | wc -l)" ] ||
   fail "the file output does not number every line"
 
+# The character-level filters.
+"$bin/lineforge_run" eliminate binary.bin eliminated.bin
+{ tr -d '\000-\010\013\014\016-\037' <binary.bin; printf '\r\n'; } | cmp -s - eliminated.bin ||
+  fail "the printer-code eliminator differs from tr"
+"$bin/lineforge_run" limit 1 binary.bin limited.bin
+{ tr -s '\000-\377' <binary.bin; printf '\032'; } | cmp -s - limited.bin || fail "the limiter differs from tr -s"
+"$bin/lineforge_run" extract binary.bin extracted.txt
+[ -s extracted.txt ] || fail "the extractor found no words"
+[ "$(tr -d 'A-Za-z0-9() \r\n-' <extracted.txt | wc -c)" -eq 0 ] || fail "the extractor kept other characters"
+"$bin/lineforge_run" patch text.txt patched.txt 2>/dev/null
+cmp -s text.txt patched.txt || fail "the replacer changed a file with nothing replaced"
+"$bin/lineforge_run" brackets text.txt | grep -q "^all right" || fail "the bracket checker refused the text"
+printf 'ok\r\na (b] c\r\n' >brackets.txt
+"$bin/lineforge_run" brackets brackets.txt | grep -q "^wrong, 1 brackets accepted, line 2, position 5" ||
+  fail "the bracket checker missed the wrong bracket"
+
 cp text.txt sorted.txt
 "$bin/lineforge_run" sort 1 sorted.txt
 tr -d '\r' <sorted.txt | LC_ALL=C sort -c || fail "the line sorter's file is not sorted"

@@ -1,6 +1,7 @@
 #include "built_modules.hpp"
 
 #include "cleaning/code_filter.hpp"
+#include "cleaning/printer_code_eliminator.hpp"
 #include "cleaning/text_manipulations.hpp"
 #include "output/file_output.hpp"
 #include "output/line_modifications.hpp"
@@ -27,7 +28,7 @@ menus::ModuleTable BuiltModules() {
   table.textManipulations = cleaning::TextManipulations;
   table.lineModifications = output::LineManipulations;
   table.codeFilter = cleaning::CodeFilter;
-  table.controlCodes = nullptr;
+  table.controlCodes = cleaning::PrinterCodeEliminator;
   table.hexDump = viewers::HexDump;  // also utilities 3
   // Utilities
   table.spacesToTabs = output::SpacesToTabs;

@@ -14,8 +14,10 @@
 
 namespace lineforge::files {
 
-// Called with the number of the line being worked on (from 1).
-using LineProgress = std::function<void(std::int32_t line)>;
+// Called with the number of the line being worked on (from 1). Wide: the
+// byte modules count the returns of files of any size, and a number that
+// only feeds the screen never ends a copy.
+using LineProgress = std::function<void(std::int64_t line)>;
 
 // Counts one more line. The counter is a 32-bit integer; a file with more
 // lines overflows it, which is error 6 like any other overflow.

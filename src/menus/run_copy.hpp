@@ -51,7 +51,7 @@ decltype(auto) RunCopy(Session& session, const CopyStatus& status, Core&& core) 
   Writer copy(session.state.newCopy);
   screen::ProgressRow row(screen, status.row, status.column, status.progressBefore, status.progressAfter,
                           status.blanking);
-  const files::LineProgress progress = [&row](std::int32_t line) { row.Show(line); };
+  const files::LineProgress progress = [&row](std::int64_t line) { row.Show(line); };
   using Result = std::invoke_result_t<Core, Reader&, Writer&, const files::LineProgress&>;
   if constexpr (std::is_void_v<Result>) {
     std::forward<Core>(core)(original, copy, progress);

@@ -19,7 +19,7 @@ ProgressRow::ProgressRow(TextScreen& screen, int row, int column, std::string be
       text_(std::move(before)) {}
 
 // A carry into the digits before the last, or a full rewrite.
-void ProgressRow::ShowOtherwise(std::int32_t number) {
+void ProgressRow::ShowOtherwise(std::int64_t number) {
   std::size_t firstChanged = 0;
   if (inPlacePossible_ && number == shown_ + 1 && screen_.ChangeCount() == changeCountAfterShow_ &&
       IncrementDigits(firstChanged)) {
@@ -31,7 +31,7 @@ void ProgressRow::ShowOtherwise(std::int32_t number) {
   ShowInFull(number);
 }
 
-void ProgressRow::ShowInFull(std::int32_t number) {
+void ProgressRow::ShowInFull(std::int64_t number) {
   if (blanking_ == Blanking::kWholeRow) {
     screen_.MoveCursor(row_, 1, false);
     screen_.WriteText(files::Blanks(80));

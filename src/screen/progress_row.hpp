@@ -26,7 +26,7 @@ class ProgressRow {
               Blanking blanking = Blanking::kNone);
 
   // Shows the number (cursor hidden).
-  void Show(std::int32_t number) {
+  void Show(std::int64_t number) {
     // Nine lines in ten only the last digit changes: one cell.
     if (number == shown_ + 1 && inPlacePossible_ && screen_.ChangeCount() == changeCountAfterShow_ &&
         text_[digitsEnd_ - 1] != '9') {
@@ -39,8 +39,8 @@ class ProgressRow {
   }
 
  private:
-  void ShowOtherwise(std::int32_t number);
-  void ShowInFull(std::int32_t number);
+  void ShowOtherwise(std::int64_t number);
+  void ShowInFull(std::int64_t number);
   // Adds one to the digits in the text; false when that needs one digit more.
   bool IncrementDigits(std::size_t& firstChanged);
 
@@ -53,7 +53,7 @@ class ProgressRow {
   std::string text_;  // before, the number in number form, after
   std::size_t digitsEnd_ = 0;
   int lastDigitColumn_ = 0;
-  std::int32_t shown_ = 0;
+  std::int64_t shown_ = 0;
   bool inPlacePossible_ = false;
   std::uint64_t changeCountAfterShow_ = 0;
 };

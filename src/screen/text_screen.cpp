@@ -22,7 +22,6 @@ constexpr double kTickMicroseconds = 1'000'000.0 / 18.2;
 constexpr auto kPollWait = std::chrono::milliseconds(5);
 // Pauses are slept in slices so Esc cuts them short.
 constexpr auto kPauseSlice = std::chrono::milliseconds(20);
-constexpr std::size_t kMaxLineInput = 255;
 
 platform::Duration TicksToDuration(double ticks) {
   return platform::Duration(static_cast<std::int64_t>(ticks * kTickMicroseconds));
@@ -119,7 +118,13 @@ void TextScreen::WriteLine(std::string_view text) {
   SyncCursorToFrame();
 }
 
-void TextScreen::WriteNumber(std::int32_t value) { WriteText(files::NumberForm(value)); }
+void TextScreen::WriteGlyphs(std::string_view text) {
+  for (const char c : text) PutGlyph(static_cast<std::uint8_t>(c));
+  SyncCursorToFrame();
+  AfterWrite();
+}
+
+void TextScreen::WriteNumber(std::int64_t value) { WriteText(files::NumberForm(value)); }
 
 void TextScreen::WriteAt(int row, int column, std::string_view text) {
   MoveCursor(row, column);
@@ -312,7 +317,7 @@ std::string TextScreen::PollKey() {
 // Extended keys are ignored. The cursor shows where the next character goes
 // while the line is typed, whatever the caller left; afterwards it is shown
 // or hidden as before.
-std::string TextScreen::ReadLineEchoed() {
+std::string TextScreen::ReadLineEchoed(std::size_t maxLength) {
   struct EchoPosition {
     int row;
     int column;
@@ -351,7 +356,7 @@ std::string TextScreen::ReadLineEchoed() {
       PutGlyph(' ');
       row_ = row;
       column_ = at.column;
-    } else if (key.code != 0 && text.size() < kMaxLineInput) {
+    } else if (key.code != 0 && text.size() < maxLength) {
       if (column_ > kScreenColumns) {
         column_ = 1;
         AdvanceRow();
@@ -365,9 +370,9 @@ std::string TextScreen::ReadLineEchoed() {
   return text;
 }
 
-std::string TextScreen::InputLine(std::string_view prompt, bool stayOnLine) {
+std::string TextScreen::InputLine(std::string_view prompt, bool stayOnLine, std::size_t maxLength) {
   WriteText(prompt);
-  std::string text = ReadLineEchoed();
+  std::string text = ReadLineEchoed(maxLength);
   if (!stayOnLine) LineEnd();
   SyncCursorToFrame();
   ThrowIfEscapeHeld();

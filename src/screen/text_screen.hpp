@@ -13,6 +13,7 @@
 // InputField) completes — the read ends with the next key (or Enter) and its
 // result is never acted on.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct EscapeToMainMenu {};
 
 class TextScreen {
  public:
+  static constexpr std::size_t kMaxLineInput = 255;
+
   explicit TextScreen(platform::Terminal& terminal);
 
   // --- colours, cursor, viewport -------------------------------------------
@@ -53,7 +56,11 @@ class TextScreen {
   // --- writing ---------------------------------------------------------------
   void WriteText(std::string_view text);
   void WriteLine(std::string_view text = {});
-  void WriteNumber(std::int32_t value);
+  // Every byte as its glyph, one cell each: codes that are controls for
+  // WriteText (tab, line feed, form feed, ...) show their pictures here. For
+  // the bytes of a file.
+  void WriteGlyphs(std::string_view text);
+  void WriteNumber(std::int64_t value);
   // MoveCursor(row, column) and WriteText(text): the positioned write most
   // screens are made of.
   void WriteAt(int row, int column, std::string_view text);
@@ -68,7 +75,8 @@ class TextScreen {
   std::uint8_t ReadOneKey();
   // "" when no key waits, one character, or 0 and the scan code.
   std::string PollKey();
-  std::string InputLine(std::string_view prompt, bool stayOnLine);
+  // At most `maxLength` characters are taken (255 unless a caller has less room).
+  std::string InputLine(std::string_view prompt, bool stayOnLine, std::size_t maxLength = kMaxLineInput);
   std::string InputField(std::string_view prompt, bool questionMark, bool stayOnLine);
 
   // --- sound and time ----------------------------------------------------------
@@ -127,7 +135,7 @@ class TextScreen {
 
   platform::Key NextKey();  // blocking; an Esc is remembered, not returned
   void ThrowIfEscapeHeld();
-  std::string ReadLineEchoed();
+  std::string ReadLineEchoed(std::size_t maxLength = kMaxLineInput);
 
   platform::Terminal& terminal_;
   platform::Frame frame_;

@@ -24,6 +24,8 @@ TEST(NumberForms, TextAndNumberForm) {
       {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
       // The wide counters kept for big files.
       {std::int64_t{3} << 31, " 6442450944"},
+      {4'000'000'000LL, " 4000000000"},
+      {std::numeric_limits<std::int64_t>::max(), " 9223372036854775807"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
   for (const auto& c : cases) {

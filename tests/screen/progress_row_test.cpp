@@ -37,7 +37,7 @@ TEST_F(ProgressRowTest, InPlaceMatchesAFullRewrite) {
   ScriptedTerminal otherTerminal;
   TextScreen reference(otherTerminal);
   ProgressRow progress(screen, 5, 60, "Line #", " <");
-  const auto check = [&](std::int32_t number) {
+  const auto check = [&](std::int64_t number) {
     progress.Show(number);
     reference.MoveCursor(5, 60, false);
     reference.WriteText("Line #" + files::NumberForm(number) + " <");
@@ -54,6 +54,8 @@ TEST_F(ProgressRowTest, InPlaceMatchesAFullRewrite) {
   check(8);  // so does another write on the row
   check(9);
   for (std::int32_t n = 9999; n <= 10001; ++n) check(n);  // the text moves at the carry
+  // Past the 32-bit range: the count of a file of more than 2^31 returns.
+  for (std::int64_t n = 2'147'483'646; n <= 2'147'483'650; ++n) check(n);
 }
 
 }  // namespace

@@ -242,6 +242,24 @@ TEST_F(TextScreenTest, InputLineTakesAtMost255Characters) {
   EXPECT_EQ(screen.InputLine("", false), std::string(255, 'k'));
 }
 
+TEST_F(TextScreenTest, InputLineStopsTakingCharactersAtAShorterLimit) {
+  terminal.Type("abcdef\bXY\r");
+  screen.MoveCursor(2, 1);
+  EXPECT_EQ(screen.InputLine("", false, 4), "abcX");
+  EXPECT_EQ(Row(screen, 2), "abcX");
+}
+
+TEST_F(TextScreenTest, GlyphsShowEveryCodeInItsCell) {
+  screen.MoveCursor(3, 75);
+  screen.WriteGlyphs(std::string("\t\r\n\f\a\x1f\0a", 8));
+  // The cells hold the codes themselves (the terminal shows their pictures).
+  EXPECT_EQ(screen.RowText(3).substr(74), "\t\r\n\f\a\x1f");
+  EXPECT_EQ(screen.RowText(4).substr(0, 2), std::string("\0a", 2));  // past column 80 like any glyph
+  EXPECT_EQ(screen.CursorRow(), 4);
+  EXPECT_EQ(screen.CursorColumn(), 3);
+  EXPECT_EQ(terminal.beeps(), 0);
+}
+
 TEST_F(TextScreenTest, InputFieldTakesOneField) {
   struct Case {
     const char* typed;

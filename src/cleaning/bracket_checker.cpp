@@ -1,0 +1,238 @@
+// The bracket checker's reading of a file; its screens are in
+// bracket_checker_dialogue.cpp.
+
+#include "cleaning/bracket_checker.hpp"
+
+#include "cleaning/block_marks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace lineforge::cleaning {
+
+namespace {
+
+// The open brackets, innermost last. A file may open brackets without end,
+// so each takes two bits: its number among the (at most four) opening marks.
+class OpenBrackets {
+ public:
+  explicit OpenBrackets(const UserMarks& marks) {
+    for (const unsigned char mark : {'(', '[', '{'}) Add(mark);
+    if (marks.inUse) Add(marks.opening);
+  }
+
+  bool Empty() const { return size_ == 0; }
+  std::int64_t Size() const { return size_; }
+  // The bracket last opened; none (0) when the stack is empty: like the
+  // blank at its bottom, that never matches a bracket.
+  unsigned char Top() const { return size_ == 0 ? 0 : marks_[At(size_ - 1)]; }
+
+  void Push(unsigned char mark) {
+    const std::size_t word = static_cast<std::size_t>(size_ / kPerWord);
+    if (word == words_.size()) words_.push_back(0);
+    const auto shift = static_cast<unsigned>(size_ % kPerWord) * 2;
+    words_[word] = (words_[word] & ~(std::uint64_t{3} << shift)) | std::uint64_t{numbers_[mark]} << shift;
+    ++size_;
+  }
+  void Pop() { --size_; }
+
+  // The last (innermost) `count` open brackets, outermost first.
+  std::string Last(std::size_t count) const {
+    std::string marks;
+    const std::int64_t from = size_ > static_cast<std::int64_t>(count) ? size_ - static_cast<std::int64_t>(count) : 0;
+    for (std::int64_t i = from; i < size_; ++i) marks.push_back(static_cast<char>(marks_[At(i)]));
+    return marks;
+  }
+
+ private:
+  static constexpr std::int64_t kPerWord = 32;
+
+  void Add(unsigned char mark) {
+    for (std::size_t i = 0; i < markCount_; ++i) {
+      if (marks_[i] == mark) return;
+    }
+    numbers_[mark] = static_cast<std::uint8_t>(markCount_);
+    marks_[markCount_++] = mark;
+  }
+  std::size_t At(std::int64_t i) const {
+    return static_cast<std::size_t>(words_[static_cast<std::size_t>(i / kPerWord)] >> (static_cast<unsigned>(i % kPerWord) * 2) & 3);
+  }
+
+  std::array<unsigned char, 4> marks_{};
+  std::size_t markCount_ = 0;
+  std::array<std::uint8_t, 256> numbers_{};
+  std::vector<std::uint64_t> words_;
+  std::int64_t size_ = 0;
+};
+
+// The last kShownBrackets of a list of brackets, in a ring.
+class LastBrackets {
+ public:
+  void Add(unsigned char mark) {
+    ring_[static_cast<std::size_t>(count_ % static_cast<std::int64_t>(kShownBrackets))] = static_cast<char>(mark);
+    ++count_;
+  }
+  BracketList List() const {
+    BracketList list{count_, {}};
+    const std::int64_t shown = std::min<std::int64_t>(count_, kShownBrackets);
+    for (std::int64_t i = count_ - shown; i < count_; ++i) {
+      list.last.push_back(ring_[static_cast<std::size_t>(i % static_cast<std::int64_t>(kShownBrackets))]);
+    }
+    return list;
+  }
+
+ private:
+  std::array<char, kShownBrackets> ring_{};
+  std::int64_t count_ = 0;
+};
+
+constexpr unsigned char OpeningOf(unsigned char closing) {
+  return closing == ')' ? '(' : closing == ']' ? '[' : '{';
+}
+
+// The rules for one bracket after another, line by line. Reading the file a
+// second time with a depth to watch, it notes the last bracket opened at
+// that depth: at the end, that is the innermost one still open.
+class Checker {
+ public:
+  Checker(const UserMarks& marks, std::int64_t watchedDepth = -1)
+      : marks_(marks), open_(marks), watchedDepth_(watchedDepth) {
+    std::array<bool, 256> marked{};
+    for (const unsigned char c : {'(', ')', '[', ']', '{', '}'}) marked[c] = true;
+    if (marks.inUse) marked[marks.opening] = marked[marks.closing] = true;
+    brackets_ = ByteSet(marked);
+  }
+
+  // False at the first wrong bracket, which `check` then describes.
+  bool Line(files::SlackText text, BracketCheck& check) {
+    static_assert(files::kSlack >= kFindSlack);
+    ++line_;
+    const std::string_view line = text;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    for (std::size_t at = FindInSet(brackets_, bytes, 0, line.size()); at < line.size();
+         at = FindInSet(brackets_, bytes, at + 1, line.size())) {
+      if (!Handle(bytes[at], line, at)) {
+        check.outcome = BracketCheck::Outcome::kWrong;
+        Describe(line, at, check);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Finish(BracketCheck& check) const {
+    check.accepted = accepted_.List();
+    if (check.outcome == BracketCheck::Outcome::kAllRight && !open_.Empty()) {
+      check.outcome = BracketCheck::Outcome::kStillOpen;
+      check.open = {open_.Size(), open_.Last(kShownBrackets)};
+    }
+  }
+
+  const BracketCheck& Watched() const { return watched_; }
+
+ private:
+  bool Handle(unsigned char g, std::string_view line, std::size_t at) {
+    switch (g) {
+      case ')':
+      case ']':
+      case '}':
+        if (open_.Top() != OpeningOf(g)) return false;
+        open_.Pop();
+        accepted_.Add(g);
+        break;
+      case '(':
+      case '[':
+      case '{':
+        Open(g, line, at);
+        accepted_.Add(g);
+        break;
+      default:
+        break;
+    }
+    if (!marks_.inUse) return true;
+    if (marks_.opening == marks_.closing) {
+      if (g != marks_.opening) return true;
+      if (open_.Top() == g) {
+        open_.Pop();
+      } else {
+        Open(g, line, at);
+      }
+      accepted_.Add(g);
+    } else if (g == marks_.opening) {
+      Open(g, line, at);
+      accepted_.Add(g);
+    } else if (g == marks_.closing) {
+      if (open_.Top() != marks_.opening) return false;
+      open_.Pop();
+      accepted_.Add(g);
+    }
+    return true;
+  }
+
+  void Open(unsigned char g, std::string_view line, std::size_t at) {
+    open_.Push(g);
+    if (open_.Size() == watchedDepth_) Describe(line, at, watched_);
+  }
+
+  void Describe(std::string_view line, std::size_t at, BracketCheck& check) const {
+    check.line = line_;
+    check.position = static_cast<std::int64_t>(at) + 1;
+    check.lineLength = static_cast<std::int64_t>(line.size());
+    check.lineStart = std::string(line.substr(0, kShownLine));
+    check.lineEnd = std::string(line.substr(line.size() > kShownLine ? line.size() - kShownLine : 0));
+  }
+
+  const UserMarks& marks_;
+  OpenBrackets open_;
+  LastBrackets accepted_;
+  ByteSet brackets_;  // and the user's marks
+  std::int64_t line_ = 0;
+  std::int64_t watchedDepth_;
+  BracketCheck watched_;
+};
+
+}  // namespace
+
+BracketCheck CheckBrackets(files::TextReader& text, const UserMarks& marks, const files::LineProgress& progress) {
+  BracketCheck check;
+  Checker checker(marks);
+  std::int64_t lines = 0;
+  while (!text.AtEnd()) {
+    const files::SlackText line = text.ReadLineView();
+    ++lines;
+    if (progress) progress(lines);
+    if (!checker.Line(line, check)) break;
+  }
+  checker.Finish(check);
+  return check;
+}
+
+void LocateInnermostOpen(files::TextReader& again, const UserMarks& marks, BracketCheck& check) {
+  Checker checker(marks, check.open.count);
+  BracketCheck ignored;
+  while (!again.AtEnd()) checker.Line(again.ReadLineView(), ignored);
+  const BracketCheck& watched = checker.Watched();
+  check.line = watched.line;
+  check.position = watched.position;
+  check.lineLength = watched.lineLength;
+  check.lineStart = watched.lineStart;
+  check.lineEnd = watched.lineEnd;
+}
+
+BracketCheck CheckBracketsOfFile(std::string_view dosName, const UserMarks& marks, const files::LineProgress& progress) {
+  BracketCheck check;
+  {
+    files::TextReader text(dosName);
+    check = CheckBrackets(text, marks, progress);
+    text.Close();
+  }
+  if (check.outcome == BracketCheck::Outcome::kStillOpen) {
+    files::TextReader again(dosName);
+    LocateInnermostOpen(again, marks, check);
+    again.Close();
+  }
+  return check;
+}
+
+}  // namespace lineforge::cleaning

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "cleaning/bracket_checker.hpp"
+#include "cleaning/character_limiter.hpp"
+#include "cleaning/equal_length_replacer.hpp"
+#include "cleaning/readable_text.hpp"
 #include "cleaning/text_manipulations.hpp"
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
@@ -29,14 +33,13 @@ using screen::TextScreen;
 // ---- The modules of keys 5 to 8 ------------------------------------------------
 //
 // Each is started after the option screen; when it returns, the text
-// manipulations return too. An empty entry is a module not built yet: its
-// key returns at once.
+// manipulations return too.
 using CharacterModule = void (*)(menus::Session&);
 constexpr std::array<CharacterModule, 4> kCharacterModules = {
-    nullptr,  // 5: ConsecutiveCharacterLimiter
-    nullptr,  // 6: BracketChecker
-    nullptr,  // 7: ReadableTextExtractor
-    nullptr,  // 8: EqualLengthReplacer
+    ConsecutiveCharacterLimiter,  // 5
+    BracketChecker,               // 6
+    ReadableTextExtractor,        // 7
+    EqualLengthReplacer,          // 8
 };
 
 // ---- The menu ------------------------------------------------------------------
@@ -287,8 +290,7 @@ void TextManipulations(menus::Session& session) {
     if (key == '9') return;
     DrawOptionScreen(session, key);
     if (key >= '5') {
-      const CharacterModule module = kCharacterModules[static_cast<std::size_t>(key - '5')];
-      if (module != nullptr) module(session);
+      kCharacterModules[static_cast<std::size_t>(key - '5')](session);
       return;
     }
     if (RunMode(session, key - '0') == Outcome::kDone) return;

@@ -66,22 +66,31 @@ TEST_F(TextManipulationsTest, NineGoesBack) {
   EXPECT_EQ(terminal.beeps(), 0);
 }
 
-// Keys 5 to 8 show their title and start their module; one not built yet
-// returns at once, and the menu with it.
+// Keys 5 to 8 show their title, then start their module, which is waiting
+// for its first answer when the keys run out.
 TEST_F(TextManipulationsTest, TheFourModulesOfKeysFiveToEight) {
-  const std::vector<std::pair<char, std::pair<int, std::string>>> titles = {
-      {'5', {30, "   LIMIT number of CONSECUTIVE CHARACTERS"}},
-      {'6', {45, "CHECK SEQUENCE of BRACKETS"}},
-      {'7', {35, "SHOW REDADABLE ASCII CHARACTERS ONLY"}},
-      {'8', {51, "PATCH-IT !"}},
+  struct Case {
+    char key;
+    int column;
+    std::string title;
+    std::string moduleText;  // on the module's first screen
   };
-  for (const auto& [key, title] : titles) {
-    terminal.Type(std::string(1, key));
-    Run();
-    EXPECT_TRUE(terminal.ScriptEmpty());
-    EXPECT_EQ(Text(6, 12, 11), std::string("Module ") + key + " : ") << key;
-    EXPECT_EQ(Text(6, title.first, static_cast<int>(title.second.size())), title.second) << key;
-    EXPECT_EQ(ColoursOf(6, title.first + 3), (Colours{14, 0})) << key;
+  const std::vector<Case> cases = {
+      {'5', 30, "   LIMIT number of CONSECUTIVE CHARACTERS", "Modul removes certain number of any character"},
+      {'6', 45, "CHECK SEQUENCE of BRACKETS", "for missing matching brackets"},
+      {'7', 35, "SHOW REDADABLE ASCII CHARACTERS ONLY", "will ELIMINATE all CODE SIGNS except CHARACTERS"},
+      {'8', 51, "PATCH-IT !", "can be REPLACED with an EQUALLY LONG different CHARACTER STRING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("key ") + c.key);
+    terminal.Type(std::string(1, c.key));
+    EXPECT_TRUE(RunUntilScriptEnds([&] { Run(); }));
+    EXPECT_TRUE(Shows(c.moduleText));
+    if (c.key != '6') {  // the bracket checker clears the screen for its own
+      EXPECT_EQ(Text(6, 12, 11), std::string("Module ") + c.key + " : ");
+      EXPECT_EQ(Text(6, c.column, static_cast<int>(c.title.size())), c.title);
+      EXPECT_EQ(ColoursOf(6, c.column + 3), (Colours{14, 0}));
+    }
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include "cleaning/bracket_checker.hpp"
 
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -101,17 +101,17 @@ class Checker {
     std::array<bool, 256> marked{};
     for (const unsigned char c : {'(', ')', '[', ']', '{', '}'}) marked[c] = true;
     if (marks.inUse) marked[marks.opening] = marked[marks.closing] = true;
-    brackets_ = ByteSet(marked);
+    brackets_ = scan::ByteSet(marked);
   }
 
   // False at the first wrong bracket, which `check` then describes.
   bool Line(files::SlackText text, BracketCheck& check) {
-    static_assert(files::kSlack >= kFindSlack);
+    static_assert(files::kSlack >= scan::kFindSlack);
     ++line_;
     const std::string_view line = text;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    for (std::size_t at = FindInSet(brackets_, bytes, 0, line.size()); at < line.size();
-         at = FindInSet(brackets_, bytes, at + 1, line.size())) {
+    for (std::size_t at = scan::FindInSet(brackets_, bytes, 0, line.size()); at < line.size();
+         at = scan::FindInSet(brackets_, bytes, at + 1, line.size())) {
       if (!Handle(bytes[at], line, at)) {
         check.outcome = BracketCheck::Outcome::kWrong;
         Describe(line, at, check);
@@ -186,7 +186,7 @@ class Checker {
   const UserMarks& marks_;
   OpenBrackets open_;
   LastBrackets accepted_;
-  ByteSet brackets_;  // and the user's marks
+  scan::ByteSet brackets_;  // and the user's marks
   std::int64_t line_ = 0;
   std::int64_t watchedDepth_;
   BracketCheck watched_;

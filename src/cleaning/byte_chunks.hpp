@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 #include "files/byte_files.hpp"
 #include "files/line_loop.hpp"
 #include "platform/scan/scan.hpp"
@@ -23,7 +23,7 @@ namespace lineforge::cleaning {
 template <typename Handle>
 void ForEachChunk(files::ByteReader& original, std::size_t chunkSize, Handle&& handle) {
   chunkSize = chunkSize == 0 ? 1 : chunkSize;
-  const std::unique_ptr<unsigned char[]> chunk(new unsigned char[chunkSize + kMarkBlock]());
+  const std::unique_ptr<unsigned char[]> chunk(new unsigned char[chunkSize + scan::kMarkBlock]());
   for (;;) {
     const std::size_t got = original.Read(reinterpret_cast<char*>(chunk.get()), chunkSize);
     if (got == 0) return;
@@ -40,7 +40,7 @@ inline std::size_t CountCode(const unsigned char* bytes, std::size_t size, std::
 // to chunk.
 class ChunkMasks {
  public:
-  explicit ChunkMasks(std::size_t chunkSize) : words_(MarkWords(chunkSize == 0 ? 1 : chunkSize) + 1) {}
+  explicit ChunkMasks(std::size_t chunkSize) : words_(scan::MarkWords(chunkSize == 0 ? 1 : chunkSize) + 1) {}
   std::uint64_t* data() { return words_.data(); }
   std::uint64_t operator[](std::size_t word) const { return words_[word]; }
 
@@ -58,7 +58,7 @@ class GatheredOutput {
   GatheredOutput(files::ByteWriter& copy, std::size_t chunkSize)
       : copy_(copy),
         capacity_(2 * std::max(chunkSize, files::kDefaultBufferSize) + kRoomForPieces),
-        buffer_(new unsigned char[capacity_ + kSpanSlack]) {}
+        buffer_(new unsigned char[capacity_ + scan::kSpanSlack]) {}
   GatheredOutput(const GatheredOutput&) = delete;
   GatheredOutput& operator=(const GatheredOutput&) = delete;
 

@@ -21,8 +21,8 @@ constexpr unsigned char kEndSign = 26;
 constexpr unsigned char kBlank = ' ';
 constexpr std::string_view kLineEnd = "\r\n";
 
-const ByteSet& EndSigns() {
-  static const ByteSet set = ByteSet::Where([](std::uint8_t c) { return c == kEndSign; });
+const scan::ByteSet& EndSigns() {
+  static const scan::ByteSet set = scan::ByteSet::Where([](std::uint8_t c) { return c == kEndSign; });
   return set;
 }
 
@@ -36,16 +36,16 @@ class RunLimiter {
 
   // One chunk; gives the returns in it.
   std::size_t Take(const unsigned char* bytes, std::size_t size) {
-    MarkRepeats(bytes, size, previous_, repeats_.data());
+    scan::MarkRepeats(bytes, size, previous_, repeats_.data());
     const std::uint64_t* events = repeats_.data();
     if (options_.endOfFileToLineEnd) {
-      MarkSet(EndSigns(), 0xFF, bytes, size, ends_.data());
-      for (std::size_t word = 0; word < MarkWords(size); ++word) events_.data()[word] = repeats_[word] | ends_[word];
+      scan::MarkSet(EndSigns(), 0xFF, bytes, size, ends_.data());
+      for (std::size_t word = 0; word < scan::MarkWords(size); ++word) events_.data()[word] = repeats_[word] | ends_[word];
       events = events_.data();
     }
     std::size_t at = 0;
     while (at < size) {
-      const std::size_t next = NextMarked(events, at, size);
+      const std::size_t next = scan::NextMarked(events, at, size);
       if (next > at) {
         // Each of these starts a run of its own and stays.
         copy_.Write(std::string_view(reinterpret_cast<const char*>(bytes + at), next - at));
@@ -53,8 +53,8 @@ class RunLimiter {
         run_ = 1;
       }
       if (next == size) break;
-      if ((repeats_[next / kMarkBlock] >> (next % kMarkBlock) & 1) != 0) {
-        const std::size_t end = NextUnmarked(repeats_.data(), next, size);
+      if ((repeats_[next / scan::kMarkBlock] >> (next % scan::kMarkBlock) & 1) != 0) {
+        const std::size_t end = scan::NextUnmarked(repeats_.data(), next, size);
         Repeated(bytes + next, end - next);
         at = end;
       } else {

@@ -31,14 +31,14 @@ class StringPatcher {
 
   void Take(unsigned char* bytes, std::size_t size) {
     chunk_ = bytes;
-    MarkSet(NonCandidates(), 0xFF, bytes, size, others_.data());
+    scan::MarkSet(NonCandidates(), 0xFF, bytes, size, others_.data());
     // Every byte that is no candidate ends the run before it, after the
     // line number it may raise.
     std::size_t from = 0;  // the first candidate not yet taken
-    const std::size_t words = MarkWords(size);
+    const std::size_t words = scan::MarkWords(size);
     for (std::size_t word = 0; word < words; ++word) {
       for (std::uint64_t marks = others_[word]; marks != 0; marks &= marks - 1) {
-        const std::size_t other = word * kMarkBlock + static_cast<std::size_t>(std::countr_zero(marks));
+        const std::size_t other = word * scan::kMarkBlock + static_cast<std::size_t>(std::countr_zero(marks));
         if (run_ == 0 && other - from < kPartLength) {
           // The common cases: no run, or a whole run of one part in this chunk.
           if (bytes[other] == kReturn) CountLine();
@@ -76,8 +76,8 @@ class StringPatcher {
     if (progress_) progress_(line_);
   }
 
-  static const ByteSet& NonCandidates() {
-    static const ByteSet set = ByteSet::Where([](std::uint8_t c) { return c < 32 || c > 122; });
+  static const scan::ByteSet& NonCandidates() {
+    static const scan::ByteSet set = scan::ByteSet::Where([](std::uint8_t c) { return c < 32 || c > 122; });
     return set;
   }
 

@@ -42,13 +42,13 @@ class CodeEliminator {
         textMarks_(chunkSize) {
     for (int c = 0; c < 256; ++c) kinds_[static_cast<std::size_t>(c)] = KindOf(c);
     const auto of = [&](Kind kind) {
-      return ByteSet::Where([&](std::uint8_t c) { return kinds_[c] == kind; });
+      return scan::ByteSet::Where([&](std::uint8_t c) { return kinds_[c] == kind; });
     };
     removed_ = of(Kind::kRemoved);
-    events_ = ByteSet::Where([&](std::uint8_t c) { return kinds_[c] == Kind::kExpanded || kinds_[c] == Kind::kCounted; });
-    tabsToBlank_ = ByteSet::Where([&](std::uint8_t c) { return c == kTab && kinds_[c] == Kind::kReplaced; });
-    othersReplaced_ = ByteSet::Where([&](std::uint8_t c) { return IsOtherControl(c) && kinds_[c] == Kind::kReplaced; });
-    text_ = ByteSet::Where([](std::uint8_t c) { return c >= 32; });
+    events_ = scan::ByteSet::Where([&](std::uint8_t c) { return kinds_[c] == Kind::kExpanded || kinds_[c] == Kind::kCounted; });
+    tabsToBlank_ = scan::ByteSet::Where([&](std::uint8_t c) { return c == kTab && kinds_[c] == Kind::kReplaced; });
+    othersReplaced_ = scan::ByteSet::Where([&](std::uint8_t c) { return IsOtherControl(c) && kinds_[c] == Kind::kReplaced; });
+    text_ = scan::ByteSet::Where([](std::uint8_t c) { return c >= 32; });
     tabText_.assign(static_cast<std::size_t>(std::max<int>(options.blanksPerTab, 0)), ' ');
   }
 
@@ -58,25 +58,25 @@ class CodeEliminator {
       for (std::size_t i = 0; i < size; ++i) bytes[i] &= 0x7F;
     }
     const std::size_t returns = CountCode(bytes, size, kReturn);
-    MarkSet(removed_, 0xFF, bytes, size, removedMarks_.data());
+    scan::MarkSet(removed_, 0xFF, bytes, size, removedMarks_.data());
     const bool anyEvents = !events_.Empty();
-    if (anyEvents) MarkSet(events_, 0xFF, bytes, size, eventMarks_.data());
-    if (options_.reducePairs) MarkSet(text_, 0xFF, bytes, size, textMarks_.data());
+    if (anyEvents) scan::MarkSet(events_, 0xFF, bytes, size, eventMarks_.data());
+    if (options_.reducePairs) scan::MarkSet(text_, 0xFF, bytes, size, textMarks_.data());
     // The replacements last: the marks are those of the bytes as read. A
     // tab's blank is no other control, so the second never sees the first's.
-    if (!tabsToBlank_.Empty()) ReplaceSet(tabsToBlank_, bytes, size, ' ');
-    if (!othersReplaced_.Empty()) ReplaceSet(othersReplaced_, bytes, size, static_cast<unsigned char>(options_.replacementCode));
+    if (!tabsToBlank_.Empty()) scan::ReplaceSet(tabsToBlank_, bytes, size, ' ');
+    if (!othersReplaced_.Empty()) scan::ReplaceSet(othersReplaced_, bytes, size, static_cast<unsigned char>(options_.replacementCode));
 
     countedFrom_ = 0;
     std::size_t at = 0;
     while (at < size) {
-      const std::size_t event = anyEvents ? NextMarked(eventMarks_.data(), at, size) : size;
-      out_.Wrote(CompactBytes(bytes, at, event, removedMarks_.data(), out_.Room(event - at)));
+      const std::size_t event = anyEvents ? scan::NextMarked(eventMarks_.data(), at, size) : size;
+      out_.Wrote(scan::CompactBytes(bytes, at, event, removedMarks_.data(), out_.Room(event - at)));
       if (event == size) break;
       Event(bytes[event], event);
       at = event + 1;
     }
-    if (options_.reducePairs) sawText_ = sawText_ || NextMarked(textMarks_.data(), countedFrom_, size) < size;
+    if (options_.reducePairs) sawText_ = sawText_ || scan::NextMarked(textMarks_.data(), countedFrom_, size) < size;
     return returns;
   }
 
@@ -117,7 +117,7 @@ class CodeEliminator {
       return;
     }
     // Every byte of 32 or more since the last one of the run starts the counts again.
-    if (sawText_ || NextMarked(textMarks_.data(), countedFrom_, at) < at) {
+    if (sawText_ || scan::NextMarked(textMarks_.data(), countedFrom_, at) < at) {
       returns_ = 0;
       lineFeeds_ = 0;
     }
@@ -141,11 +141,11 @@ class CodeEliminator {
   const PrinterCodeOptions& options_;
   GatheredOutput out_;
   std::array<Kind, 256> kinds_{};
-  ByteSet removed_;
-  ByteSet events_;
-  ByteSet tabsToBlank_;
-  ByteSet othersReplaced_;
-  ByteSet text_;
+  scan::ByteSet removed_;
+  scan::ByteSet events_;
+  scan::ByteSet tabsToBlank_;
+  scan::ByteSet othersReplaced_;
+  scan::ByteSet text_;
   std::string tabText_;
   ChunkMasks removedMarks_;
   ChunkMasks eventMarks_;

@@ -51,8 +51,8 @@ class WordCopier {
         wordMarks_(chunkSize),
         blankMarks_(chunkSize) {
     for (int c = 0; c < 256; ++c) isWord_[static_cast<std::size_t>(c)] = IsWordCharacter(c, options);
-    words_ = ByteSet(isWord_);
-    blanks_ = ByteSet::Where([](std::uint8_t c) { return c == kBlank; });
+    words_ = scan::ByteSet(isWord_);
+    blanks_ = scan::ByteSet::Where([](std::uint8_t c) { return c == kBlank; });
   }
 
   // One chunk, its high bits cleared in place where asked. Gives the
@@ -142,21 +142,21 @@ class WordCopier {
   void TakeByMarks(const unsigned char* bytes, std::size_t size) {
     const std::uint64_t* words = wordMarks_.data();
     const std::uint64_t* blanks = blankMarks_.data();
-    MarkSet(words_, 0xFF, bytes, size, wordMarks_.data());
+    scan::MarkSet(words_, 0xFF, bytes, size, wordMarks_.data());
     const bool countBlanks = !options_.oneBlankBetweenWords;
-    if (countBlanks) MarkSet(blanks_, 0xFF, bytes, size, blankMarks_.data());
+    if (countBlanks) scan::MarkSet(blanks_, 0xFF, bytes, size, blankMarks_.data());
     // The blanks before `at` back to the last word character, which is
     // before this chunk when there is none in it.
     const auto separatorBefore = [&](std::size_t at) -> std::int64_t {
       if (!countBlanks) return 0;
-      const std::size_t last = PreviousMarked(words, at);
-      if (last == kNoPosition) return separatorBlanks_ + static_cast<std::int64_t>(CountMarked(blanks, 0, at));
-      return static_cast<std::int64_t>(CountMarked(blanks, last + 1, at));
+      const std::size_t last = scan::PreviousMarked(words, at);
+      if (last == scan::kNoPosition) return separatorBlanks_ + static_cast<std::int64_t>(scan::CountMarked(blanks, 0, at));
+      return static_cast<std::int64_t>(scan::CountMarked(blanks, last + 1, at));
     };
 
     std::size_t at = 0;
     if (wordLength_ > 0) {  // the word the last chunk ended in
-      const std::size_t end = NextUnmarked(words, 0, size);
+      const std::size_t end = scan::NextUnmarked(words, 0, size);
       AddToWord(View(bytes, end));
       if (end == size) return;
       EndWord();
@@ -166,7 +166,7 @@ class WordCopier {
     for (;;) {
       const std::size_t start = NextLongWord(words, at, size);
       if (start == size) break;
-      const std::size_t end = NextUnmarked(words, start, size);
+      const std::size_t end = scan::NextUnmarked(words, start, size);
       WriteSeparator(separatorBefore(start));
       out_.Append(View(bytes + start, end - start));
       if (end == size) {  // it may go on in the next chunk
@@ -176,10 +176,10 @@ class WordCopier {
       }
       at = end;
     }
-    if (size > 0 && (words[(size - 1) / kMarkBlock] >> ((size - 1) % kMarkBlock) & 1) != 0) {
+    if (size > 0 && (words[(size - 1) / scan::kMarkBlock] >> ((size - 1) % scan::kMarkBlock) & 1) != 0) {
       // A word too short so far, at the end: kept for the next chunk.
-      const std::size_t before = PreviousUnmarked(words, size);
-      const std::size_t start = before == kNoPosition ? 0 : before + 1;
+      const std::size_t before = scan::PreviousUnmarked(words, size);
+      const std::size_t start = before == scan::kNoPosition ? 0 : before + 1;
       separatorBlanks_ = separatorBefore(start);
       wordLength_ = static_cast<std::int64_t>(size - start);
       kept_.assign(View(bytes + start, size - start));
@@ -191,18 +191,18 @@ class WordCopier {
   // The first word of at least the minimum length (within the chunk) that
   // starts at or after `from`.
   std::size_t NextLongWord(const std::uint64_t* words, std::size_t from, std::size_t size) const {
-    const std::size_t count = MarkWords(size);
-    for (std::size_t k = from / kMarkBlock; k < count; ++k) {
+    const std::size_t count = scan::MarkWords(size);
+    for (std::size_t k = from / scan::kMarkBlock; k < count; ++k) {
       const std::uint64_t here = words[k];
       const std::uint64_t next = k + 1 < count ? words[k + 1] : 0;
       // Positions followed by minimum_ - 1 more word characters...
       std::uint64_t long_ = here;
-      for (int j = 1; j < minimum_; ++j) long_ &= (here >> j) | (next << (kMarkBlock - static_cast<std::size_t>(j)));
+      for (int j = 1; j < minimum_; ++j) long_ &= (here >> j) | (next << (scan::kMarkBlock - static_cast<std::size_t>(j)));
       // ...that start a word.
-      const std::uint64_t before = k > 0 ? words[k - 1] >> (kMarkBlock - 1) : 0;
+      const std::uint64_t before = k > 0 ? words[k - 1] >> (scan::kMarkBlock - 1) : 0;
       std::uint64_t starts = long_ & ~((here << 1) | before);
-      if (k == from / kMarkBlock) starts &= ~std::uint64_t{0} << (from % kMarkBlock);
-      if (starts != 0) return std::min(size, k * kMarkBlock + static_cast<std::size_t>(std::countr_zero(starts)));
+      if (k == from / scan::kMarkBlock) starts &= ~std::uint64_t{0} << (from % scan::kMarkBlock);
+      if (starts != 0) return std::min(size, k * scan::kMarkBlock + static_cast<std::size_t>(std::countr_zero(starts)));
     }
     return size;
   }
@@ -211,8 +211,8 @@ class WordCopier {
   const int minimum_;
   GatheredOutput out_;
   std::array<bool, 256> isWord_{};
-  ByteSet words_;
-  ByteSet blanks_;
+  scan::ByteSet words_;
+  scan::ByteSet blanks_;
   ChunkMasks wordMarks_;
   ChunkMasks blankMarks_;
   std::int64_t wordLength_ = 0;      // characters of the current word

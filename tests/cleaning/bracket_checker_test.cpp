@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 #include "files/text.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
@@ -70,22 +70,18 @@ TEST(CheckBrackets, NestingWhereverTheBuffersEnd) {
       {"code 26 ends the file", "(\x1A)", kNoMarks, Outcome::kStillOpen, 1, 1, "(", "("},
       {"an error ends the reading", "(]\r\n)))", kNoMarks, Outcome::kWrong, 1, 2, "(", ""},
   };
-  for (const BlockMarkers* markers : AvailableMarkers()) {
-    SCOPED_TRACE(markers->name);
-    const UseMarkers use(*markers);
-    testing::ForEachCoreRun([&](std::size_t bufferSize) {
-      testing::TempDir dir;
-      for (const Case& c : cases) {
-        const BracketCheck check = Checked(dir, c.text, c.marks, bufferSize);
-        EXPECT_EQ(check.outcome, c.outcome) << c.what;
-        EXPECT_EQ(check.accepted.last, c.accepted) << c.what;
-        EXPECT_EQ(check.open.last, c.open) << c.what;
-        if (c.outcome == Outcome::kAllRight) continue;
-        EXPECT_EQ(check.line, c.line) << c.what;
-        EXPECT_EQ(check.position, c.position) << c.what;
-      }
-    });
-  }
+  testing::ForEachCoreRun([&](std::size_t bufferSize) {
+    testing::TempDir dir;
+    for (const Case& c : cases) {
+      const BracketCheck check = Checked(dir, c.text, c.marks, bufferSize);
+      EXPECT_EQ(check.outcome, c.outcome) << c.what;
+      EXPECT_EQ(check.accepted.last, c.accepted) << c.what;
+      EXPECT_EQ(check.open.last, c.open) << c.what;
+      if (c.outcome == Outcome::kAllRight) continue;
+      EXPECT_EQ(check.line, c.line) << c.what;
+      EXPECT_EQ(check.position, c.position) << c.what;
+    }
+  });
 }
 
 TEST(CheckBrackets, LongLinesAndListsKeepTheirEnds) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -122,10 +122,8 @@ TEST(LimitRuns, LongRunsStayCut) {
 }
 
 TEST(LimitRuns, AgreesWithTheRulesOnRandomBytes) {
-  // Every set of block markers: the fast ones are held to the plain one.
-  for (const BlockMarkers* markers : AvailableMarkers()) {
-    SCOPED_TRACE(markers->name);
-    const UseMarkers use(*markers);
+  // Every set of the scan kit: the fast ones are held to the plain one.
+  testing::ForEachScanSet([&] {
     std::mt19937 random(5);
     const std::string alphabet("aa  \x1A\x1A\r\n\0**\xFF", 12);
     testing::TempDir dir;
@@ -141,7 +139,7 @@ TEST(LimitRuns, AgreesWithTheRulesOnRandomBytes) {
       const std::size_t chunk = std::vector<std::size_t>{1, 3, 64, 65, 200}[round % 5];
       ASSERT_EQ(Limited(dir, original, options, chunk), LimitedByTheRules(original, options)) << "round " << round;
     }
-  }
+  });
 }
 
 TEST(LimitRuns, TheLineNumberCountsEveryReturnRead) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -136,10 +136,8 @@ TEST(PatchStrings, RunsOfferedInPartsWhereverTheBuffersEnd) {
 }
 
 TEST(PatchStrings, AgreesWithTheRulesOnRandomBytesAndKeepsTheLength) {
-  // Every set of block markers: the fast ones are held to the plain one.
-  for (const BlockMarkers* markers : AvailableMarkers()) {
-    SCOPED_TRACE(markers->name);
-    const UseMarkers use(*markers);
+  // Every set of the scan kit: the fast ones are held to the plain one.
+  testing::ForEachScanSet([&] {
     std::mt19937 random(8);
     const std::string alphabet("abcdefgh  {\r\n\x80\x01~", 16);
     testing::TempDir dir;
@@ -164,7 +162,7 @@ TEST(PatchStrings, AgreesWithTheRulesOnRandomBytesAndKeepsTheLength) {
       ASSERT_EQ(byCore.parts, byRules.parts) << "round " << round;
       ASSERT_EQ(byCore.firsts, byRules.firsts) << "round " << round;
     }
-  }
+  });
 }
 
 // The line number is shown before the run a return ends is offered.

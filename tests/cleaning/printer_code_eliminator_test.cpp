@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/text.hpp"
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -157,10 +157,8 @@ TEST(EliminateCodes, LongRunsStayReduced) {
 }
 
 TEST(EliminateCodes, AgreesWithTheRulesOnRandomBytes) {
-  // Every set of block markers: the fast ones are held to the plain one.
-  for (const BlockMarkers* markers : AvailableMarkers()) {
-    SCOPED_TRACE(markers->name);
-    const UseMarkers use(*markers);
+  // Every set of the scan kit: the fast ones are held to the plain one.
+  testing::ForEachScanSet([&] {
     std::mt19937 random(6);
     const std::string alphabet("ab \t\n\f\r\x1A\x01\0\x1B\x8D\x8A\xE1\x9A\x89\x81", 17);
     testing::TempDir dir;
@@ -182,7 +180,7 @@ TEST(EliminateCodes, AgreesWithTheRulesOnRandomBytes) {
       const std::size_t chunk = std::vector<std::size_t>{1, 5, 64, 100, 4096}[round % 5];
       ASSERT_EQ(Eliminated(dir, original, o, chunk), EliminatedByTheRules(original, o)) << "round " << round;
     }
-  }
+  });
 }
 
 TEST(EliminateCodes, TheLineNumberCountsCarriageReturnsAsRead) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -136,10 +136,8 @@ TEST(ExtractReadableText, WordsAndSeparatorsWhereverTheBuffersEnd) {
 }
 
 TEST(ExtractReadableText, AgreesWithTheRulesOnRandomBytes) {
-  // Every set of block markers: the fast ones are held to the plain one.
-  for (const BlockMarkers* markers : AvailableMarkers()) {
-    SCOPED_TRACE(markers->name);
-    const UseMarkers use(*markers);
+  // Every set of the scan kit: the fast ones are held to the plain one.
+  testing::ForEachScanSet([&] {
     std::mt19937 random(7);
     const std::string alphabet("abc   -.\r\n\x1A\xE1\x82\xC1\\\0", 16);
     testing::TempDir dir;
@@ -160,7 +158,7 @@ TEST(ExtractReadableText, AgreesWithTheRulesOnRandomBytes) {
       const std::size_t chunk = std::vector<std::size_t>{1, 3, 64, 65, 130, 4096}[round % 6];
       ASSERT_EQ(Extracted(dir, original, o, chunk), ExtractedByTheRules(original, o)) << "round " << round;
     }
-  }
+  });
 }
 
 TEST(ExtractReadableText, AFileWithoutDelimitersIsOneWord) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/scan/block.hpp"
+#include "platform/scan/block_marks.hpp"
 #include "platform/scan/byte_words.hpp"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -339,14 +340,14 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 
 #endif
 
-constexpr Helpers kPlain{"plain", FindLineStopPlainly, FindControlCodePlainly, CountBytePlainly,
-                         TranslateBytesPlainly, MarkStartsPlainly};
-constexpr Helpers kVector{"vector", FindLineStopByBlocks, FindControlCodeByBlocks, CountByteByBlocks,
-                          TranslateBytesByBlocks, MarkStartsByBlocks};
+constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, CountBytePlainly,
+                         TranslateBytesPlainly, MarkStartsPlainly,     &kPlainBlockMarks};
+constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, CountByteByBlocks,
+                          TranslateBytesByBlocks, MarkStartsByBlocks, &kVectorBlockMarks};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
-constexpr Helpers kWide{"wide", FindLineStopByBlocks, FindControlCodeByBlocks, CountByteWide, TranslateBytesWide,
-                        MarkStartsByNibbles};
+constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, CountByteWide,
+                        TranslateBytesWide, MarkStartsByNibbles,  &kWideBlockMarks};
 #endif
 
 }  // namespace

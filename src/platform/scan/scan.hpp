@@ -100,6 +100,8 @@ class StartTable {
 
 // ---- The sets ------------------------------------------------------------------
 
+struct BlockMarkers;  // block_marks.hpp
+
 struct Helpers {
   const char* name;
 
@@ -125,6 +127,11 @@ struct Helpers {
   // more (callers treat a mark as a candidate only), never fewer.
   void (*markStarts)(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                      std::size_t count, std::uint64_t* marks);
+
+  // Which bytes of a buffer are in a set of codes, or repeat the byte before
+  // them, as bits; a search for a byte of a set; a set replaced by one code;
+  // a buffer packed without marked bytes (block_marks.hpp).
+  const BlockMarkers* blockMarks;
 };
 
 // Whether this processor has the wide (AVX2) registers.

@@ -1,6 +1,6 @@
 // FAST PATH, meant for the scan kit: see block_marks.hpp.
 
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -23,7 +23,7 @@
 // pass them does not matter.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-namespace lineforge::cleaning {
+namespace lineforge::scan {
 
 ByteSet::ByteSet(const std::array<bool, 256>& members) : members_(members) {
   // The maximal runs of member codes, while they fit.
@@ -388,29 +388,16 @@ LINEFORGE_MARKS_AVX2 std::size_t CompactWide(const unsigned char* bytes, std::si
 
 #endif
 
-constexpr BlockMarkers kPlain{"plain", MarkSetPlainly, MarkRepeatsPlainly, FindInSetPlainly, ReplaceSetPlainly,
-                              CompactBytesPlainly};
-constexpr BlockMarkers kVector{"vector", MarkSetByBlocks, MarkRepeatsByBlocks, FindInSetByBlocks, ReplaceSetByBlocks,
-                               CompactBySpans};
-#ifdef LINEFORGE_MARKS_WIDE
-constexpr BlockMarkers kWide{"wide", MarkSetWide, MarkRepeatsWide, FindInSetWide, ReplaceSetWide, CompactWide};
-#endif
-
 }  // namespace
 
-const BlockMarkers& PlainMarkers() { return kPlain; }
-
-std::span<const BlockMarkers* const> AvailableMarkers() {
+const BlockMarkers kPlainBlockMarks{"plain", MarkSetPlainly, MarkRepeatsPlainly, FindInSetPlainly, ReplaceSetPlainly,
+                                    CompactBytesPlainly};
+const BlockMarkers kVectorBlockMarks{"vector", MarkSetByBlocks, MarkRepeatsByBlocks, FindInSetByBlocks,
+                                     ReplaceSetByBlocks, CompactBySpans};
 #ifdef LINEFORGE_MARKS_WIDE
-  static const BlockMarkers* const withWide[] = {&kWide, &kVector, &kPlain};
-  static const BlockMarkers* const withoutWide[] = {&kVector, &kPlain};
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) return withWide;
-  return withoutWide;
+const BlockMarkers kWideBlockMarks{"wide", MarkSetWide, MarkRepeatsWide, FindInSetWide, ReplaceSetWide, CompactWide};
 #else
-  static const BlockMarkers* const sets[] = {&kVector, &kPlain};
-  return sets;
+const BlockMarkers kWideBlockMarks = kVectorBlockMarks;
 #endif
-}
 
-}  // namespace lineforge::cleaning
+}  // namespace lineforge::scan

@@ -1,4 +1,4 @@
-#include "cleaning/block_marks.hpp"
+#include "platform/scan/block_marks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lineforge::cleaning {
+namespace lineforge::scan {
 namespace {
 
 // Random bytes, a quarter of them from `codes`, with kSpanSlack more behind
@@ -45,7 +45,7 @@ TEST(ByteSet, RangesOrLookUp) {
 }
 
 TEST(BlockMarkers, ThePlainSetSaysWhatEachDoes) {
-  const BlockMarkers& plain = PlainMarkers();
+  const BlockMarkers& plain = *Plain().blockMarks;
   const ByteSet returns = ByteSet::Where([](std::uint8_t c) { return c == 13; });
   std::vector<unsigned char> bytes(130 + kSpanSlack, 'x');
   bytes[0] = 13;
@@ -84,8 +84,9 @@ TEST(BlockMarkers, EverySetAgreesWithThePlainOne) {
       ByteSet::Where([](std::uint8_t c) { return c % 3 == 0; }),  // by look-up
       ByteSet::Where([](std::uint8_t) { return true; }),
   };
-  const BlockMarkers& plain = PlainMarkers();
-  for (const BlockMarkers* markers : AvailableMarkers()) {
+  const BlockMarkers& plain = *Plain().blockMarks;
+  for (const Helpers* helpers : Available()) {
+    const BlockMarkers* markers = helpers->blockMarks;
     SCOPED_TRACE(markers->name);
     for (std::size_t from = 0; from < 5; ++from) {
       for (std::size_t size = 0; size + from <= 700; size += size < 140 ? 1 : 37) {
@@ -114,14 +115,15 @@ TEST(BlockMarkers, EverySetPacksAndReplacesLikeThePlainOne) {
   const auto bytes = RandomBytes(random, 400, "ab");
   const ByteSet removed = ByteSet::Where([](std::uint8_t c) { return c < 40 || (c > 200 && c < 230); });
   std::vector<std::uint64_t> marks(MarkWords(400));
-  PlainMarkers().markSet(removed, 0xFF, bytes.data(), 400, marks.data());
+  Plain().blockMarks->markSet(removed, 0xFF, bytes.data(), 400, marks.data());
   std::vector<unsigned char> plain(400);
   std::vector<unsigned char> fast(400 + kSpanSlack);
-  for (const BlockMarkers* markers : AvailableMarkers()) {
+  for (const Helpers* helpers : Available()) {
+    const BlockMarkers* markers = helpers->blockMarks;
     SCOPED_TRACE(markers->name);
     for (std::size_t from = 0; from <= 400; from += 1 + from / 16) {
       for (std::size_t to = from; to <= 400; to += 1 + (to - from) / 8) {
-        const std::size_t kept = PlainMarkers().compactBytes(bytes.data(), from, to, marks.data(), plain.data());
+        const std::size_t kept = Plain().blockMarks->compactBytes(bytes.data(), from, to, marks.data(), plain.data());
         ASSERT_EQ(markers->compactBytes(bytes.data(), from, to, marks.data(), fast.data()), kept) << from << " " << to;
         ASSERT_TRUE(std::equal(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(kept), fast.begin()))
             << from << " " << to;
@@ -131,20 +133,16 @@ TEST(BlockMarkers, EverySetPacksAndReplacesLikeThePlainOne) {
       std::vector<unsigned char> replaced(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
       std::vector<unsigned char> expected = replaced;
       markers->replaceSet(removed, replaced.data(), size, '#');
-      PlainMarkers().replaceSet(removed, expected.data(), size, '#');
+      Plain().blockMarks->replaceSet(removed, expected.data(), size, '#');
       EXPECT_EQ(replaced, expected) << size;
     }
   }
 }
 
-TEST(BlockMarkers, UseMarkersChoosesTheCurrentSetWhileItLives) {
-  const BlockMarkers* fastest = &CurrentMarkers();
-  EXPECT_EQ(fastest, AvailableMarkers().front());
-  {
-    const UseMarkers use(PlainMarkers());
-    EXPECT_EQ(&CurrentMarkers(), &PlainMarkers());
-  }
-  EXPECT_EQ(&CurrentMarkers(), fastest);
+TEST(BlockMarkers, EachSetOfTheKitHasItsOwnMarkers) {
+  EXPECT_EQ(Plain().blockMarks, &kPlainBlockMarks);
+  EXPECT_EQ(Vector().blockMarks, &kVectorBlockMarks);
+  for (const Helpers* helpers : Available()) EXPECT_STREQ(helpers->blockMarks->name, helpers->name);
 }
 
 // The readers of the masks against a look at every bit.
@@ -175,4 +173,4 @@ TEST(MaskReaders, FindAndCountLikeABitByBitLook) {
 }
 
 }  // namespace
-}  // namespace lineforge::cleaning
+}  // namespace lineforge::scan

@@ -1,17 +1,16 @@
 #pragma once
-// FAST PATH, meant for the scan kit (platform/scan/): which bytes of a
-// buffer belong to a set of codes, or repeat the byte before them, as one
+// The scan kit's block marks: which bytes of a buffer belong to a set of
+// codes, or repeat the byte before them, as one
 // bit per byte, 64 bytes to a mask word; a search for a byte of a set; a set
 // of codes replaced by one; and a buffer packed without the bytes its marks
 // remove. The character-level byte filters decide what to do with a buffer
 // from these masks and touch single bytes only where something happens.
 //
-// Like the kit's helpers, every marker is a function of a set
-// (`BlockMarkers`): the plain set looks at one byte at a time and says what
-// each does; the vector set takes sixteen bytes a step; the wide set uses
-// AVX2 where the processor has it. All are written with the compiler's
-// vector types (the kit's blocks), no intrinsics. The set is chosen once, the fastest this
-// processor runs; tests run every set on the same inputs.
+// Every marker belongs to the kit's sets (scan.hpp: `Helpers::blockMarks`):
+// the plain set looks at one byte at a time and says what each does; the
+// vector set takes sixteen bytes a step; the wide set uses AVX2 where the
+// processor has it. All are written with the compiler's vector types (the
+// kit's blocks), no intrinsics; tests run every set on the same inputs.
 
 #include <array>
 #include <bit>
@@ -19,7 +18,9 @@
 #include <cstdint>
 #include <span>
 
-namespace lineforge::cleaning {
+#include "platform/scan/scan.hpp"
+
+namespace lineforge::scan {
 
 inline constexpr std::size_t kMarkBlock = 64;  // bytes per mask word
 
@@ -98,48 +99,29 @@ struct BlockMarkers {
                               const std::uint64_t* removed, unsigned char* out);
 };
 
-// One byte at a time, on any processor.
-const BlockMarkers& PlainMarkers();
-// Every set this processor runs, the fastest first.
-std::span<const BlockMarkers* const> AvailableMarkers();
-
-// The set the named helpers call: the fastest, unless a test chose another.
-inline const BlockMarkers*& CurrentMarkersSlot() {
-  static const BlockMarkers* current = AvailableMarkers().front();
-  return current;
-}
-inline const BlockMarkers& CurrentMarkers() { return *CurrentMarkersSlot(); }
-
-// For tests: `markers` is the current set while this lives.
-class UseMarkers {
- public:
-  explicit UseMarkers(const BlockMarkers& markers) : previous_(CurrentMarkersSlot()) { CurrentMarkersSlot() = &markers; }
-  ~UseMarkers() { CurrentMarkersSlot() = previous_; }
-  UseMarkers(const UseMarkers&) = delete;
-  UseMarkers& operator=(const UseMarkers&) = delete;
-
- private:
-  const BlockMarkers* previous_;
-};
+// The markers of the kit's plain, vector and wide sets.
+extern const BlockMarkers kPlainBlockMarks;
+extern const BlockMarkers kVectorBlockMarks;
+extern const BlockMarkers kWideBlockMarks;  // on processors with AVX2 only
 
 // ---- The named helpers -----------------------------------------------------------
 
 inline void MarkSet(const ByteSet& set, std::uint8_t valueMask, const unsigned char* bytes, std::size_t size,
                     std::uint64_t* masks) {
-  CurrentMarkers().markSet(set, valueMask, bytes, size, masks);
+  Current().blockMarks->markSet(set, valueMask, bytes, size, masks);
 }
 inline void MarkRepeats(const unsigned char* bytes, std::size_t size, int before, std::uint64_t* masks) {
-  CurrentMarkers().markRepeats(bytes, size, before, masks);
+  Current().blockMarks->markRepeats(bytes, size, before, masks);
 }
 inline std::size_t FindInSet(const ByteSet& set, const unsigned char* bytes, std::size_t from, std::size_t size) {
-  return CurrentMarkers().findInSet(set, bytes, from, size);
+  return Current().blockMarks->findInSet(set, bytes, from, size);
 }
 inline void ReplaceSet(const ByteSet& set, unsigned char* bytes, std::size_t size, unsigned char code) {
-  CurrentMarkers().replaceSet(set, bytes, size, code);
+  Current().blockMarks->replaceSet(set, bytes, size, code);
 }
 inline std::size_t CompactBytes(const unsigned char* bytes, std::size_t from, std::size_t to,
                                 const std::uint64_t* removed, unsigned char* out) {
-  return CurrentMarkers().compactBytes(bytes, from, to, removed, out);
+  return Current().blockMarks->compactBytes(bytes, from, to, removed, out);
 }
 
 // ---- Reading the masks (plain code) ---------------------------------------------
@@ -203,4 +185,4 @@ inline std::size_t CountMarked(const std::uint64_t* masks, std::size_t from, std
   return count;
 }
 
-}  // namespace lineforge::cleaning
+}  // namespace lineforge::scan

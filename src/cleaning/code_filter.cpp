@@ -47,7 +47,8 @@ void FilterCodes(files::ByteReader& original, files::ByteWriter& copy, const Cod
   const CodeTable table(options);
   chunkSize = std::max<std::size_t>(chunkSize, 1);
   const std::unique_ptr<char[]> chunk(new char[chunkSize]);
-  std::int32_t line = 1;
+  // Wide: a number that only feeds the screen never ends a copy.
+  std::int64_t line = 1;
   for (;;) {
     const std::size_t got = original.Read(chunk.get(), chunkSize);
     if (got == 0) break;
@@ -57,7 +58,7 @@ void FilterCodes(files::ByteReader& original, files::ByteWriter& copy, const Cod
     const std::size_t kept = table.Apply(chunk.get(), got);
     copy.Write(std::string_view(chunk.get(), kept));
     for (std::size_t i = 0; i < returns; ++i) {
-      files::CountLine(line);
+      ++line;
       if (progress) progress(line);
     }
   }

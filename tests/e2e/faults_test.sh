@@ -167,11 +167,16 @@ echo "ok: vanished ORIGINAL, FIFOs"
 # ---- An ORIGINAL the user may not read --------------------------------------------
 # Root reads anything: the program then runs as nobody.
 as_user=""
+built=$program
 if [ "$(id -u)" = 0 ]; then
   chmod 755 "$work"
   chmod 777 "$work/full" 2>/dev/null || true
   as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
   chmod 777 "$work"
+  # The build may lie where only root may enter: nobody runs a copy.
+  cp "$built" "$work/lineforge-copy"
+  chmod 755 "$work/lineforge-copy"
+  program="$work/lineforge-copy"
 fi
 cp "$work/orig.bin" "$work/secret.bin"
 chmod 200 "$work/secret.bin"
@@ -182,6 +187,7 @@ keys y
 expect_trapped "PATH/FILE - ERROR >>> Program cancelled"
 screen | grep -q "write protection" && fail "a refused read speaks of write protection"
 quit_program
+program=$built
 chmod 600 "$work/secret.bin"
 cmp -s "$work/orig.bin" "$work/secret.bin" || fail "the unreadable ORIGINAL was changed"
 echo "ok: unreadable ORIGINAL"

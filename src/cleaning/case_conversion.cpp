@@ -125,59 +125,6 @@ std::optional<CaseTranslation> ByteForByte(const TextManipulationOptions& option
   return translation;
 }
 
-std::optional<std::size_t> TranslateWholeLines(std::string_view bytes, const CaseTranslation& translation, char* to) {
-  constexpr unsigned char kLineFeed = 10;
-  constexpr unsigned char kReturn = 13;
-  constexpr unsigned char kEndSign = 26;
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  if (size == 0 || in[0] == kLineFeed || in[size - 1] == kReturn) return std::nullopt;
-  const unsigned char first = translation.raise ? 'a' : 'A';
-  const auto change = static_cast<unsigned char>(translation.raise ? 256 - 32 : 32);
-  const auto letter = [&](unsigned char c) {
-    return static_cast<char>(static_cast<unsigned char>(c - first) < 26 ? static_cast<unsigned char>(c + change) : c);
-  };
-  const auto high = [&](const unsigned char* from, std::size_t count, char* into) {
-    for (std::size_t k = 0; k < count; ++k) {
-      if (from[k] >= 128) into[k] = translation.high[from[k] - 128];
-    }
-  };
-
-  // Blocks of 256 bytes, each byte looked at with its follower: plain loops
-  // of fixed length, which the compiler widens. A block that holds a code
-  // from 128 up is looked at again for those codes. (A block of lines ending
-  // in CR LF holds at most 128 CRs, so their count fits a byte; a count of
-  // any other block is not used.)
-  constexpr std::size_t kBlock = 256;
-  std::size_t returns = 0;
-  std::size_t i = 0;
-  for (; size - i > kBlock; i += kBlock) {
-    unsigned char codes = 0;
-    unsigned char odd = 0;
-    unsigned char blockReturns = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) {
-      const unsigned char c = in[i + k];
-      codes |= c;
-      odd |= static_cast<unsigned char>((c == 0) | (c == kEndSign) | ((c == kReturn) != (in[i + k + 1] == kLineFeed)));
-      blockReturns = static_cast<unsigned char>(blockReturns + (c == kReturn));
-      to[i + k] = letter(c);
-    }
-    if (odd != 0) return std::nullopt;
-    returns += blockReturns;
-    if (codes >= 128 && translation.highCodesChange) high(in + i, kBlock, to + i);
-  }
-  const std::size_t tail = i;
-  for (; i < size; ++i) {
-    const unsigned char c = in[i];
-    const bool lineFeedNext = i + 1 < size && in[i + 1] == kLineFeed;
-    if (c == 0 || c == kEndSign || (c == kReturn) != lineFeedNext) return std::nullopt;
-    returns += c == kReturn;
-    to[i] = letter(c);
-  }
-  if (translation.highCodesChange) high(in + tail, size - tail, to + tail);
-  return returns;
-}
-
 std::string UpperCaseLine(std::string_view line, const TextManipulationOptions& options) {
   UpperCaseStep step(options);
   return ApplyToLine(step, line);

@@ -14,6 +14,7 @@
 #include "cleaning/line_steps.hpp"
 #include "cleaning/special_characters.hpp"
 #include "cleaning/text_manipulations.hpp"
+#include "platform/scan/scan.hpp"
 
 namespace lineforge::cleaning {
 
@@ -58,11 +59,7 @@ class WordStartStep {
 // Modes 1 and 2 change each character on its own into one character,
 // unless umlauts become two letters: a to z raised (or A to Z lowered), and
 // the codes from 128 up by a table.
-struct CaseTranslation {
-  bool raise = true;             // a to z raised, or A to Z lowered
-  bool highCodesChange = false;  // whether any code from 128 up changes
-  std::array<char, 128> high{};  // what codes 128 to 255 become
-};
+using CaseTranslation = scan::CaseTable;
 
 // The translation of modes 1 and 2, when each of their characters becomes
 // one; nothing for mode 3 and 4 and for umlauts to two letters.
@@ -73,7 +70,10 @@ std::optional<CaseTranslation> ByteForByte(const TextManipulationOptions& option
 // no code 0 or 26, no CR without an LF after it or LF without a CR before
 // it, and no CR last or LF first. Nothing otherwise; what was written at
 // `to` is then of no use.
-std::optional<std::size_t> TranslateWholeLines(std::string_view bytes, const CaseTranslation& translation, char* to);
+inline std::optional<std::size_t> TranslateWholeLines(std::string_view bytes, const CaseTranslation& translation,
+                                                      char* to) {
+  return scan::TranslateCaseLines(translation, bytes, to);
+}
 
 // One line of mode 2, and of modes 1 and 3.
 std::string UpperCaseLine(std::string_view line, const TextManipulationOptions& options);

@@ -117,28 +117,31 @@ TEST(CaseModes, NeverTurnALetterTheWrongWay) {
 TEST(TranslateWholeLines, OnlyLinesEndingInCrLf) {
   const auto translation = ByteForByte(ManipulationOptions(kUpperCaseMode, "s"));
   ASSERT_TRUE(translation);
-  char to[64];
-  EXPECT_EQ(TranslateWholeLines("ab\r\ncd\r\nef", *translation, to), 2U);
-  EXPECT_EQ(std::string_view(to, 10), "AB\r\nCD\r\nEF");
-  EXPECT_EQ(TranslateWholeLines("\r\n\r\n", *translation, to), 2U);
-  const std::vector<std::pair<const char*, std::string>> irregular = {
-      {"a CR alone", "ab\rcd"},
-      {"an LF alone", "ab\ncd"},
-      {"an LF first: the line end began before", "\nab"},
-      {"a CR last: its LF may follow", "ab\r"},
-      {"an LF before a CR", "ab\n\r\ncd"},
-      {"a code 0", std::string("ab\0cd", 5)},
-      {"a code 26", "ab\x1A" "cd"},
-      {"nothing", ""},
-  };
-  for (const auto& [what, bytes] : irregular) EXPECT_FALSE(TranslateWholeLines(bytes, *translation, to)) << what;
+  testing::ForEachScanSet([&] {
+    char to[64];
+    EXPECT_EQ(TranslateWholeLines("ab\r\ncd\r\nef", *translation, to), 2U);
+    EXPECT_EQ(std::string_view(to, 10), "AB\r\nCD\r\nEF");
+    EXPECT_EQ(TranslateWholeLines("\r\n\r\n", *translation, to), 2U);
+    const std::vector<std::pair<const char*, std::string>> irregular = {
+        {"a CR alone", "ab\rcd"},
+        {"an LF alone", "ab\ncd"},
+        {"an LF first: the line end began before", "\nab"},
+        {"a CR last: its LF may follow", "ab\r"},
+        {"an LF before a CR", "ab\n\r\ncd"},
+        {"a code 0", std::string("ab\0cd", 5)},
+        {"a code 26", "ab\x1A" "cd"},
+        {"nothing", ""},
+    };
+    for (const auto& [what, bytes] : irregular) EXPECT_FALSE(TranslateWholeLines(bytes, *translation, to)) << what;
+  });
   EXPECT_FALSE(ByteForByte(ManipulationOptions(kUpperCaseMode, "sd"))) << "umlauts may become two letters";
   EXPECT_FALSE(ByteForByte(ManipulationOptions(kWordStartMode)));
   EXPECT_TRUE(ByteForByte(ManipulationOptions(kUpperCaseMode, "d"))) << "umlauts stay without the special characters";
 }
 
 // A buffer of whole lines translated at once is the lines translated one by
-// one, at every length (the blocks and what is left of them).
+// one, at every length (the blocks and what is left of them), in every set of
+// the scan kit.
 TEST(TranslateWholeLines, AsTheLinesOneByOne) {
   std::string alphabet = "abyzABYZ09 .,@[`{";
   for (int code = 128; code < 256; code += 3) alphabet += static_cast<char>(code);
@@ -161,9 +164,11 @@ TEST(TranslateWholeLines, AsTheLinesOneByOne) {
         std::string last = testing::RandomText(random, alphabet, 1 + random() % 5);
         bytes += last;
         expected += mode == kUpperCaseMode ? UpperCaseLine(last, options) : WordStartLine(last, options);
-        std::string to(bytes.size(), '\0');
-        EXPECT_EQ(TranslateWholeLines(bytes, *translation, to.data()), lines);
-        EXPECT_EQ(to, expected) << "mode " << mode << " " << letters;
+        testing::ForEachScanSet([&] {
+          std::string to(bytes.size(), '\0');
+          EXPECT_EQ(TranslateWholeLines(bytes, *translation, to.data()), lines);
+          EXPECT_EQ(to, expected) << "mode " << mode << " " << letters;
+        });
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,22 @@ TEST(ScanKit, EverySetAgreesWithThePlainOne) {
     const std::size_t count = std::min<std::size_t>(bytes.size() - from, 128);
     const auto exactMarks = Marks(plain, table, bytes, from, count);
 
+    // Lines ending in CR LF, now and then irregular.
+    CaseTable cases;
+    cases.raise = round % 2 == 0;
+    cases.highCodesChange = round % 3 != 0;
+    for (std::size_t i = 0; i < cases.high.size(); ++i) {
+      cases.high[i] = static_cast<char>(cases.highCodesChange ? random() % 256 : 128 + i);
+    }
+    std::string lines;
+    while (lines.size() < random() % 700) {
+      lines += RandomBytes(random, random() % 40);
+      lines.erase(std::remove_if(lines.begin(), lines.end(), [&](char c) { return round % 7 != 0 && (c == '\r' || c == '\n' || c == '\0' || c == '\x1A'); }), lines.end());
+      lines += "\r\n";
+    }
+    std::string expectedCase(lines.size(), '\0');
+    const auto expectedReturns = plain.translateCaseLines(cases, lines, expectedCase.data());
+
     for (const Helpers* helpers : Available()) {
       SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
       ASSERT_EQ(helpers->findLineStop(begin + from, end), plain.findLineStop(begin + from, end));
@@ -105,6 +122,13 @@ TEST(ScanKit, EverySetAgreesWithThePlainOne) {
       std::string translated = bytes;
       translated.resize(helpers->translateBytes(translation, translated.data(), translated.size()));
       ASSERT_EQ(translated, expected);
+
+      std::string cased(lines.size(), '\0');
+      const auto returns = helpers->translateCaseLines(cases, lines, cased.data());
+      ASSERT_EQ(returns, expectedReturns);
+      if (returns) {
+        ASSERT_EQ(cased, expectedCase);
+      }
 
       const auto marks = Marks(*helpers, table, bytes, from, count);
       for (std::size_t w = 0; w < marks.size(); ++w) {

@@ -275,6 +275,88 @@ std::size_t TranslateBytesByBlocks(const ByteTranslation& translation, char* byt
   return TranslateBytesIn<Block>(translation, bytes, size);
 }
 
+// Case translation of whole lines. The plain twin, one byte at a time.
+std::optional<std::size_t> TranslateCaseLinesPlainly(const CaseTable& table, std::string_view bytes, char* to) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0 || in[0] == kLineFeed || in[size - 1] == kReturn) return std::nullopt;
+  std::size_t returns = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = in[i];
+    const bool lineFeedNext = i + 1 < size && in[i + 1] == kLineFeed;
+    if (c == kNul || c == kEndSign || (c == kReturn) != lineFeedNext) return std::nullopt;
+    returns += c == kReturn;
+    if (c >= 128) {
+      to[i] = table.high[c - 128];
+    } else if (table.raise && c >= 'a' && c <= 'z') {
+      to[i] = static_cast<char>(c - 32);
+    } else if (!table.raise && c >= 'A' && c <= 'Z') {
+      to[i] = static_cast<char>(c + 32);
+    } else {
+      to[i] = static_cast<char>(c);
+    }
+  }
+  return returns;
+}
+
+// Blocks of 256 bytes, each byte looked at with its follower: loops of fixed
+// length, which the compiler widens to the registers of the function they
+// are inlined into. A block that holds a code from 128 up is looked at
+// again for those codes. (A block of lines ending in CR LF holds at most
+// 128 CRs, so their count fits a byte; a count of any other block is not
+// used.)
+LINEFORGE_SCAN_INLINE std::optional<std::size_t> TranslateCaseLinesByBlocks(const CaseTable& table,
+                                                                           std::string_view bytes, char* to) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0 || in[0] == kLineFeed || in[size - 1] == kReturn) return std::nullopt;
+  const unsigned char first = table.raise ? 'a' : 'A';
+  const auto change = static_cast<unsigned char>(table.raise ? 256 - 32 : 32);
+  const auto letter = [&](unsigned char c) {
+    return static_cast<char>(static_cast<unsigned char>(c - first) < 26 ? static_cast<unsigned char>(c + change) : c);
+  };
+  const auto high = [&](const unsigned char* from, std::size_t count, char* into) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (from[k] >= 128) into[k] = table.high[from[k] - 128];
+    }
+  };
+  constexpr std::size_t kBlock = 256;
+  constexpr auto kLf = static_cast<unsigned char>(kLineFeed);
+  constexpr auto kCr = static_cast<unsigned char>(kReturn);
+  constexpr auto kEnd = static_cast<unsigned char>(kEndSign);
+  std::size_t returns = 0;
+  std::size_t i = 0;
+  for (; size - i > kBlock; i += kBlock) {
+    unsigned char codes = 0;
+    unsigned char odd = 0;
+    unsigned char blockReturns = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      const unsigned char c = in[i + k];
+      codes |= c;
+      odd |= static_cast<unsigned char>((c == 0) | (c == kEnd) | ((c == kCr) != (in[i + k + 1] == kLf)));
+      blockReturns = static_cast<unsigned char>(blockReturns + (c == kCr));
+      to[i + k] = letter(c);
+    }
+    if (odd != 0) return std::nullopt;
+    returns += blockReturns;
+    if (codes >= 128 && table.highCodesChange) high(in + i, kBlock, to + i);
+  }
+  const std::size_t tail = i;
+  for (; i < size; ++i) {
+    const unsigned char c = in[i];
+    const bool lineFeedNext = i + 1 < size && in[i + 1] == kLf;
+    if (c == 0 || c == kEnd || (c == kCr) != lineFeedNext) return std::nullopt;
+    returns += c == kCr;
+    to[i] = letter(c);
+  }
+  if (table.highCodesChange) high(in + tail, size - tail, to + tail);
+  return returns;
+}
+
+std::optional<std::size_t> TranslateCaseLinesByVectors(const CaseTable& table, std::string_view bytes, char* to) {
+  return TranslateCaseLinesByBlocks(table, bytes, to);
+}
+
 // Starts by blocks: sixteen positions compared with every start at once.
 // Reads two bytes past the block.
 template <bool kFold>
@@ -333,6 +415,10 @@ LINEFORGE_SCAN_AVX2 std::size_t CountByteWide(const char* bytes, std::size_t siz
 LINEFORGE_SCAN_AVX2 std::size_t TranslateBytesWide(const ByteTranslation& translation, char* bytes, std::size_t size) {
   return TranslateBytesIn<WideBlock>(translation, bytes, size);
 }
+LINEFORGE_SCAN_AVX2 std::optional<std::size_t> TranslateCaseLinesWide(const CaseTable& table, std::string_view bytes,
+                                                                      char* to) {
+  return TranslateCaseLinesByBlocks(table, bytes, to);
+}
 void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                          std::size_t count, std::uint64_t* marks) {
   MarkNibbleMatchesWide(table.nibbleTables(), bytes, size, from, count, marks);
@@ -341,13 +427,16 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 #endif
 
 constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, CountBytePlainly,
-                         TranslateBytesPlainly, MarkStartsPlainly,     &kPlainBlockMarks};
+                         TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
+                         &kPlainBlockMarks};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, CountByteByBlocks,
-                          TranslateBytesByBlocks, MarkStartsByBlocks, &kVectorBlockMarks};
+                          TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
+                          &kVectorBlockMarks};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, CountByteWide,
-                        TranslateBytesWide, MarkStartsByNibbles,  &kWideBlockMarks};
+                        TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
+                        &kWideBlockMarks};
 #endif
 
 }  // namespace

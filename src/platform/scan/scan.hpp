@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,16 @@ class ByteTranslation {
   std::array<bool, 256> decided_{};
   Codes changed_;
   Codes removed_;
+};
+
+// ---- Case translation of whole lines -------------------------------------------
+
+// a to z raised to A to Z (or A to Z lowered), and codes 128 to 255 mapped
+// by a table: a translation where each character becomes one.
+struct CaseTable {
+  bool raise = true;             // a to z raised, or A to Z lowered
+  bool highCodesChange = false;  // whether any code from 128 up changes
+  std::array<char, 128> high{};  // what codes 128 to 255 become
 };
 
 // ---- Where a search string may begin ----------------------------------------
@@ -128,6 +139,13 @@ struct Helpers {
   void (*markStarts)(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                      std::size_t count, std::uint64_t* marks);
 
+  // Translates `bytes` into `to` (room for as many) by the table and gives
+  // the number of CRs among them, when they hold only characters and lines
+  // ending in CR LF: no code 0 or 26, no CR without an LF after it or LF
+  // without a CR before it, and no CR last or LF first. Nothing otherwise;
+  // what was written at `to` is then of no use.
+  std::optional<std::size_t> (*translateCaseLines)(const CaseTable& table, std::string_view bytes, char* to);
+
   // Which bytes of a buffer are in a set of codes, or repeat the byte before
   // them, as bits; a search for a byte of a set; a set replaced by one code;
   // a buffer packed without marked bytes (block_marks.hpp).
@@ -180,6 +198,10 @@ inline std::size_t CountByte(const char* bytes, std::size_t size, std::uint8_t c
 
 inline std::size_t TranslateBytes(const ByteTranslation& translation, char* bytes, std::size_t size) {
   return Current().translateBytes(translation, bytes, size);
+}
+
+inline std::optional<std::size_t> TranslateCaseLines(const CaseTable& table, std::string_view bytes, char* to) {
+  return Current().translateCaseLines(table, bytes, to);
 }
 
 }  // namespace lineforge::scan

@@ -1,14 +1,13 @@
 #include "output/spaces_to_tabs.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <optional>
 
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
 #include "platform/cp437.hpp"
-#include "platform/scan/byte_words.hpp"
+#include "platform/scan/scan.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
 
@@ -23,68 +22,8 @@ constexpr char kTab = '\t';
 constexpr std::string_view kEndSign = "\x1A";
 
 // A single blank always stays (no group of n >= 2 fits in it, and m >= 1
-// keeps it), so only runs of two or more change a line. They are found eight
-// bytes at a time; the bytes in between are copied in one piece.
-
-// The high bit of every byte of the word that is a blank, of no other byte.
-constexpr std::uint64_t BlankBytes(std::uint64_t word) { return scan::BytesEqualTo(word, kBlank); }
-
-// Marks byte i (memory order, 0 to 6) when bytes i and i + 1 are both blanks.
-constexpr std::uint64_t BlankPairs(std::uint64_t blanks) {
-  if constexpr (std::endian::native == std::endian::little) return blanks & (blanks >> 8);
-  return blanks & (blanks << 8);
-}
-
-using scan::FirstMarked;
-using scan::kHigh;
-using scan::WithoutFirstBytes;
-using scan::WordAt;
-
-// Both searches go eight bytes at a time; the last bytes of a line are taken
-// as the line's last eight, without the marks of the bytes already seen.
-
-// The first of two adjacent blanks at or after `from`; the line's size when
-// there is none.
-std::size_t FindBlankRun(std::string_view line, std::size_t from) {
-  const std::size_t size = line.size();
-  const char* const begin = line.data();
-  std::size_t at = from;
-  while (size - at >= 8) {
-    const std::uint64_t pairs = BlankPairs(BlankBytes(WordAt(begin + at)));
-    if (pairs != 0) return at + FirstMarked(pairs);
-    at += 7;  // a pair across the word's last byte is the next word's first
-  }
-  if (size - at < 2) return size;
-  if (size >= 8) {
-    const std::size_t last = size - 8;
-    const std::uint64_t pairs = WithoutFirstBytes(BlankPairs(BlankBytes(WordAt(begin + last))), at - last);
-    return pairs != 0 ? last + FirstMarked(pairs) : size;
-  }
-  for (; size - at >= 2; ++at) {
-    if (begin[at] == kBlank && begin[at + 1] == kBlank) return at;
-  }
-  return size;
-}
-
-// The end of the run of blanks that starts at `from`.
-std::size_t EndOfBlanks(std::string_view line, std::size_t from) {
-  const std::size_t size = line.size();
-  const char* const begin = line.data();
-  std::size_t at = from;
-  while (size - at >= 8) {
-    const std::uint64_t others = ~BlankBytes(WordAt(begin + at)) & kHigh;
-    if (others != 0) return at + FirstMarked(others);
-    at += 8;
-  }
-  if (at == size) return size;
-  if (size >= 8) {
-    const std::size_t last = size - 8;
-    const std::uint64_t others = WithoutFirstBytes(~BlankBytes(WordAt(begin + last)) & kHigh, at - last);
-    return others != 0 ? last + FirstMarked(others) : size;
-  }
-  while (at < size && begin[at] == kBlank) ++at;
-  return at;
-}
+// keeps it), so only runs of two or more change a line; the bytes in
+// between are copied in one piece.
 
 }  // namespace
 
@@ -100,7 +39,7 @@ std::int16_t CorrectedMaxRemainingBlanks(std::int16_t typed) {
 }
 
 std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& options, std::string& scratch) {
-  std::size_t run = FindBlankRun(line, 0);
+  std::size_t run = scan::FindPair(line, 0, kBlank);
   if (run == line.size()) return line;
 
   // Out of range values would divide by zero or drop single blanks; the
@@ -123,7 +62,7 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
   std::size_t copied = 0;
   while (run < line.size()) {
     put(line.data() + copied, run - copied);
-    const std::size_t runEnd = EndOfBlanks(line, run);
+    const std::size_t runEnd = scan::EndOfRun(line, run, kBlank);
     const std::size_t length = runEnd - run;
     if (length < groupSize) {
       repeat(kBlank, std::min(length, keptBlanks));
@@ -132,7 +71,7 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
       repeat(kBlank, std::min(length % groupSize, keptBlanks));
     }
     copied = runEnd;
-    run = FindBlankRun(line, runEnd);
+    run = scan::FindPair(line, runEnd, kBlank);
   }
   put(line.data() + copied, line.size() - copied);
   return {begin, static_cast<std::size_t>(out - begin)};

@@ -7,6 +7,7 @@
 
 #include "platform/errors.hpp"
 #include "files/text.hpp"
+#include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
 namespace lineforge::output {
@@ -93,7 +94,8 @@ TEST(ConvertLine, Cases) {
 
 TEST(ConvertLine, AgreesWithTheCharacterRuleOnEveryShortLine) {
   // Every line of up to nine characters of blank, tab and letter, at every
-  // offset the eight-byte search can meet, then behind a 13-character prefix.
+  // offset the eight-byte search can meet, then behind a 13-character prefix,
+  // in every set of the scan kit.
   const std::string alphabet = " \tx";
   std::string scratch;
   for (const auto& [n, m] : {std::pair{2, 1}, {3, 1}, {4, 2}, {8, 999}, {2, 999}}) {
@@ -105,8 +107,10 @@ TEST(ConvertLine, AgreesWithTheCharacterRuleOnEveryShortLine) {
         std::string line;
         for (int i = 0, rest = code; i < length; ++i, rest /= 3) line += alphabet[static_cast<std::size_t>(rest % 3)];
         for (const std::string& text : {line, "prefix text  " + line, line + "   tail"}) {
-          ASSERT_EQ(std::string(ConvertLine(text, options, scratch)), ConvertedByCharacter(text, n, m))
-              << "line [" << text << "] n " << n << " m " << m;
+          testing::ForEachScanSet([&] {
+            ASSERT_EQ(std::string(ConvertLine(text, options, scratch)), ConvertedByCharacter(text, n, m))
+                << "line [" << text << "] n " << n << " m " << m;
+          });
         }
       }
     }

@@ -42,6 +42,12 @@ TEST(ScanKit, ThePlainSetSaysWhatEachHelperDoes) {
   EXPECT_EQ(plain.findControlCode(text.data(), text.size(), 3), 4U);
   EXPECT_EQ(plain.findControlCode("abc", 3, 0), 3U);
   EXPECT_EQ(plain.countByte(text.data(), text.size(), '\r'), 1U);
+  const std::string blanks = "a b  c   ";
+  EXPECT_EQ(plain.findPair(blanks.data(), blanks.size(), 0, ' '), 3U);
+  EXPECT_EQ(plain.findPair(blanks.data(), blanks.size(), 5, ' '), 6U);
+  EXPECT_EQ(plain.findPair(blanks.data(), 4, 0, ' '), 4U);
+  EXPECT_EQ(plain.endOfRun(blanks.data(), blanks.size(), 3, ' '), 5U);
+  EXPECT_EQ(plain.endOfRun(blanks.data(), blanks.size(), 6, ' '), blanks.size());
 
   ByteTranslation translation;
   translation.Replace('a', 'b');
@@ -117,6 +123,10 @@ TEST(ScanKit, EverySetAgreesWithThePlainOne) {
       SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
       ASSERT_EQ(helpers->findLineStop(begin + from, end), plain.findLineStop(begin + from, end));
       ASSERT_EQ(helpers->findControlCode(begin, bytes.size(), from), plain.findControlCode(begin, bytes.size(), from));
+      for (const char code : {' ', 'a', '\r'}) {
+        ASSERT_EQ(helpers->findPair(begin, bytes.size(), from, code), plain.findPair(begin, bytes.size(), from, code));
+        ASSERT_EQ(helpers->endOfRun(begin, bytes.size(), from, code), plain.endOfRun(begin, bytes.size(), from, code));
+      }
       ASSERT_EQ(helpers->countByte(begin + from, bytes.size() - from, '\r'),
                 plain.countByte(begin + from, bytes.size() - from, '\r'));
       std::string translated = bytes;

@@ -108,6 +108,19 @@ std::size_t FindControlCodePlainly(const char* bytes, std::size_t size, std::siz
   return size;
 }
 
+std::size_t FindPairPlainly(const char* bytes, std::size_t size, std::size_t from, char code) {
+  for (std::size_t at = from; at < size && size - at >= 2; ++at) {
+    if (bytes[at] == code && bytes[at + 1] == code) return at;
+  }
+  return size;
+}
+
+std::size_t EndOfRunPlainly(const char* bytes, std::size_t size, std::size_t from, char code) {
+  std::size_t at = from;
+  while (at < size && bytes[at] == code) ++at;
+  return at;
+}
+
 std::size_t CountBytePlainly(const char* bytes, std::size_t size, std::uint8_t code) {
   return static_cast<std::size_t>(std::count(bytes, bytes + size, static_cast<char>(code)));
 }
@@ -183,6 +196,47 @@ const char* FindLineStopByBlocks(const char* from, const char* end) {
 
 // A byte is below 32 exactly when its top three bits are 0.
 constexpr bool HasControlCode(std::uint64_t word) { return ZeroBytes(word & Repeated('\xE0')) != 0; }
+
+// Eight bytes a step; the last bytes of a text are taken as its last eight,
+// without the marks of the bytes already seen.
+
+// Marks byte i (memory order, 0 to 6) when bytes i and i + 1 are both marked.
+constexpr std::uint64_t MarkedPairs(std::uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little) return marks & (marks >> 8);
+  return marks & (marks << 8);
+}
+
+std::size_t FindPairByWords(const char* bytes, std::size_t size, std::size_t from, char code) {
+  std::size_t at = from;
+  while (size - at >= 8) {
+    const std::uint64_t pairs = MarkedPairs(BytesEqualTo(WordAt(bytes + at), code));
+    if (pairs != 0) return at + FirstMarked(pairs);
+    at += 7;  // a pair across the word's last byte is the next word's first
+  }
+  if (size - at < 2) return size;
+  if (size >= 8) {
+    const std::size_t last = size - 8;
+    const std::uint64_t pairs = WithoutFirstBytes(MarkedPairs(BytesEqualTo(WordAt(bytes + last), code)), at - last);
+    return pairs != 0 ? last + FirstMarked(pairs) : size;
+  }
+  return FindPairPlainly(bytes, size, at, code);
+}
+
+std::size_t EndOfRunByWords(const char* bytes, std::size_t size, std::size_t from, char code) {
+  std::size_t at = from;
+  while (size - at >= 8) {
+    const std::uint64_t others = ~BytesEqualTo(WordAt(bytes + at), code) & kHigh;
+    if (others != 0) return at + FirstMarked(others);
+    at += 8;
+  }
+  if (at == size) return size;
+  if (size >= 8) {
+    const std::size_t last = size - 8;
+    const std::uint64_t others = WithoutFirstBytes(~BytesEqualTo(WordAt(bytes + last), code) & kHigh, at - last);
+    return others != 0 ? last + FirstMarked(others) : size;
+  }
+  return EndOfRunPlainly(bytes, size, at, code);
+}
 
 template <typename B>
 LINEFORGE_SCAN_INLINE std::size_t FindControlCodeIn(const char* bytes, std::size_t size, std::size_t from) {
@@ -426,15 +480,18 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 
 #endif
 
-constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, CountBytePlainly,
+constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, FindPairPlainly,
+                         EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
                          &kPlainBlockMarks};
-constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, CountByteByBlocks,
+constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
+                          EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
                           &kVectorBlockMarks};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
-constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, CountByteWide,
+constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
+                        EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
                         &kWideBlockMarks};
 #endif

@@ -123,6 +123,14 @@ struct Helpers {
   // The index of the first byte below 32 from `from` on, or `size`.
   std::size_t (*findControlCode)(const char* bytes, std::size_t size, std::size_t from);
 
+  // The index of the first of two adjacent bytes `code` at or after `from`,
+  // or `size`.
+  std::size_t (*findPair)(const char* bytes, std::size_t size, std::size_t from, char code);
+
+  // The index of the first byte at or after `from` that is not `code`, or
+  // `size`.
+  std::size_t (*endOfRun)(const char* bytes, std::size_t size, std::size_t from, char code);
+
   // How many of the `size` bytes are `code`.
   std::size_t (*countByte)(const char* bytes, std::size_t size, std::uint8_t code);
 
@@ -190,6 +198,14 @@ inline const char* FindLineStop(const char* from, const char* end) { return Curr
 
 inline std::size_t FindControlCode(std::string_view text, std::size_t from) {
   return Current().findControlCode(text.data(), text.size(), from);
+}
+
+inline std::size_t FindPair(std::string_view text, std::size_t from, char code) {
+  return Current().findPair(text.data(), text.size(), from, code);
+}
+
+inline std::size_t EndOfRun(std::string_view text, std::size_t from, char code) {
+  return Current().endOfRun(text.data(), text.size(), from, code);
 }
 
 inline std::size_t CountByte(const char* bytes, std::size_t size, std::uint8_t code) {

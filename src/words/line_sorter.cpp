@@ -235,17 +235,18 @@ class NaturalMergeSort {
         runFormingBytes_(order_.FoldsCase() ? 0 : runFormingBytes) {}
 
   LineSorterResult Run() {
-    if (runFormingBytes_ > 0 && SortedInMemory()) {
-      workFiles_.DeleteAll();
-      return {1};
-    }
     int passes = 0;
     std::int64_t groupCount = 0;
     do {
-      Distribute(passes == 0 && runFormingBytes_ > 0);
+      if (passes == 0 && runFormingBytes_ > 0) {
+        if (FormRuns() == FirstPass::kSorted) break;
+      } else {
+        Distribute();
+      }
       groupCount = Merge();
       ++passes;
     } while (groupCount != 1);
+    passes = std::max(passes, 1);
     workFiles_.DeleteAll();
     return {passes};
   }
@@ -255,19 +256,19 @@ class NaturalMergeSort {
 
   // Deals the target's runs out to the work files: every step down starts
   // the next file, cyclically.
-  void Distribute(bool formRuns) {
+  void Distribute() {
     files::TextReader source(target_);
     RunFiles runs;
+    OpenRuns(runs);
+    while (!source.AtEnd()) Deal(ReadTargetLine(source), runs);
+    source.Close();
+    for (auto& run : runs) run->Close();
+  }
+
+  void OpenRuns(RunFiles& runs) {
     for (int slot = 0; slot < kSlots; ++slot) runs[slot].emplace(workFiles_.Name(slot));
     previousLine_.clear();
     slot_ = 0;
-    if (formRuns) {
-      DealSortedStretches(source, runs);
-    } else {
-      while (!source.AtEnd()) Deal(ReadTargetLine(source), runs);
-    }
-    source.Close();
-    for (auto& run : runs) run->Close();
   }
 
   // The next line, as a view that holds until the next read.
@@ -287,30 +288,6 @@ class NaturalMergeSort {
     CountLine();
   }
 
-  // A target whose distinct lines fit in one stretch is sorted in memory and
-  // written back at once, without work files. False when it does not fit
-  // (the target is then as it was).
-  bool SortedInMemory() {
-    Stretch stretch(runFormingBytes_);
-    {
-      files::TextReader source(target_);
-      while (!source.AtEnd()) {
-        CountLine();
-        if (!stretch.Add(ReadTargetLine(source))) return false;
-      }
-      source.Close();
-    }
-    files::TextWriter output(target_);
-    stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
-      for (std::uint32_t i = 0; i < count; ++i) {
-        output.WriteLine(text);
-        CountLine();
-      }
-    });
-    output.Close();
-    return true;
-  }
-
   // Copies of a line dealt at once: its count of them.
   void DealCopies(std::string_view line, std::uint32_t count, RunFiles& runs) {
     Deal(line, runs);
@@ -320,23 +297,48 @@ class NaturalMergeSort {
     }
   }
 
-  // Reads stretches of the target of up to runFormingBytes_ (of distinct
-  // lines), sorts each in memory and deals its lines out in that order: each
-  // stretch becomes (part of) one run. A line longer than the whole stretch
-  // is dealt on its own.
-  void DealSortedStretches(files::TextReader& source, RunFiles& runs) {
+  enum class FirstPass { kSorted, kDealt };
+
+  // The first pass where equal lines are identical: stretches of the target
+  // of up to runFormingBytes_ (of distinct lines) are sorted in memory and
+  // dealt out in that order, each becoming (part of) one run; a line longer
+  // than the whole stretch is dealt on its own. A target whose distinct
+  // lines all fit in the first stretch is written back at once instead,
+  // sorted, without work files.
+  FirstPass FormRuns() {
     Stretch stretch(runFormingBytes_);
+    RunFiles runs;
+    bool dealing = false;
     const auto dealStretch = [&] {
       stretch.DealInOrder([&](std::string_view text, std::uint32_t count) { DealCopies(text, count, runs); });
     };
+    files::TextReader source(target_);
     while (!source.AtEnd()) {
       const std::string_view line = ReadTargetLine(source);
       CountLine();
       if (stretch.Add(line)) continue;
+      if (!dealing) {
+        OpenRuns(runs);
+        dealing = true;
+      }
       dealStretch();
       if (!stretch.Add(line)) Deal(line, runs);
     }
+    source.Close();
+    if (!dealing) {
+      files::TextWriter output(target_);
+      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+          output.WriteLine(text);
+          CountLine();
+        }
+      });
+      output.Close();
+      return FirstPass::kSorted;
+    }
     dealStretch();
+    for (auto& run : runs) run->Close();
+    return FirstPass::kDealt;
   }
 
   // Merges the runs of the work files back into the target, one group of

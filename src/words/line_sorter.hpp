@@ -39,7 +39,9 @@ struct LineSorterResult {
 // When lines that compare equal are identical (`distinguishCase` not 0), any
 // correct sort gives the same file, so the first pass may sort stretches of
 // up to `runFormingBytes` in memory before dealing them out: far fewer runs,
-// far fewer passes. With 0, or when folding, the merge alone sorts.
+// far fewer passes. A stretch holds each distinct line once with its count,
+// and a file whose distinct lines fit in one stretch (a word list) is
+// written back sorted without work files. With 0 the merge alone sorts.
 inline constexpr std::size_t kRunFormingBytes = std::size_t{16} << 20;
 LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
                             const std::function<void()>& stillRunning = {},

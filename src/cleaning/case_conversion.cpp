@@ -12,7 +12,6 @@ constexpr char kTab = 9;
 
 constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
-constexpr char LowerAscii(char c) { return IsCapital(c) ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 OneOrTwo UpperCaseCharacter(char c, const TextManipulationOptions& options) {
   c = files::UpperAscii(c);
@@ -35,7 +34,7 @@ struct WordStartOutcome {
 // two cases exclude each other: a letter raised at a word start is not
 // lowered again as the first letter inside the word.
 WordStartOutcome WordStartCharacter(bool atWordStart, char c, const TextManipulationOptions& options) {
-  if (!options.capitalizeWords) c = LowerAscii(c);  // mode 1 lowers the whole line first
+  if (!options.capitalizeWords) c = files::LowerAscii(c);  // mode 1 lowers the whole line first
   OneOrTwo result = OneOrTwo::Of(c);
   if (atWordStart) {
     if (IsCapital(c)) {
@@ -49,7 +48,7 @@ WordStartOutcome WordStartCharacter(bool atWordStart, char c, const TextManipula
       if (IsSpecialCode(c)) atWordStart = false;
     }
   } else {
-    result = OneOrTwo::Of(LowerAscii(c));
+    result = OneOrTwo::Of(files::LowerAscii(c));
     if (options.handleSpecialCharacters) result = InsideWordSpecial(result.characters[0], options);
   }
   if (options.capitalizeWords && StartsWordAfter(result.characters[0], options.signsStartWords)) atWordStart = true;

@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers over code page 437 bytes. Upper case means a to z only:
-// the program never folds letters above 127.
+// Small text helpers over code page 437 bytes. Upper and lower case mean a
+// to z and A to Z only: the program never folds letters above 127.
 
 #include <cstddef>
 #include <string>
@@ -9,6 +9,7 @@
 namespace lineforge::files {
 
 constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline std::string UpperAscii(std::string_view text) {
   std::string out(text);

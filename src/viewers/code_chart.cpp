@@ -85,7 +85,9 @@ void PrintChart(menus::Session& session) {
   screen::PressAnyKey(screen);
   screen.WriteLine();
 
+  screen::PrintJob job(session.printer);
   PrintCodeChart(session.printer);
+  job.Finish();
 
   screen.WriteAt(21, 1, files::Blanks(80));
   screen.MoveCursor(21, 33, false);

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/pseudo_terminal.hpp"
+#include "support/pseudo_terminal.hpp"
 
 namespace lineforge::platform {
 namespace {

@@ -207,6 +207,31 @@ for printer in "/nonexistent/lp0:PRINTER not ready - Switch printer ON" "/dev/fu
   expect_trapped "${printer#*:}"
   quit_program
 done
+
+# Printed, the printer file deleted, printed again: the second chart is in a
+# new file of that name (each print job opens the printer afresh).
+print_chart() {
+  keys 4
+  wait_for "<P> for PRINTER"
+  keys p
+  wait_for "Feed paper to printer"
+  keys x
+  wait_for "Output terminated"
+  keys k
+  wait_for "Input number ( 1 - 8 )"
+}
+start_program "LINEFORGE_PRINTER=$work/printout.txt"
+keys 6
+wait_for "Input number ( 1 - 8 )"
+print_chart
+[ "$(wc -c <"$work/printout.txt")" -eq 2352 ] || fail "the first chart: $(wc -c <"$work/printout.txt") bytes"
+rm "$work/printout.txt"
+print_chart
+[ -f "$work/printout.txt" ] || fail "the second chart went nowhere"
+[ "$(wc -c <"$work/printout.txt")" -eq 2352 ] || fail "the second chart: $(wc -c <"$work/printout.txt") bytes"
+keys 8
+wait_for "MAIN MENU <LINEFORGE> MANAGER"
+quit_program
 echo "ok: printer"
 
 # ---- A thousand keys typed at a menu --------------------------------------------------

@@ -235,15 +235,24 @@ quit_program
 echo "ok: printer"
 
 # ---- A thousand keys typed at a menu --------------------------------------------------
-# Each refused key sounds the falling tone (about 80 ms). The keyboard holds
-# 15 keys: after a short wait the program answers the next key.
+# A refused key sounds the falling tone (about 80 ms) and takes the keys
+# typed behind it along: the thousand are refused once or twice, and the
+# program answers the next key at once. An Esc behind a flood gets through.
+flood() { tm send-keys -t "$pane" -l "$(printf 'x%.0s' $(seq 1000))"; }
 start_program
-tm send-keys -t "$pane" -l "$(printf 'x%.0s' $(seq 1000))"
-sleep 2  # the user waits: fifteen refusals take about 1.2 s
+flood
+sleep 0.5  # the user waits for the tone
 keys 6
 wait_for "Input number ( 1 - 8 )" 3
 keys 8
 wait_for "MAIN MENU <LINEFORGE> MANAGER"
+keys 5
+wait_for "MENU II of ASCII-File-MANAGER"
+flood
+keys Escape
+sleep 0.1  # apart from the Esc, so the two are not Alt+Z
+keys z
+wait_for "MAIN MENU <LINEFORGE> MANAGER" 3
 quit_program
 echo "ok: type-ahead"
 

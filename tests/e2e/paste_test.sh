@@ -51,10 +51,7 @@ for question in "ELIMINATE or REPLACE TAB" "ELIMINATE preexisting ASCII-CODE 10"
   wait_for "$question"
   keys n
 done
-wait_for "Do you want to see FILE NAMES"
-keys n
-wait_for "FILE NAME for processing >"
-type_line "codes.txt"
+choose_original "codes.txt"
 paste_new_copy 'ARCHIVE\2026\REPORT.TXT'
 keys y
 wait_for "CLOSE the file with an ASCII-CODE [26] <End-of-File>"
@@ -72,10 +69,7 @@ wait_for "MENU II of ASCII-File-MANAGER"
 keys 1
 wait_for "Choose module  ( 1 - 9 )"
 keys 8
-wait_for "Do you want to see FILE NAMES"
-keys n
-wait_for "FILE NAME for processing >"
-type_line "binary.bin"
+choose_original "binary.bin"
 paste_new_copy "PATCHED.BIN"
 keys y
 wait_for "Do you want to replace the following string :"
@@ -97,10 +91,7 @@ wait_for "MAIN MENU <LINEFORGE> MANAGER"
 keys 3
 wait_for "Your choice : ENTER <V> or <P>"
 keys V
-wait_for "Do you want to see FILE NAMES"
-keys n
-wait_for "FILE NAME for processing >"
-type_line "notes.txt"
+choose_original "notes.txt"
 paste_new_copy "ABCDEFGHIJKLMNOPQRSTUVWXYZ.TXT"
 screen | grep -qF "LAST INPUT for file name  >ABCDEFGHIJKLMNOPQRSTUVWXYZ.TXT<" || fail "the name was not taken whole"
 keys y

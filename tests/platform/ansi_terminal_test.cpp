@@ -134,7 +134,7 @@ TEST_F(AnsiTerminalTest, KeysTypedAheadAllWaitUntilTheyAreDropped) {
   EXPECT_EQ(Read(), Key::Character('b'));
 
   pty_.Type(std::string(1000, 'x'));
-  std::this_thread::sleep_for(milliseconds(20));
+  pty_.AwaitUnread(1000);
   EXPECT_FALSE(terminal_->DropTypeAhead());
   EXPECT_FALSE(terminal_->ReadKey(milliseconds(50))) << "the flood was dropped";
   pty_.Type("c");
@@ -146,7 +146,7 @@ TEST_F(AnsiTerminalTest, KeysTypedAheadAllWaitUntilTheyAreDropped) {
     std::this_thread::sleep_for(milliseconds(50));
     if (takenIn) terminal_->Sleep(milliseconds(50));  // takes the input in, the Esc decided
     pty_.Type(std::string(300, 'y'));
-    std::this_thread::sleep_for(milliseconds(20));
+    pty_.AwaitUnread(takenIn ? 300 : 601);
     EXPECT_TRUE(terminal_->DropTypeAhead()) << "taken in: " << takenIn;
     EXPECT_FALSE(terminal_->ReadKey(milliseconds(50))) << "taken in: " << takenIn;
   }
@@ -168,21 +168,25 @@ TEST_F(AnsiTerminalTest, ALongPasteArrivesWholeWithWhatFollowsIt) {
 }
 
 // While the program works (it only looks for Esc), input is taken in up to
-// a bound on memory; keys beyond it are dropped, an Esc still gets through.
+// a bound on memory (65536 keys); keys beyond it are dropped, an Esc still
+// gets through. (What the kernel still held when the program stopped
+// looking comes in when it reads, so the count is not exact.)
 TEST_F(AnsiTerminalTest, KeysTypedWhileTheProgramWorksAreHeldUpToABound) {
   Start();
+  constexpr std::size_t kTyped = 200'000;
   std::atomic<bool> typed = false;
   std::thread typist([&] {
-    pty_.Type(std::string(100'000, 'w'));
+    pty_.Type(std::string(kTyped, 'w'));
     typed = true;
   });
   while (!typed) EXPECT_FALSE(terminal_->EscapePressed());
   typist.join();
-  const auto settle = std::chrono::steady_clock::now() + milliseconds(50);
-  while (std::chrono::steady_clock::now() < settle) EXPECT_FALSE(terminal_->EscapePressed());
+  const auto patience = std::chrono::steady_clock::now() + milliseconds(5000);
+  while (pty_.Unread() > 0 && std::chrono::steady_clock::now() < patience) EXPECT_FALSE(terminal_->EscapePressed());
   std::size_t held = 0;
-  while (terminal_->ReadKey(Duration::zero()) == Key::Character('w')) ++held;
-  EXPECT_EQ(held, std::size_t{1} << 16);
+  while (terminal_->ReadKey(milliseconds(100)) == Key::Character('w')) ++held;
+  EXPECT_GE(held, std::size_t{1} << 16);
+  EXPECT_LT(held, kTyped / 2);
 
   typed = false;
   std::thread second([&] {

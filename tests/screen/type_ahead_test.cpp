@@ -50,7 +50,7 @@ class TypeAheadTest : public ::testing::Test {
   // Typed while the program does not read: the bytes wait in the terminal.
   void TypeAhead(std::string_view bytes) {
     pty_.Type(bytes);
-    std::this_thread::sleep_for(milliseconds(30));
+    pty_.AwaitUnread(static_cast<int>(bytes.size()));
   }
 
   // Runs a line read. Should it still wait after two seconds (its Enter
@@ -141,7 +141,7 @@ TEST_F(TypeAheadTest, AnEscBehindAFloodGetsThrough) {
   TypeAhead(std::string(1000, 'x') + "\x1B");
   std::atomic<bool> answered = false;
   std::thread user([&] {
-    std::this_thread::sleep_for(milliseconds(30));
+    std::this_thread::sleep_for(milliseconds(200));  // well apart from the Esc: not Alt+X
     pty_.Type(std::string(200, 'x'));
     const auto patience = std::chrono::steady_clock::now() + milliseconds(3000);
     while (!answered && std::chrono::steady_clock::now() < patience) std::this_thread::sleep_for(milliseconds(10));

@@ -88,7 +88,7 @@ char ReadChoice(menus::Session& session) {
     const std::uint8_t key = screen.ReadOneKey();
     if (key >= '1' && key <= '9') return static_cast<char>(key);
     if (key > 32) screen.WriteText(std::string(1, static_cast<char>(key)));
-    menus::ToneDown(session);
+    menus::RefuseKey(session);
   }
 }
 

@@ -21,7 +21,7 @@ char ReadMenuKey(Session& session, char first, char last) {
   for (;;) {
     const auto key = static_cast<char>(session.screen.ReadKey());
     if (key >= first && key <= last) return key;
-    ToneDown(session);
+    RefuseKey(session);
   }
 }
 

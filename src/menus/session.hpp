@@ -67,6 +67,7 @@ struct Session {
 // The sounds and the key wait, following the session's sound switch.
 inline void ToneUp(Session& session) { screen::ToneUp(session.screen, session.SoundOn()); }
 inline void ToneDown(Session& session) { screen::ToneDown(session.screen, session.SoundOn()); }
+inline void RefuseKey(Session& session) { screen::RefuseKey(session.screen, session.SoundOn()); }
 inline void WaitForKey(Session& session) { screen::WaitForKey(session.screen, session.SoundOn()); }
 
 }  // namespace lineforge::menus

@@ -64,16 +64,17 @@ class FieldTable final : public FunctionWithEdit<FieldMarkEdit> {
              "No TABLE possible: the COPY does not read back with MARKER [CODE" + files::NumberText(markCode) + "]");
       return;
     }
-    screen.MoveCursor(std::nullopt, 9, true);
-    screen.WriteText("CREATE TABLES using <" + copyName + ">");
-    if (screen::AskYesNo(screen, screen::kDefaultYes) != screen::kAnswerYes) return;
-
+    // A table that would replace the ORIGINAL or the NEW COPY is refused in
+    // place of the question, which could only be answered in vain.
     const TableFile table = ChooseTableFile(session.state.originalFile, copyName);
     if (table.clash != TableFile::Clash::kNone) {
       const char* const what = table.clash == TableFile::Clash::kOriginal ? "the ORIGINAL file" : "the NEW COPY";
       LineAt(screen, 9, "TABLE NOT created: <" + table.name + "> is " + what + " !");
       return;
     }
+    screen.MoveCursor(std::nullopt, 9, true);
+    screen.WriteText("CREATE TABLES using <" + copyName + ">");
+    if (screen::AskYesNo(screen, screen::kDefaultYes) != screen::kAnswerYes) return;
     for (int row = statusRow; row < statusRow + 4 && row <= screen.ViewportBottom(); ++row) {
       screen::BlankRow(screen, row);
     }

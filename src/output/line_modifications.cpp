@@ -48,7 +48,7 @@ char ChooseFunction(menus::Session& session) {
     const char key = files::UpperAscii(static_cast<char>(screen.ReadOneKey()));
     screen.WriteText(std::string(1, key));
     if (key >= '1' && key <= '7') return key;
-    menus::ToneDown(session);
+    menus::RefuseKey(session);
   }
 }
 

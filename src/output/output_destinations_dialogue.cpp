@@ -184,11 +184,13 @@ class PrinterRows final : public RowSink {
 void Print(menus::Session& session, const OutputSettings& settings) {
   files::ByteReader original(session.state.originalFile);
   auto& printer = session.printer;
+  screen::PrintJob job(printer);
   for (const std::string& line : PrinterHeader(settings, session.state.originalFile)) printer.PrintLine(line);
   PrinterRows rows(printer);
   SendRows(original, settings, ' ', rows, EscapeCheck(session.screen));
   rows.Flush();
   for (const std::string& line : PrinterFooter()) printer.PrintLine(line);
+  job.Finish();
   original.Close();
 }
 

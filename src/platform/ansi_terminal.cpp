@@ -22,10 +22,14 @@ using std::chrono::milliseconds;
 
 constexpr auto kFrameInterval = milliseconds(16);  // about 60 frames a second
 constexpr auto kLookInterval = milliseconds(10);   // how often EscapePressed reads the input
-// The keyboard holds this many keys that the program has not read yet; keys
-// typed beyond them are dropped (an Esc never is), so a thousand keys typed
-// at a busy moment cannot keep the program deaf for minutes.
-constexpr std::size_t kPendingKeys = 15;
+// Keys taken in and not read yet are held up to this bound on memory (a
+// paste of this size takes about 128 KiB); beyond it keys are dropped, an
+// Esc never. Only a program that works while the user pastes reaches it:
+// a read takes in more input only when the keys held are used up.
+constexpr std::size_t kHeldKeys = std::size_t{1} << 16;
+// Dropping the type-ahead reads at most this many times from the terminal,
+// so a stream that never ends cannot hold the program.
+constexpr int kDropReads = 64;
 
 // ---- The SIGWINCH self-pipe ----------------------------------------------------
 
@@ -217,11 +221,12 @@ void AnsiTerminal::ShowSizeNotice(int rows, int columns) {
 
 // ---- Keys -----------------------------------------------------------------------
 
+// Keys taken in already come first; the terminal is read only when they are
+// used up, so a paste far longer than a line input takes is taken in step
+// with its reading, and what follows it (an Enter) is never lost.
 std::optional<Key> AnsiTerminal::ReadKey(std::optional<Duration> waitAtMost) {
   FlushPending();
   const auto start = Clock::now();
-  // Whatever has been typed meanwhile joins the pending keys first.
-  Take(0);
   while (true) {
     DrainDecoder();
     if (!keys_.empty()) {
@@ -259,6 +264,18 @@ bool AnsiTerminal::EscapePressed() {
   if (escape == keys_.end()) return false;
   keys_.erase(keys_.begin(), escape + 1);
   return true;
+}
+
+bool AnsiTerminal::DropTypeAhead() {
+  for (int reads = 0; reads < kDropReads; ++reads) {
+    pollfd input{inputFd_, POLLIN, 0};
+    if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) break;
+    Take(0);
+  }
+  DrainDecoder();
+  const bool escape = std::find(keys_.begin(), keys_.end(), Key::Character(kEscape)) != keys_.end();
+  keys_.clear();
+  return escape;
 }
 
 void AnsiTerminal::Take(int timeoutMilliseconds) {
@@ -322,12 +339,11 @@ void AnsiTerminal::AdvanceDecoderClock() {
 
 // Keys typed while the size notice stands were typed at a screen the user
 // could not see: they are dropped, not acted on once the frame is back. Of
-// the others at most kPendingKeys wait, as a keyboard holds them; an Esc
-// always gets through.
+// the others at most kHeldKeys wait; an Esc always gets through.
 void AnsiTerminal::DrainDecoder() {
   while (const auto key = decoder_.Next()) {
     if (!sizeFits_) continue;
-    if (keys_.size() < kPendingKeys || *key == Key::Character(kEscape)) keys_.push_back(*key);
+    if (keys_.size() < kHeldKeys || *key == Key::Character(kEscape)) keys_.push_back(*key);
   }
 }
 
@@ -364,8 +380,7 @@ void AnsiTerminal::Sleep(Duration duration) {
 }
 
 // Keys typed while the program waits (a tone, a pause) are taken in as they
-// come, so the Esc delay is judged by when they came, and the keyboard's
-// limit holds.
+// come, so the Esc delay is judged by when they came.
 void AnsiTerminal::WaitFor(Duration duration) {
   const auto end = Clock::now() + duration;
   while (true) {

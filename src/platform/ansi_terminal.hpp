@@ -8,10 +8,14 @@
 // before the program next waits, or by a later call once the interval has
 // passed. SIGWINCH and the return from a stop come in through a self-pipe and
 // repaint everything. Input is taken in whenever the program waits or looks
-// for Esc; at most 15 keys are held, as a keyboard holds them. A terminal
-// smaller than 80x25 is asked once to resize; while it stays small it shows
-// a notice instead of the frame, and the keys typed at the notice are
-// dropped. Frames take the top-left 80x25 of a bigger terminal.
+// for Esc, all of it: a paste or a burst of keys typed faster than the
+// program reads them arrives whole (a read takes in more only once the keys
+// taken in are used up, so a long paste never piles up; while the program
+// works, a bound on memory holds, past which only an Esc is kept). A flood
+// of wrong keys is the caller's to drop (DropTypeAhead). A terminal smaller
+// than 80x25 is asked once to resize; while it stays small it shows a notice
+// instead of the frame, and the keys typed at the notice are dropped. Frames
+// take the top-left 80x25 of a bigger terminal.
 
 #include <chrono>
 #include <deque>
@@ -38,6 +42,7 @@ class AnsiTerminal final : public Terminal {
   void Present(const Frame& frame) override;
   std::optional<Key> ReadKey(std::optional<Duration> waitAtMost) override;
   bool EscapePressed() override;
+  bool DropTypeAhead() override;
   void Beep() override;
   void Tone(int hertz, Duration duration) override;
   void Sleep(Duration duration) override;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/errors.hpp"
@@ -52,11 +53,10 @@ int PrinterErrorNumber(int errnoValue) {
 
 PrinterDevice::PrinterDevice(std::string hostPath) : hostPath_(std::move(hostPath)) {}
 
-PrinterDevice::~PrinterDevice() {
-  if (fd_ >= 0) ::close(fd_);
-}
+PrinterDevice::~PrinterDevice() { CloseQuietly(); }
 
 void PrinterDevice::Open() {
+  if (fd_ >= 0) throw std::logic_error("the printer is opened twice for one job");
   // Opened without blocking, so a printer that is off or a pipe nobody reads
   // fails at once instead of hanging the program; writes then block as usual
   // while the device takes its time.
@@ -84,8 +84,7 @@ void PrinterDevice::Open() {
 }
 
 void PrinterDevice::Write(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (fd_ < 0) Open();
+  if (fd_ < 0) throw std::logic_error("the printer is written outside a print job");
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
     if (put > 0) {
@@ -93,10 +92,7 @@ void PrinterDevice::Write(std::string_view bytes) {
       continue;
     }
     if (put < 0 && errno == EINTR) continue;
-    const int failure = put < 0 ? errno : EIO;
-    ::close(fd_);
-    fd_ = -1;
-    ThrowPrinterError(failure);
+    ThrowPrinterError(put < 0 ? errno : EIO);
   }
 }
 
@@ -105,6 +101,12 @@ void PrinterDevice::Close() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) ThrowPrinterError(errno);
+}
+
+void PrinterDevice::CloseQuietly() noexcept {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace lineforge::platform

@@ -107,6 +107,12 @@ class Terminal {
   // few milliseconds.
   virtual bool EscapePressed() = 0;
 
+  // Drops every key typed but not read yet, those still in the terminal's
+  // input included. True when an Esc was among them (dropped too: the
+  // caller acts on it). For a refused key: what was typed behind it was
+  // meant for screens that do not come.
+  virtual bool DropTypeAhead() = 0;
+
   virtual void Beep() = 0;
   virtual void Tone(int hertz, Duration duration) = 0;
   virtual void Sleep(Duration duration) = 0;

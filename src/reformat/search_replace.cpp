@@ -198,7 +198,7 @@ void SearchAndReplace(menus::Session& session) {
       ListSearchAndReplace(session);
       return;
     }
-    menus::ToneDown(session);
+    menus::RefuseKey(session);
   }
 }
 

@@ -56,4 +56,10 @@ void PrinterChannel::PrintText(std::string_view text) { Send(text, {}); }
 
 void PrinterChannel::PrintLine(std::string_view text) { Send(text, "\r"); }
 
+PrintJob::PrintJob(PrinterChannel& printer) : device_(printer.device_) { device_.Open(); }
+
+PrintJob::~PrintJob() { device_.CloseQuietly(); }
+
+void PrintJob::Finish() { device_.Close(); }
+
 }  // namespace lineforge::screen

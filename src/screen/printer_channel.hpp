@@ -36,9 +36,33 @@ class PrinterChannel {
   // Sends the encoded bytes in one write; the state counts only once they went out.
   void Send(std::string_view text, std::string_view lineEnd);
 
+  friend class PrintJob;
+
   platform::PrinterDevice& device_;
   LineState state_;
   std::string pending_;  // the bytes of one call, kept to reuse its storage
+};
+
+// One print job: a file sent to the printer, a word listing, the code chart.
+// The printer is opened when the job starts (one that cannot be opened is
+// not ready, a TrappedError) and closed when it ends, so every job reaches the
+// device or file that the printer's name stands for at that moment. Printing
+// outside a job is a fault of the program. The line count of the channel
+// runs on from job to job, as the paper does.
+class PrintJob {
+ public:
+  explicit PrintJob(PrinterChannel& printer);
+  // A job left by an error or Esc: closed without a report.
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  // The job is done: the printer is closed, and a failure of the close is
+  // reported before the caller reports success.
+  void Finish();
+
+ private:
+  platform::PrinterDevice& device_;
 };
 
 }  // namespace lineforge::screen

@@ -125,4 +125,11 @@ void ToneDown(TextScreen& screen, bool soundOn) {
   for (int hertz = 1200; hertz >= 600; hertz -= 80) screen.Tone(hertz, hertz / 5000.0);
 }
 
+// What waited when the key was refused is dropped; what the user types once
+// the tone sounds is an answer to the question asked again, and stays.
+void RefuseKey(TextScreen& screen, bool soundOn) {
+  screen.DropTypeAhead();
+  ToneDown(screen, soundOn);
+}
+
 }  // namespace lineforge::screen

@@ -62,5 +62,10 @@ std::int16_t NumberAt(TextScreen& screen, int column, std::string_view question)
 // silent and immediate while the sound is off.
 void ToneUp(TextScreen& screen, bool soundOn);
 void ToneDown(TextScreen& screen, bool soundOn);
+// A key refused at a single-key question, which then asks again: the keys
+// typed behind the refused one are dropped (they were meant for screens
+// that do not come), then ToneDown; so a flood of wrong keys is refused
+// once, not key by key. An Esc among them goes to the main menu at once.
+void RefuseKey(TextScreen& screen, bool soundOn);
 
 }  // namespace lineforge::screen

@@ -312,6 +312,11 @@ std::string TextScreen::PollKey() {
   return std::string(1, static_cast<char>(key->code));
 }
 
+void TextScreen::DropTypeAhead() {
+  const bool keptEscape = std::exchange(keptKey_, std::nullopt) == Key::Character(platform::kEscape);
+  if (terminal_.DropTypeAhead() || keptEscape) throw EscapeToMainMenu{};
+}
+
 // Typed characters are echoed as glyphs (one cell each, so Backspace can
 // take any of them back); Backspace removes the last one; Enter ends.
 // Extended keys are ignored. The cursor shows where the next character goes

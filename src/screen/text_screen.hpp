@@ -78,6 +78,10 @@ class TextScreen {
   // At most `maxLength` characters are taken (255 unless a caller has less room).
   std::string InputLine(std::string_view prompt, bool stayOnLine, std::size_t maxLength = kMaxLineInput);
   std::string InputField(std::string_view prompt, bool questionMark, bool stayOnLine);
+  // Drops the keys typed ahead and not read yet (the second code of an
+  // extended key already read stays). An Esc among them is acted on at
+  // once: EscapeToMainMenu.
+  void DropTypeAhead();
 
   // --- sound and time ----------------------------------------------------------
   // Durations in clock ticks of 1/18.2 second; fractions are allowed.

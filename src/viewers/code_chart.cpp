@@ -45,11 +45,14 @@ void DrawChoiceScreen(menus::Session& session) {
 
 // One whole key per question, so an extended key cannot answer with its
 // scan code as a second key (Down is 80, a "P").
+// The falling tone sounds before the first key too; only after a refused
+// key are the keys typed behind it dropped.
 char ReadDestination(menus::Session& session) {
+  menus::ToneDown(session);
   for (;;) {
-    menus::ToneDown(session);
     const char key = files::UpperAscii(static_cast<char>(session.screen.ReadOneKey()));
     if (key == 'S' || key == 'P' || key == 'Q') return key;
+    menus::RefuseKey(session);
   }
 }
 
@@ -85,7 +88,9 @@ void PrintChart(menus::Session& session) {
   screen::PressAnyKey(screen);
   screen.WriteLine();
 
+  screen::PrintJob job(session.printer);
   PrintCodeChart(session.printer);
+  job.Finish();
 
   screen.WriteAt(21, 1, files::Blanks(80));
   screen.MoveCursor(21, 33, false);

@@ -347,6 +347,8 @@ class WordListRun {
     const std::int32_t recordCount = counts.RecordCount();
     std::optional<files::TextWriter> file;
     if (fileOutput) file.emplace(state_.newCopy);
+    std::optional<screen::PrintJob> printJob;
+    if (toPrinter_) printJob.emplace(session_.printer);
     screen_.WriteAt(23, 1, Blanks(80));
 
     ListingOutputs outputs;
@@ -358,6 +360,7 @@ class WordListRun {
       screen_.WriteText("Handling WORD # :" + NumberForm(number) + "      > " + record.word);
     };
     WriteListings(counts, state_.originalFile, options_, outputs);
+    if (printJob) printJob->Finish();
     counts.Close();
     if (file) file->Close();
   }

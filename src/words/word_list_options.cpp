@@ -113,7 +113,7 @@ char AskFileKind(menus::Session& session) {
       screen.WriteLine();
       return key;
     }
-    menus::ToneDown(session);
+    menus::RefuseKey(session);
   }
 }
 
@@ -155,7 +155,7 @@ void AskMinimumLength(menus::Session& session, WordListOptions& options) {
       screen.WriteLine();
       return;
     }
-    menus::ToneDown(session);
+    menus::RefuseKey(session);
   }
 }
 

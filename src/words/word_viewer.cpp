@@ -87,7 +87,7 @@ ViewerWindow::Move ViewerWindow::Press(std::uint8_t scanCode) {
       }
       return lastShown == recordCount ? Move{kEndAfterDown} : Move{};
     default:
-      return {{}, Tone::kDown};
+      return {{}, Tone::kRefused};
   }
 }
 
@@ -170,7 +170,7 @@ class Viewer {
         screen_.WriteText("    Your choice is " + files::NumberForm(key - '0') + "   ");
         return key;
       }
-      menus::ToneDown(session_);
+      menus::RefuseKey(session_);
     }
   }
 
@@ -232,6 +232,7 @@ class Viewer {
     if (!move.banner.empty()) screen_.WriteAt(23, 1, move.banner);
     if (move.tone == ViewerWindow::Tone::kUp) menus::ToneUp(session_);
     if (move.tone == ViewerWindow::Tone::kDown) menus::ToneDown(session_);
+    if (move.tone == ViewerWindow::Tone::kRefused) menus::RefuseKey(session_);
   }
 
   void List() {

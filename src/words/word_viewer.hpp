@@ -24,7 +24,8 @@ struct ViewerWindow {
   std::int32_t firstShown = 1;
   std::int32_t lastShown = kRows;
 
-  enum class Tone { kNone, kUp, kDown };
+  // kRefused: a key the viewer has no use for (RefuseKey).
+  enum class Tone { kNone, kUp, kDown, kRefused };
   struct Move {
     std::string_view banner;  // empty: none
     Tone tone = Tone::kNone;

@@ -207,18 +207,52 @@ for printer in "/nonexistent/lp0:PRINTER not ready - Switch printer ON" "/dev/fu
   expect_trapped "${printer#*:}"
   quit_program
 done
+
+# Printed, the printer file deleted, printed again: the second chart is in a
+# new file of that name (each print job opens the printer afresh).
+print_chart() {
+  keys 4
+  wait_for "<P> for PRINTER"
+  keys p
+  wait_for "Feed paper to printer"
+  keys x
+  wait_for "Output terminated"
+  keys k
+  wait_for "Input number ( 1 - 8 )"
+}
+start_program "LINEFORGE_PRINTER=$work/printout.txt"
+keys 6
+wait_for "Input number ( 1 - 8 )"
+print_chart
+[ "$(wc -c <"$work/printout.txt")" -eq 2352 ] || fail "the first chart: $(wc -c <"$work/printout.txt") bytes"
+rm "$work/printout.txt"
+print_chart
+[ -f "$work/printout.txt" ] || fail "the second chart went nowhere"
+[ "$(wc -c <"$work/printout.txt")" -eq 2352 ] || fail "the second chart: $(wc -c <"$work/printout.txt") bytes"
+keys 8
+wait_for "MAIN MENU <LINEFORGE> MANAGER"
+quit_program
 echo "ok: printer"
 
 # ---- A thousand keys typed at a menu --------------------------------------------------
-# Each refused key sounds the falling tone (about 80 ms). The keyboard holds
-# 15 keys: after a short wait the program answers the next key.
+# A refused key sounds the falling tone (about 80 ms) and takes the keys
+# typed behind it along: the thousand are refused once or twice, and the
+# program answers the next key at once. An Esc behind a flood gets through.
+flood() { tm send-keys -t "$pane" -l "$(printf 'x%.0s' $(seq 1000))"; }
 start_program
-tm send-keys -t "$pane" -l "$(printf 'x%.0s' $(seq 1000))"
-sleep 2  # the user waits: fifteen refusals take about 1.2 s
+flood
+sleep 0.5  # the user waits for the tone
 keys 6
 wait_for "Input number ( 1 - 8 )" 3
 keys 8
 wait_for "MAIN MENU <LINEFORGE> MANAGER"
+keys 5
+wait_for "MENU II of ASCII-File-MANAGER"
+flood
+keys Escape
+sleep 0.1  # apart from the Esc, so the two are not Alt+Z
+keys z
+wait_for "MAIN MENU <LINEFORGE> MANAGER" 3
 quit_program
 echo "ok: type-ahead"
 

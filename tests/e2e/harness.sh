@@ -73,15 +73,19 @@ type_line() {
   tm send-keys -t "$pane" Enter
 }
 
-# The usual file dialogs of a module: no listing, the ORIGINAL file, the
-# name of the NEW COPY accepted, and yes to the confirmation.
-choose_files() {
-  local original=$1 copy=$2
+# The ORIGINAL file's dialog: no listing, the name typed.
+choose_original() {
   wait_for "Do you want to see FILE NAMES"
   keys n
   wait_for "FILE NAME for processing >"
-  type_line "$original"
-  name_new_copy "$copy"
+  type_line "$1"
+}
+
+# The usual file dialogs of a module: no listing, the ORIGINAL file, the
+# name of the NEW COPY accepted, and yes to the confirmation.
+choose_files() {
+  choose_original "$1"
+  name_new_copy "$2"
   keys y
 }
 

@@ -370,6 +370,9 @@ TEST_F(FieldTableTest, ATakenTblNameGivesTab) {
   EXPECT_EQ(Row(11), "        TABLE created in file <DATA.TAB>");
 }
 
+// A table whose name falls on the ORIGINAL or the NEW COPY is refused where
+// the question would stand: the user is not asked a question whose only
+// answer is refused. The one key left ends the module.
 TEST_F(FieldTableTest, TheTableNeverReplacesTheOriginalOrTheCopy) {
   struct Case {
     const char* original;
@@ -383,10 +386,12 @@ TEST_F(FieldTableTest, TheTableNeverReplacesTheOriginalOrTheCopy) {
     dir.Write("DATA.TBL", "taken");
     session.state.newCopy.clear();
     TypeFunctionSix(c.original, c.copy);
-    terminal.Type("y" "k");
-    Run();
-    EXPECT_TRUE(terminal.ScriptEmpty()) << c.message;
-    EXPECT_TRUE(Shows(c.message)) << c.message;
+    terminal.Type("k");
+    EXPECT_FALSE(RunUntilScriptEnds([&] { Run(); })) << c.message << ": the module waited for more keys";
+    EXPECT_FALSE(Shows("CREATE TABLES using")) << c.message;
+    EXPECT_EQ(Row(14), c.message);
+    EXPECT_EQ(Row(15), "") << c.message;
+    EXPECT_EQ(Text(16, 30, 23), "Continue with any key !") << c.message;
     EXPECT_FALSE(Shows("TABLE created")) << c.message;
     EXPECT_EQ(dir.Read("DATA.TAB"), std::string(c.copy) == "data" ? "a;b\r\n" : "a;b;\r\n") << c.message;
     EXPECT_EQ(dir.Read("DATA.TBL"), "taken") << c.message;

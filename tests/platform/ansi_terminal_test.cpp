@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
-#include "platform/pseudo_terminal.hpp"
+#include "support/pseudo_terminal.hpp"
 
 namespace lineforge::platform {
 namespace {
@@ -121,27 +122,86 @@ TEST_F(AnsiTerminalTest, AVanishedTerminalIsLostForEveryOperation) {
   EXPECT_TRUE(lost);
 }
 
-// The keyboard holds 15 keys: a flood typed while nothing reads is cut
-// there, so the program is not kept busy refusing keys for minutes. An Esc
-// still gets through.
-TEST_F(AnsiTerminalTest, AtMostFifteenKeysWaitAndAnEscIsNeverDropped) {
+// Keys typed while nothing reads all wait: a burst reaches the program
+// whole. Dropping the type-ahead takes every one of them, those still
+// unread in the terminal included, and says whether an Esc was among them;
+// keys typed after the drop are kept.
+TEST_F(AnsiTerminalTest, KeysTypedAheadAllWaitUntilTheyAreDropped) {
   Start();
   pty_.Type(std::string(100, 'a') + "b");
-  for (int i = 0; i < 15; ++i) ASSERT_EQ(Read(), Key::Character('a')) << i;
-  EXPECT_FALSE(terminal_->ReadKey(milliseconds(50))) << "the rest was dropped";
+  std::this_thread::sleep_for(milliseconds(20));
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(Read(), Key::Character('a')) << i;
+  EXPECT_EQ(Read(), Key::Character('b'));
+
+  pty_.Type(std::string(1000, 'x'));
+  pty_.AwaitUnread(1000);
+  EXPECT_FALSE(terminal_->DropTypeAhead());
+  EXPECT_FALSE(terminal_->ReadKey(milliseconds(50))) << "the flood was dropped";
   pty_.Type("c");
   EXPECT_EQ(Read(), Key::Character('c'));
 
-  pty_.Type(std::string(40, 'd'));
-  const auto deadline = std::chrono::steady_clock::now() + milliseconds(50);
-  while (std::chrono::steady_clock::now() < deadline) EXPECT_FALSE(terminal_->EscapePressed());
-  pty_.Type("\x1B");
-  EXPECT_TRUE(EscapeComes());
+  // An Esc taken in already, and one still in the terminal's input.
+  for (const bool takenIn : {true, false}) {
+    pty_.Type(std::string(300, 'x') + "\x1B");
+    std::this_thread::sleep_for(milliseconds(50));
+    if (takenIn) terminal_->Sleep(milliseconds(50));  // takes the input in, the Esc decided
+    pty_.Type(std::string(300, 'y'));
+    pty_.AwaitUnread(takenIn ? 300 : 601);
+    EXPECT_TRUE(terminal_->DropTypeAhead()) << "taken in: " << takenIn;
+    EXPECT_FALSE(terminal_->ReadKey(milliseconds(50))) << "taken in: " << takenIn;
+  }
+}
+
+// A paste far longer than any line input, and the Enter behind it, arrive
+// whole: the terminal is read in step with the reading of the keys, so
+// nothing piles up to be cut.
+TEST_F(AnsiTerminalTest, ALongPasteArrivesWholeWithWhatFollowsIt) {
+  Start();
+  constexpr std::size_t kPasted = 200'000;
+  std::thread typist([&] { pty_.Type("\x1B[200~" + std::string(kPasted, 'p') + "\x1B[201~\r"); });
+  std::size_t pasted = 0;
+  std::optional<Key> key;
+  while ((key = Read()) == Key::Character('p')) ++pasted;
+  typist.join();
+  EXPECT_EQ(pasted, kPasted);
+  EXPECT_EQ(key, Key::Character(kEnter));
+}
+
+// While the program works (it only looks for Esc), input is taken in up to
+// a bound on memory (65536 keys); keys beyond it are dropped, an Esc still
+// gets through. (What the kernel still held when the program stopped
+// looking comes in when it reads, so the count is not exact.)
+TEST_F(AnsiTerminalTest, KeysTypedWhileTheProgramWorksAreHeldUpToABound) {
+  Start();
+  constexpr std::size_t kTyped = 200'000;
+  std::atomic<bool> typed = false;
+  std::thread typist([&] {
+    pty_.Type(std::string(kTyped, 'w'));
+    typed = true;
+  });
+  while (!typed) EXPECT_FALSE(terminal_->EscapePressed());
+  typist.join();
+  const auto patience = std::chrono::steady_clock::now() + milliseconds(5000);
+  while (pty_.Unread() > 0 && std::chrono::steady_clock::now() < patience) EXPECT_FALSE(terminal_->EscapePressed());
+  std::size_t held = 0;
+  while (terminal_->ReadKey(milliseconds(100)) == Key::Character('w')) ++held;
+  EXPECT_GE(held, std::size_t{1} << 16);
+  EXPECT_LT(held, kTyped / 2);
+
+  typed = false;
+  std::thread second([&] {
+    pty_.Type(std::string(100'000, 'w') + "\x1B");
+    typed = true;
+  });
+  bool escape = false;
+  while (!typed) escape = terminal_->EscapePressed() || escape;
+  second.join();
+  EXPECT_TRUE(escape || EscapeComes());
 }
 
 // Keys typed while the program plays a tone are taken in as they come: an
 // Esc and a key typed a moment later are an Esc and the key, not Alt+key;
-// and a flood typed meanwhile is cut at 15 keys too.
+// and a burst typed meanwhile arrives whole.
 TEST_F(AnsiTerminalTest, KeysTypedDuringAToneKeepTheirTiming) {
   Start();
   std::thread typist([&] {
@@ -156,7 +216,7 @@ TEST_F(AnsiTerminalTest, KeysTypedDuringAToneKeepTheirTiming) {
   typist.join();
   EXPECT_EQ(Read(), Key::Character(kEscape));
   EXPECT_EQ(Read(), Key::Character('x'));
-  for (int i = 0; i < 13; ++i) ASSERT_EQ(Read(), Key::Character('y')) << i;
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(Read(), Key::Character('y')) << i;
   EXPECT_FALSE(terminal_->ReadKey(milliseconds(50)));
 }
 

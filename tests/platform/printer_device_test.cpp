@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/errors.hpp"
 #include "support/temp_dir.hpp"
@@ -18,27 +19,41 @@ namespace {
 
 using testing::ErrorOf;
 
-TEST(PrinterDevice, AppendsToAFileAndCreatesIt) {
+// Each opening appends to what the name stands for at that moment: a file
+// deleted or rotated after a close is made anew by the next opening.
+TEST(PrinterDevice, AppendsToAFileAndEachOpeningFindsTheNameAfresh) {
   testing::TempDir dir;
-  dir.Write("old.out", "before;");
-  PrinterDevice existing("old.out");
-  existing.Write("one;");
-  existing.Write("");
-  existing.Write("two");
-  existing.Close();
-  EXPECT_EQ(dir.Read("old.out"), "before;one;two");
+  dir.Write("lp.out", "before;");
+  PrinterDevice device("lp.out");
+  device.Open();
+  device.Write("one;");
+  device.Write("");
+  device.Write("two");
+  device.Close();
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_EQ(dir.Read("lp.out"), "before;one;two");
 
-  PrinterDevice fresh("new.out");
-  fresh.Write("x");
-  fresh.Close();
-  EXPECT_EQ(dir.Read("new.out"), "x");
+  std::filesystem::rename(dir.path() / "lp.out", dir.path() / "lp.out.1");
+  device.Open();
+  device.Write("three");
+  device.Close();
+  EXPECT_EQ(dir.Read("lp.out.1"), "before;one;two");
+  EXPECT_EQ(dir.Read("lp.out"), "three");
+
+  std::filesystem::remove(dir.path() / "lp.out");
+  device.Open();
+  device.Write("four");
+  device.Close();
+  EXPECT_EQ(dir.Read("lp.out"), "four");
 }
 
 TEST(PrinterDevice, NotReadyUntilTheDeviceAppearsThenPrints) {
   testing::TempDir dir;
   PrinterDevice device("spool/lp");
-  EXPECT_EQ(ErrorOf([&] { device.Write("lost"); }), error::kDeviceFault);
+  EXPECT_EQ(ErrorOf([&] { device.Open(); }), error::kDeviceFault);
+  EXPECT_FALSE(device.IsOpen());
   std::filesystem::create_directory(dir.path() / "spool");
+  device.Open();
   device.Write("printed");
   device.Close();
   EXPECT_EQ(dir.Read("spool/lp"), "printed");
@@ -46,7 +61,7 @@ TEST(PrinterDevice, NotReadyUntilTheDeviceAppearsThenPrints) {
 
 TEST(PrinterDevice, NeverCreatesAFileUnderDev) {
   PrinterDevice device("/dev/lineforge-no-such-printer");
-  EXPECT_EQ(ErrorOf([&] { device.Write("x"); }), error::kDeviceFault);
+  EXPECT_EQ(ErrorOf([&] { device.Open(); }), error::kDeviceFault);
   EXPECT_FALSE(std::filesystem::exists("/dev/lineforge-no-such-printer"));
 }
 
@@ -54,7 +69,7 @@ TEST(PrinterDevice, APipeNobodyReadsIsNotReadyAtOnce) {
   testing::TempDir dir;
   ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
   PrinterDevice device("pipe");
-  EXPECT_EQ(ErrorOf([&] { device.Write("x"); }), error::kDeviceFault);
+  EXPECT_EQ(ErrorOf([&] { device.Open(); }), error::kDeviceFault);
 }
 
 TEST(PrinterDevice, APipeIsNoPrinterEvenWhenSomethingReadsIt) {
@@ -63,7 +78,8 @@ TEST(PrinterDevice, APipeIsNoPrinterEvenWhenSomethingReadsIt) {
   const int reader = ::open((dir.path() / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   PrinterDevice device("pipe");
-  EXPECT_EQ(ErrorOf([&] { device.Write("x"); }), error::kDeviceFault);
+  EXPECT_EQ(ErrorOf([&] { device.Open(); }), error::kDeviceFault);
+  EXPECT_FALSE(device.IsOpen());
   char byte = 0;
   EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reached the pipe";
   ::close(reader);
@@ -71,9 +87,25 @@ TEST(PrinterDevice, APipeIsNoPrinterEvenWhenSomethingReadsIt) {
 
 TEST(PrinterDevice, AFullDeviceIsOutOfPaper) {
   PrinterDevice device("/dev/full");
+  device.Open();
   EXPECT_EQ(ErrorOf([&] { device.Write("x"); }), error::kOutOfPaper);
-  // Closed after the failure and opened again: the same answer, not a stale descriptor.
+  device.CloseQuietly();
+  EXPECT_FALSE(device.IsOpen());
+  device.Open();
   EXPECT_EQ(ErrorOf([&] { device.Write("x"); }), error::kOutOfPaper);
+}
+
+// A write while the device is closed, or a second opening, would let output
+// escape the job it belongs to: both are faults of the program.
+TEST(PrinterDevice, WritingOutsideAJobOrOpeningTwiceIsAFault) {
+  testing::TempDir dir;
+  PrinterDevice device("lp.out");
+  EXPECT_THROW(device.Write("x"), std::logic_error);
+  device.Open();
+  EXPECT_THROW(device.Open(), std::logic_error);
+  device.Close();
+  EXPECT_THROW(device.Write("x"), std::logic_error);
+  EXPECT_EQ(dir.Read("lp.out"), "");
 }
 
 TEST(PrinterDevice, ErrnoToPrinterErrors) {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/pseudo_terminal.hpp"
+#include "support/pseudo_terminal.hpp"
 
 namespace lineforge::platform {
 namespace {

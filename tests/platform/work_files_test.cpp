@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pseudo_terminal.hpp"
+#include "support/pseudo_terminal.hpp"
 #include "platform/terminal_state.hpp"
 #include "support/temp_dir.hpp"
 

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/errors.hpp"
 #include "platform/printer_device.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::screen {
 namespace {
+
+using testing::ErrorOf;
 
 // One print call: PrintLine when `line` is set, else PrintText.
 struct Print {
@@ -52,6 +58,7 @@ TEST(PrinterChannel, LineEndsAndLineWidth) {
     testing::TempDir dir;
     platform::PrinterDevice device("printer.out");
     PrinterChannel channel(device);
+    PrintJob job(channel);
     for (const Print& print : c.prints) {
       if (print.line) {
         channel.PrintLine(print.text);
@@ -59,7 +66,7 @@ TEST(PrinterChannel, LineEndsAndLineWidth) {
         channel.PrintText(print.text);
       }
     }
-    device.Close();
+    job.Finish();
     EXPECT_EQ(dir.Read("printer.out"), c.sent);
   }
 }
@@ -68,12 +75,56 @@ TEST(PrinterChannel, APrinterInAMissingDirectoryIsNotReady) {
   testing::TempDir dir;
   platform::PrinterDevice device("no-such-dir/lp");
   PrinterChannel channel(device);
+  EXPECT_EQ(ErrorOf([&] { PrintJob job(channel); }), error::kDeviceFault);
+}
+
+// Every job opens the printer and closes it at its end: a job after the
+// file was deleted or rotated lands in a new file of that name, a job after
+// the printer vanished is not ready, and a job left by an error lets the
+// printer go too. The line count runs on from job to job.
+TEST(PrinterChannel, EveryJobOpensThePrinterAfresh) {
+  testing::TempDir dir;
+  platform::PrinterDevice device("spool/lp");
+  PrinterChannel channel(device);
+  std::filesystem::create_directory(dir.path() / "spool");
+  const auto printJob = [&](std::string_view text) {
+    PrintJob job(channel);
+    channel.PrintText(text);
+    job.Finish();
+  };
+
+  printJob("first\r");
+  std::filesystem::remove(dir.path() / "spool/lp");
+  printJob("second\r");
+  EXPECT_EQ(dir.Read("spool/lp"), "second\r\n");
+
+  std::filesystem::rename(dir.path() / "spool/lp", dir.path() / "spool/lp.1");
+  printJob(std::string(70, 'x'));
+  printJob(std::string(15, 'y'));
+  EXPECT_EQ(dir.Read("spool/lp.1"), "second\r\n");
+  EXPECT_EQ(dir.Read("spool/lp"), std::string(70, 'x') + std::string(10, 'y') + "\r\n" + "yyyyy");
+
   try {
-    channel.PrintLine("hello");
-    FAIL() << "printing succeeded";
-  } catch (const TrappedError& e) {
-    EXPECT_EQ(e.number, error::kDeviceFault);
+    PrintJob job(channel);
+    channel.PrintLine("cut short");
+    throw TrappedError{error::kDiskFull};
+  } catch (const TrappedError&) {
   }
+  EXPECT_FALSE(device.IsOpen());
+
+  std::filesystem::remove_all(dir.path() / "spool");
+  EXPECT_EQ(ErrorOf([&] { printJob("lost"); }), error::kDeviceFault);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "spool"));
+}
+
+TEST(PrinterChannel, PrintingOutsideAJobIsAFault) {
+  testing::TempDir dir;
+  platform::PrinterDevice device("lp.out");
+  PrinterChannel channel(device);
+  EXPECT_THROW(channel.PrintLine("stray"), std::logic_error);
+  { PrintJob job(channel); }
+  EXPECT_THROW(channel.PrintText("stray"), std::logic_error);
+  EXPECT_EQ(dir.Read("lp.out"), "");
 }
 
 }  // namespace

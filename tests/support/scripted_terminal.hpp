@@ -67,6 +67,8 @@ class ScriptedTerminal final : public platform::Terminal {
   void Present(const platform::Frame& frame) override;
   std::optional<platform::Key> ReadKey(std::optional<platform::Duration> waitAtMost) override;
   bool EscapePressed() override;
+  // The user types what the screen asks for, so nothing is ever typed ahead.
+  bool DropTypeAhead() override { return false; }
   void Beep() override { ++beeps_; }
   void Tone(int hertz, platform::Duration duration) override { tones_.push_back({hertz, duration}); }
   void Sleep(platform::Duration duration) override { slept_ += duration; }

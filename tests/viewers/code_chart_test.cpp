@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "menus/module_table.hpp"
@@ -141,6 +142,20 @@ TEST_F(CodeChartTest, PrinterChart) {
   EXPECT_FALSE(screen.frame().cursorVisible);
   ASSERT_EQ(ToneCount(), kToneDownTones + kToneUpTones);
   EXPECT_EQ(terminal.tones().back().hertz, 960);
+}
+
+// Each chart is a print job of its own: printed, the file deleted, printed
+// again, the second chart is in a new file of that name.
+TEST_F(CodeChartTest, TheSecondChartAfterThePrinterFileWasDeleted) {
+  terminal.Type("P" "k" "k");
+  Run();
+  ASSERT_EQ(Printed().size(), 28U * 84);
+  EXPECT_FALSE(printerDevice.IsOpen());
+  std::filesystem::remove(dir.path() / ".printer");
+  terminal.Type("P" "k" "k");
+  Run();
+  EXPECT_EQ(Printed().size(), 28U * 84);
+  EXPECT_FALSE(printerDevice.IsOpen());
 }
 
 class OfflinePrinterTest : public CodeChartTest {

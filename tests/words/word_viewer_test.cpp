@@ -52,7 +52,7 @@ TEST(ViewerWindowTest, PagingKeys) {
       {"Down onto the end", 100, 82, 99, kDown, 83, 100, endAfterPageDown, Tone::kNone},
       {"Up onto the start", 100, 2, 19, kUp, 1, 18, startAfterUp, Tone::kNone},
       {"End", 100, 1, 18, kEnd, 83, 100, endAfterEnd, Tone::kDown},
-      {"another key", 100, 5, 22, kF1, 5, 22, "", Tone::kDown},
+      {"another key", 100, 5, 22, kF1, 5, 22, "", Tone::kRefused},
   };
   for (const auto& c : cases) {
     ViewerWindow window{c.records, c.first, c.last};

@@ -56,6 +56,21 @@ class PseudoTerminal {
     }
   }
 
+  // Bytes typed and not yet read by the program.
+  int Unread() const {
+    int unread = 0;
+    if (::ioctl(terminal_, FIONREAD, &unread) != 0) throw std::runtime_error("cannot count the input");
+    return unread;
+  }
+  // Waits (up to five seconds) until at least `bytes` typed bytes wait for
+  // the program: typing reaches its side a moment later, not at once.
+  void AwaitUnread(int bytes) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Unread() < bytes && std::chrono::steady_clock::now() < deadline) {
+      ::usleep(1000);
+    }
+  }
+
   // Everything the program wrote since the last call, waiting up to
   // `patience` for `expected` to arrive (or for anything, when it is empty).
   std::string Output(std::string_view expected = {},

@@ -7,8 +7,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -53,7 +55,41 @@ bool Exists(const std::string& hostPath) {
   struct stat info {};
   if (::lstat(hostPath.c_str(), &info) == 0) return true;
   if (errno == ENOENT) return false;
-  ThrowFromErrno();
+  ThrowFromErrno(errno, hostPath);
+}
+
+// Enters a file just made; removes it again when the table is full.
+int EnterMade(const std::string& hostPath) {
+  try {
+    return Enter(hostPath);
+  } catch (...) {
+    ::unlink(hostPath.c_str());
+    throw;
+  }
+}
+
+// Six letters and digits, different for every call of every process.
+std::string RandomSuffix() {
+  static std::uint64_t state = static_cast<std::uint64_t>(::getpid()) << 32 ^
+                               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  state += 0x9E3779B97F4A7C15;  // splitmix64
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+  z ^= z >> 31;
+  constexpr std::string_view kDigits = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i, z /= kDigits.size()) suffix += kDigits[z % kDigits.size()];
+  return suffix;
+}
+
+void OnEndingSignal(int signal) {
+  RemoveWorkFilesNow();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  ::raise(signal);  // delivered when the handler returns
 }
 
 }  // namespace
@@ -68,19 +104,33 @@ std::optional<WorkFile> WorkFile::CreateNew(std::string_view dosName) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (errno == EEXIST) return std::nullopt;  // made by someone else just now
-    ThrowFromErrno();
+    ThrowFromErrno(errno, hostPath);
   }
   ::close(fd);
   // Entered once it is ours: the signal path never removes a file it did
   // not make.
-  int slot = -1;
-  try {
-    slot = Enter(hostPath);
-  } catch (...) {
-    ::unlink(hostPath.c_str());
-    throw;
+  return WorkFile(FileName(dosName), EnterMade(hostPath));
+}
+
+WorkFile WorkFile::CreateUnique(std::string_view directory, std::string_view stem) {
+  std::string base(directory);
+  if (base.empty()) base = ".";
+  if (base.back() != '/') base += '/';
+  base += stem;
+  base += '.';
+  for (int attempt = 0;; ++attempt) {
+    const std::string hostPath = base + RandomSuffix();
+    int fd = -1;
+    do {
+      fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt < 100) continue;
+      ThrowFromErrno(errno, hostPath);
+    }
+    ::close(fd);
+    return WorkFile(FileName::HostPath(hostPath), EnterMade(hostPath));
   }
-  return WorkFile(std::string(dosName), slot);
 }
 
 WorkFile::WorkFile(WorkFile&& other) noexcept
@@ -106,7 +156,13 @@ void WorkFile::Release() noexcept {
 void WorkFile::Remove() {
   if (slot_ < 0) return;
   // Unlinked before it leaves the table: a signal in between finds it gone.
-  if (::unlink(PathOf(slot_)) != 0 && errno != ENOENT) ThrowFromErrno();
+  if (::unlink(PathOf(slot_)) != 0 && errno != ENOENT) ThrowFromErrno(errno, PathOf(slot_));
+  Leave(std::exchange(slot_, -1));
+}
+
+void WorkFile::RenameOver(const std::string& hostPath) {
+  if (slot_ < 0) throw TrappedError{error::kFileNotFound, hostPath};
+  if (::rename(PathOf(slot_), hostPath.c_str()) != 0) ThrowFromErrno(errno, hostPath);
   Leave(std::exchange(slot_, -1));
 }
 
@@ -118,6 +174,18 @@ void RemoveWorkFilesNow() noexcept {
     ::unlink(PathOf(slot));
   }
   errno = savedErrno;
+}
+
+void RemoveWorkFilesOnEndingSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    struct sigaction previous {};
+    ::sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace lineforge::platform

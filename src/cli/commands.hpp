@@ -1,0 +1,16 @@
+#pragma once
+// The modules the command line offers.
+
+#include <vector>
+
+#include "cli/command.hpp"
+
+namespace lineforge::cli {
+
+// In the order `lineforge --help` lists them.
+const std::vector<const Command*>& Commands();
+
+// Each module's entry, from its own file.
+const Command& UnformatCommand();
+
+}  // namespace lineforge::cli

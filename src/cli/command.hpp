@@ -121,10 +121,10 @@ class GivenOptions {
 using Job = std::function<void(CommandRun& run)>;
 
 struct Command {
-  std::string_view name;         // lineforge NAME
-  std::string_view summary;      // one line of lineforge --help
-  std::string_view description;  // lineforge NAME --help and the manual page
-  std::string_view dialogue;     // where the full-screen program has it
+  std::string_view name;              // lineforge NAME
+  std::string_view summary;           // one line of lineforge --help
+  std::string_view description = {};  // lineforge NAME --help and the manual page
+  std::string_view dialogue = {};     // where the full-screen program has it
   Reads reads;
   Gives gives;
   // The ORIGINAL is read twice, or at random: standard input is spooled to
@@ -134,7 +134,7 @@ struct Command {
   bool usesWorkFiles = false;
   // A byte module whose output is text lines: --lf applies.
   bool writesLines = false;
-  std::vector<OptionSpec> options;
+  std::vector<OptionSpec> options = {};
   // Fills the module's options struct from `given` (a contradiction between
   // options is a UsageError) and gives the job that runs its core.
   Job (*prepare)(const GivenOptions& given);

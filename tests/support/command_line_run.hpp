@@ -49,11 +49,14 @@ class StreamFile {
 
 }  // namespace detail
 
-// `arguments` after the program's name; `input` is standard input.
-inline CommandLineResult RunCommandLine(const std::vector<std::string>& arguments, std::string_view input = {}) {
+// `arguments` after the program's name; `input` is standard input. The
+// modules are the program's, or `commands`.
+inline CommandLineResult RunCommandLine(const std::vector<std::string>& arguments, std::string_view input = {},
+                                        const std::vector<const cli::Command*>* commands = nullptr) {
   const detail::StreamFile in, out, err;
   in.Write(input);
-  const int status = cli::Run(arguments, cli::Streams{in.fd(), out.fd(), err.fd()});
+  const cli::Streams streams{in.fd(), out.fd(), err.fd()};
+  const int status = commands != nullptr ? cli::Run(arguments, streams, *commands) : cli::Run(arguments, streams);
   return {status, out.Read(), err.Read()};
 }
 

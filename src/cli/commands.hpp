@@ -12,5 +12,6 @@ const std::vector<const Command*>& Commands();
 
 // Each module's entry, from its own file.
 const Command& UnformatCommand();
+const Command& TabsCommand();
 
 }  // namespace lineforge::cli

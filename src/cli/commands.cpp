@@ -19,6 +19,7 @@ namespace lineforge::cli {
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
       &UnformatCommand(),
+      &ReplaceCommand(),
       &TabsCommand(),
   };
   return commands;

@@ -13,5 +13,6 @@ const std::vector<const Command*>& Commands();
 // Each module's entry, from its own file.
 const Command& UnformatCommand();
 const Command& TabsCommand();
+const Command& ReplaceCommand();
 
 }  // namespace lineforge::cli

@@ -20,6 +20,7 @@ const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
       &UnformatCommand(),
       &ReplaceCommand(),
+      &ReplaceListCommand(),
       &TabsCommand(),
   };
   return commands;

@@ -14,5 +14,6 @@ const std::vector<const Command*>& Commands();
 const Command& UnformatCommand();
 const Command& TabsCommand();
 const Command& ReplaceCommand();
+const Command& ReplaceListCommand();
 
 }  // namespace lineforge::cli

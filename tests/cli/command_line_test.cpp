@@ -416,18 +416,23 @@ TEST_F(CommandLineTest, WhatAModuleReadsAndGives) {
 TEST(CommandTable, EveryModuleHasHelpAndAManualEntryAndDefaultsThatParse) {
   const std::string manual = testing::RunCommandLine({"--manual-page"}).output;
   const std::string help = testing::RunCommandLine({"--help"}).output;
+  // Minus signs in the manual page are escaped.
+  const auto roff = [](std::string_view text) {
+    std::string escaped;
+    for (const char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return escaped;
+  };
   for (const Command* command : Commands()) {
     SCOPED_TRACE(command->name);
     EXPECT_NO_THROW(GivenOptions{*command});  // every default is a value its option takes
     EXPECT_NE(help.find("  " + std::string(command->name) + " "), std::string::npos);
-    EXPECT_NE(manual.find(".SS \"lineforge " + std::string(command->name) + " "), std::string::npos);
+    EXPECT_NE(manual.find(".SS \"lineforge " + roff(command->name) + " "), std::string::npos);
     const auto own = testing::RunCommandLine({std::string(command->name), "--help"});
     EXPECT_EQ(own.status, 0);
     for (const OptionSpec& option : command->options) {
-      EXPECT_NE(own.output.find(std::string(option.name)), std::string::npos) << option.name;
-      std::string roff;
-      for (const char c : option.name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
-      EXPECT_NE(manual.find(roff), std::string::npos) << option.name;
+      const std::string shown = (option.kind == OptionKind::kFlag ? "  --[no-]" : "  --") + std::string(option.name) + " ";
+      EXPECT_NE(own.output.find(shown), std::string::npos) << option.name;
+      EXPECT_NE(manual.find(roff(option.name) + "\\fR"), std::string::npos) << option.name;
     }
   }
 }

@@ -1,8 +1,5 @@
 #include "cli/command_line.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <new>
 #include <string_view>
 
@@ -14,15 +11,6 @@
 namespace lineforge::cli {
 
 namespace {
-
-void WriteTo(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
 
 struct CommandLine {
   GivenOptions given;

@@ -22,6 +22,7 @@
 
 #include "cli/command.hpp"
 #include "cli/progress_line.hpp"
+#include "cli/streams.hpp"
 #include "files/byte_files.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
@@ -30,13 +31,6 @@
 #include "platform/work_files.hpp"
 
 namespace lineforge::cli {
-
-// The descriptors the command line reads and writes (the tests give files).
-struct Streams {
-  int input = 0;
-  int output = 1;
-  int error = 2;
-};
 
 class CommandRun {
  public:

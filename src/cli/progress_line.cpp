@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string_view>
+
+#include "cli/streams.hpp"
 
 namespace lineforge::cli {
 
@@ -16,16 +17,6 @@ constexpr auto kFirstAfter = 1s;
 constexpr auto kInterval = 100ms;
 // A line number ends in this many zero bits when the clock is looked at.
 constexpr std::int64_t kLinesBetweenLooks = 4096;
-
-// Writes what it can: a terminal that went away must not end the copy.
-void WriteQuietly(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
 
 }  // namespace
 
@@ -76,14 +67,14 @@ void ProgressLine::Show(std::optional<std::uint64_t> bytes) {
     text += piece;
   }
   text += "\x1B[K";
-  WriteQuietly(fd_, text);
+  WriteTo(fd_, text);
   drawn_ = true;
 }
 
 void ProgressLine::Finish() {
   if (!drawn_) return;
   drawn_ = false;
-  WriteQuietly(fd_, "\r\x1B[K");
+  WriteTo(fd_, "\r\x1B[K");
 }
 
 }  // namespace lineforge::cli

@@ -58,8 +58,41 @@ bool Exists(const std::string& hostPath) {
   ThrowFromErrno(errno, hostPath);
 }
 
-// Enters a file just made; removes it again when the table is full.
-int EnterMade(const std::string& hostPath) {
+// The signals that end the program, and the command line's SIGPIPE.
+constexpr std::array<int, 5> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// Held back while a file is made and entered, or renamed and left: one
+// that came in between would leave a file that nothing removes.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+// Makes the empty file and enters it; -1 when something has its name.
+int CreateAndEnter(const std::string& hostPath) {
+  const EndingSignalsHeld held;
+  int fd = -1;
+  do {
+    fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == EEXIST) return -1;
+    ThrowFromErrno(errno, hostPath);
+  }
+  ::close(fd);
+  // Entered once it is ours: the signal path never removes a file it did
+  // not make.
   try {
     return Enter(hostPath);
   } catch (...) {
@@ -98,18 +131,9 @@ std::optional<WorkFile> WorkFile::CreateNew(std::string_view dosName) {
   // A name that matches an entry in any case resolves to that entry.
   const std::string hostPath = HostPathFor(dosName, NameUse::kCreate);
   if (Exists(hostPath)) return std::nullopt;
-  int fd = -1;
-  do {
-    fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == EEXIST) return std::nullopt;  // made by someone else just now
-    ThrowFromErrno(errno, hostPath);
-  }
-  ::close(fd);
-  // Entered once it is ours: the signal path never removes a file it did
-  // not make.
-  return WorkFile(FileName(dosName), EnterMade(hostPath));
+  const int slot = CreateAndEnter(hostPath);
+  if (slot < 0) return std::nullopt;  // made by someone else just now
+  return WorkFile(FileName(dosName), slot);
 }
 
 WorkFile WorkFile::CreateUnique(std::string_view directory, std::string_view stem) {
@@ -120,16 +144,9 @@ WorkFile WorkFile::CreateUnique(std::string_view directory, std::string_view ste
   base += '.';
   for (int attempt = 0;; ++attempt) {
     const std::string hostPath = base + RandomSuffix();
-    int fd = -1;
-    do {
-      fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-      if (errno == EEXIST && attempt < 100) continue;
-      ThrowFromErrno(errno, hostPath);
-    }
-    ::close(fd);
-    return WorkFile(FileName::HostPath(hostPath), EnterMade(hostPath));
+    const int slot = CreateAndEnter(hostPath);
+    if (slot >= 0) return WorkFile(FileName::HostPath(hostPath), slot);
+    if (attempt == 100) throw TrappedError{error::kFileAlreadyExists, hostPath};
   }
 }
 
@@ -162,6 +179,7 @@ void WorkFile::Remove() {
 
 void WorkFile::RenameOver(const std::string& hostPath) {
   if (slot_ < 0) throw TrappedError{error::kFileNotFound, hostPath};
+  const EndingSignalsHeld held;
   if (::rename(PathOf(slot_), hostPath.c_str()) != 0) ThrowFromErrno(errno, hostPath);
   Leave(std::exchange(slot_, -1));
 }
@@ -177,7 +195,7 @@ void RemoveWorkFilesNow() noexcept {
 }
 
 void RemoveWorkFilesOnEndingSignals() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+  for (const int signal : kEndingSignals) {
     struct sigaction previous {};
     ::sigaction(signal, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN) continue;

@@ -9,8 +9,7 @@
 
 #include "platform/cp437.hpp"
 #include "reformat/typed_replace.hpp"
-#include "support/command_line_run.hpp"
-#include "support/session_fixture.hpp"
+#include "support/same_copy.hpp"
 
 namespace lineforge::cli {
 namespace {
@@ -28,7 +27,7 @@ constexpr std::string_view kText =
     "ase here  \r\n"
     "aaa";
 
-class ReplaceCommandTest : public testing::SessionTest {};
+class ReplaceCommandTest : public testing::SameCopyTest {};
 
 TEST_F(ReplaceCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
   dir.Write("TEXT.TXT", kText);
@@ -65,21 +64,13 @@ TEST_F(ReplaceCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
                                   : "n" "n" "text.txt\r" "k" "dialog.txt\r" "y" "y";
     for (const auto& [search, replacement] : c.pairs) keys += search + "\r" + replacement + "\r";
     if (c.pairs.size() < reformat::kMaxReplacePairs) keys += "\r";
-    terminal.Type(keys + c.questions + "k");
-    reformat::TypedSearchAndReplace(session);
-    ASSERT_TRUE(terminal.ScriptEmpty());
-
-    std::vector<std::string> arguments = {"replace"};
+    std::vector<std::string> options = c.options;
     for (const auto& [search, replacement] : c.pairs) {
-      arguments.insert(arguments.end(), {"--search", platform::Utf8FromCp437(search), "--replace",
-                                         platform::Utf8FromCp437(replacement)});
+      options.insert(options.end(), {"--search", platform::Utf8FromCp437(search), "--replace",
+                                     platform::Utf8FromCp437(replacement)});
     }
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    if (c.unformat) arguments.push_back("--unformat");
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
-    ASSERT_EQ(result.status, 0) << result.error;
-    EXPECT_EQ(dir.Read("CLI.TXT"), dir.Read("DIALOG.TXT"));
+    if (c.unformat) options.push_back("--unformat");
+    ExpectSameCopy(keys + c.questions + "k", reformat::TypedSearchAndReplace, "replace", options);
   }
 }
 
@@ -108,10 +99,7 @@ TEST(ReplaceCommand, PairsAreGivenInTurns) {
             "--last-position: 10000 is out of range; it takes 1 to 9999"},
            {{"--search=a", "--replace=b", "--verify"}, "unknown option --verify"},
        }) {
-    std::vector<std::string> arguments = {"replace"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
+    const auto result = testing::RunModule("replace", c.options);
     EXPECT_EQ(result.status, 2) << c.error;
     EXPECT_EQ(result.error, "lineforge: replace: " + c.error + "\n" + usage);
     EXPECT_FALSE(dir.Exists("CLI.TXT"));

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "reformat/list_replace.hpp"
-#include "support/command_line_run.hpp"
-#include "support/session_fixture.hpp"
+#include "support/same_copy.hpp"
 
 namespace lineforge::cli {
 namespace {
@@ -33,7 +32,7 @@ std::string List() {
          Entry(" REM", "not a comment");
 }
 
-class ReplaceListCommandTest : public testing::SessionTest {};
+class ReplaceListCommandTest : public testing::SameCopyTest {};
 
 TEST_F(ReplaceListCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
   dir.Write("TEXT.TXT", kText);
@@ -51,16 +50,8 @@ TEST_F(ReplaceListCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
            {"a list named, a marker of code 255", "y" "my.lst\r" "y" "255\r" "n", {"--list", "my.lst", "--marker=255"}},
        }) {
     SCOPED_TRACE(c.what);
-    terminal.Type(c.keys + testing::FileChoiceKeys("text.txt", "dialog.txt") + "y" "k");
-    reformat::ListSearchAndReplace(session);
-    ASSERT_TRUE(terminal.ScriptEmpty());
-
-    std::vector<std::string> arguments = {"replace-list"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
-    ASSERT_EQ(result.status, 0) << result.error;
-    EXPECT_EQ(dir.Read("CLI.TXT"), dir.Read("DIALOG.TXT"));
+    ExpectSameCopy(c.keys + testing::FileChoiceKeys("text.txt", "dialog.txt") + "y" "k",
+                   reformat::ListSearchAndReplace, "replace-list", c.options);
   }
 }
 
@@ -73,10 +64,7 @@ TEST(ReplaceListCommand, AListThatCannotBeReadLeavesNoCopy) {
            {{"--list=none.lst"}, "cannot open (error 53, file not found): none.lst"},
            {{"--list=."}, "cannot open (error 75, not an ordinary file, or no access): ."},
        }) {
-    std::vector<std::string> arguments = {"replace-list"};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
+    const auto result = testing::RunModule("replace-list", options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.error, "lineforge: replace-list: " + error + "\n");
   }

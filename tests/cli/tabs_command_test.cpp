@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "output/spaces_to_tabs.hpp"
-#include "support/command_line_run.hpp"
-#include "support/session_fixture.hpp"
+#include "support/same_copy.hpp"
 
 namespace lineforge::cli {
 namespace {
@@ -20,7 +19,7 @@ std::string Runs() {
   return text + "\r\nend   ";
 }
 
-class TabsCommandTest : public testing::SessionTest {};
+class TabsCommandTest : public testing::SameCopyTest {};
 
 TEST_F(TabsCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
   dir.Write("TEXT.TXT", Runs());
@@ -38,18 +37,12 @@ TEST_F(TabsCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
            {"5", "7", true},
        }) {
     SCOPED_TRACE(c.blanks + " " + c.keep);
-    terminal.Type(c.blanks + "\r" + c.keep + "\r" + "y" + testing::FileChoiceKeys("text.txt", "dialog.txt") + "y" +
-                  (c.endSign ? "y" : "n") + "k");
-    output::SpacesToTabs(session);
-    ASSERT_TRUE(terminal.ScriptEmpty());
-
-    std::vector<std::string> arguments = {"tabs", "--blanks", c.blanks};
-    if (!c.keep.empty()) arguments.push_back("--keep=" + c.keep);
-    arguments.push_back(c.endSign ? "--end-sign" : "--no-end-sign");
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
-    ASSERT_EQ(result.status, 0) << result.error;
-    EXPECT_EQ(dir.Read("CLI.TXT"), dir.Read("DIALOG.TXT"));
+    std::vector<std::string> options = {"--blanks", c.blanks};
+    if (!c.keep.empty()) options.push_back("--keep=" + c.keep);
+    options.push_back(c.endSign ? "--end-sign" : "--no-end-sign");
+    ExpectSameCopy(c.blanks + "\r" + c.keep + "\r" + "y" + testing::FileChoiceKeys("text.txt", "dialog.txt") + "y" +
+                       (c.endSign ? "y" : "n") + "k",
+                   output::SpacesToTabs, "tabs", options);
   }
 }
 
@@ -68,10 +61,7 @@ TEST(TabsCommand, RefusesValuesTheDialogueCorrects) {
            {{"--blanks=1000"}, "--blanks: 1000 is out of range; it takes 2 to 999"},
            {{"--blanks=4", "--keep=0"}, "--keep: 0 is out of range; it takes 1 to 999"},
        }) {
-    std::vector<std::string> arguments = {"tabs"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
+    const auto result = testing::RunModule("tabs", c.options);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.error, "lineforge: tabs: " + c.error + "\n" + usage);
     EXPECT_FALSE(dir.Exists("CLI.TXT"));

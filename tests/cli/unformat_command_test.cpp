@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "reformat/unformat.hpp"
-#include "support/command_line_run.hpp"
-#include "support/session_fixture.hpp"
+#include "support/same_copy.hpp"
 
 namespace lineforge::cli {
 namespace {
@@ -27,7 +26,7 @@ constexpr std::string_view kText =
     "     five\r\n"
     "last-";
 
-class UnformatCommandTest : public testing::SessionTest {};
+class UnformatCommandTest : public testing::SameCopyTest {};
 
 TEST_F(UnformatCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
   dir.Write("TEXT.TXT", kText);
@@ -58,17 +57,8 @@ TEST_F(UnformatCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    terminal.Type(c.keys + testing::FileChoiceKeys("text.txt", "dialog.txt") + "y" "k");
-    reformat::Unformat(session);
-    ASSERT_TRUE(terminal.ScriptEmpty());
-
-    std::vector<std::string> arguments = {"unformat"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
-    ASSERT_EQ(result.status, 0) << result.error;
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(dir.Read("CLI.TXT"), dir.Read("DIALOG.TXT"));
+    ExpectSameCopy(c.keys + testing::FileChoiceKeys("text.txt", "dialog.txt") + "y" "k", reformat::Unformat,
+                   "unformat", c.options);
   }
 }
 
@@ -83,11 +73,7 @@ TEST(UnformatCommand, RefusesOptionsTheDialogueWouldNotAsk) {
            {"--tab-blanks=81"},
            {"--paragraph-sign=keep"},
        }) {
-    std::vector<std::string> arguments = {"unformat"};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    arguments.insert(arguments.end(), {"TEXT.TXT", "CLI.TXT"});
-    const auto result = testing::RunCommandLine(arguments);
-    EXPECT_EQ(result.status, 2) << options[0];
+    EXPECT_EQ(testing::RunModule("unformat", options).status, 2) << options[0];
     EXPECT_FALSE(dir.Exists("CLI.TXT"));
   }
 }

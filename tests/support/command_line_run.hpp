@@ -60,4 +60,15 @@ inline CommandLineResult RunCommandLine(const std::vector<std::string>& argument
   return {status, out.Read(), err.Read()};
 }
 
+// `lineforge MODULE OPTION... ORIGINAL NEWCOPY`: a module's run as the
+// tests of a module make it, the names last.
+inline CommandLineResult RunModule(std::string_view module, const std::vector<std::string>& options,
+                                   std::string_view original = "TEXT.TXT", std::string_view copy = "CLI.TXT") {
+  std::vector<std::string> arguments = {std::string(module)};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.emplace_back(original);
+  arguments.emplace_back(copy);
+  return RunCommandLine(arguments);
+}
+
 }  // namespace lineforge::testing

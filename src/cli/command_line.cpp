@@ -125,7 +125,7 @@ int RunCommand(const Command& command, const std::vector<std::string>& arguments
   } catch (const UsageError& error) {
     return wrong(error);
   } catch (const DecodeFailure& failure) {
-    return Fail(streams, command, Describe(failure.fault) + ": " + (line->names.original == "-" ? "standard input" : line->names.original));
+    return Fail(streams, command, Describe(failure.fault) + ": " + failure.file);
   } catch (const TrappedError& failure) {
     return Fail(streams, command, run.Describe(failure));
   } catch (const std::bad_alloc&) {
@@ -156,9 +156,7 @@ int Run(const std::vector<std::string>& arguments, const Streams& streams,
     WriteTo(streams.output, ManualPage(commands));
     return kDone;
   }
-  for (const Command* command : commands) {
-    if (command->name == first) return RunCommand(*command, arguments, streams);
-  }
+  if (const Command* command = FindCommand(commands, first)) return RunCommand(*command, arguments, streams);
   WriteTo(streams.error, "lineforge: " + std::string(first.rfind('-', 0) == 0 ? "unknown option " : "unknown module ") +
                              first + "\n" + ProgramUsage());
   return kWrongCommandLine;

@@ -1,6 +1,7 @@
 #include "cli/command_run.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -147,8 +148,13 @@ void CommandRun::SpoolOriginal() {
     files::ByteWriter out(platform::FileHandle::OpenHostPath(path.c_str(), Mode::kWrite));
     if (utf8_) {
       progressLine_.Follow({}, original_->IsOrdinaryFile() ? original_->Size() : 0);
-      DecodeUtf8File(*original_, out,
-                     [this](std::uint64_t bytes, std::int64_t lines) { progressLine_.Step(bytes, lines); });
+      try {
+        DecodeUtf8File(*original_, out,
+                       [this](std::uint64_t bytes, std::int64_t lines) { progressLine_.Step(bytes, lines); });
+      } catch (DecodeFailure& failure) {
+        failure.file = originalShown_;
+        throw;
+      }
     } else {
       CopyAll(*original_, out);
     }
@@ -179,6 +185,8 @@ void CommandRun::CreateCopy() {
   std::optional<mode_t> keptMode;
   if (const auto existing = StatOf(names_.copy)) {
     if (!S_ISREG(existing->st_mode)) throw TrappedError{error::kPathFileAccess, names_.copy};
+    // Write protection is kept, as the dialogue keeps it.
+    if (::access(names_.copy.c_str(), W_OK) != 0) throw TrappedError{error::kPermissionDenied, names_.copy};
     keptMode = existing->st_mode & 07777;
     char resolved[PATH_MAX];
     if (::realpath(names_.copy.c_str(), resolved) != nullptr) copyTarget_ = resolved;
@@ -195,8 +203,8 @@ void CommandRun::CreateCopy() {
   }
   const std::string& path = partialCopy_->name();
   Know(path, "cannot write", copyShown_);
-  if (keptMode) ::chmod(path.c_str(), *keptMode);
   copy_ = platform::FileHandle::OpenHostPath(path.c_str(), Mode::kWrite);
+  if (keptMode) ::chmod(path.c_str(), *keptMode);
 }
 
 // ---- The job's files ------------------------------------------------------
@@ -246,15 +254,29 @@ platform::FileName CommandRun::TemporaryFile() {
 }
 
 files::TextReader CommandRun::OpenText(const platform::FileName& name, std::string shown) {
+  std::optional<platform::FileHandle> file;
   try {
-    platform::FileHandle file = platform::FileHandle::Open(name, Mode::kRead);
-    Know(file.path(), "cannot read", shown);
-    return files::TextReader(std::move(file));
+    file = platform::FileHandle::Open(name, Mode::kRead);
   } catch (TrappedError& failure) {
     if (failure.file.empty()) failure.file = name.text();
     Know(failure.file, "cannot open", std::move(shown));
     throw;
   }
+  Know(file->path(), "cannot read", shown);
+  if (!utf8_) return files::TextReader(std::move(*file));
+  // UTF-8 like the ORIGINAL: read through a decoded spool.
+  const platform::FileName decoded = TemporaryFile();
+  {
+    files::ByteWriter out(platform::FileHandle::Open(decoded, Mode::kWrite));
+    try {
+      DecodeUtf8File(*file, out, {});
+    } catch (DecodeFailure& failure) {
+      failure.file = std::move(shown);
+      throw;
+    }
+    out.Close();
+  }
+  return files::TextReader(platform::FileHandle::Open(decoded, Mode::kRead));
 }
 
 // ---- After the job --------------------------------------------------------

@@ -56,8 +56,8 @@ class CommandRun {
   // run ends, whatever way it ends.
   platform::FileName TemporaryFile();
 
-  // Opens another file the module reads (the search list); its failures
-  // are named `shown`.
+  // Opens another text file the module reads (the search list); its
+  // failures are named `shown`. With --utf8 it is UTF-8 like the ORIGINAL.
   files::TextReader OpenText(const platform::FileName& name, std::string shown);
 
   // A verdict module found a fault: the exit status is 3.

@@ -12,10 +12,16 @@ namespace lineforge::cli {
 //     through the CommandRun's readers and writers. Whatever the dialogue
 //     does beyond calling its core belongs to a function beside the core
 //     that both call.
-//  2. Its declaration in commands.hpp and its line below.
+//  2. Its line below, declaration and entry.
 //  3. tests/cli/NAME_command_test.cpp: for a table of answer sets, the
-//     scripted dialogue and the command line write the same bytes.
+//     scripted dialogue and the command line write the same bytes
+//     (testing::SameCopyTest).
 // Help, the manual page and the parsing take everything from the entry.
+const Command& UnformatCommand();
+const Command& ReplaceCommand();
+const Command& ReplaceListCommand();
+const Command& TabsCommand();
+
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
       &UnformatCommand(),
@@ -24,6 +30,13 @@ const std::vector<const Command*>& Commands() {
       &TabsCommand(),
   };
   return commands;
+}
+
+const Command* FindCommand(const std::vector<const Command*>& commands, std::string_view name) {
+  for (const Command* command : commands) {
+    if (command->name == name) return command;
+  }
+  return nullptr;
 }
 
 }  // namespace lineforge::cli

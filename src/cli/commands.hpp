@@ -1,6 +1,7 @@
 #pragma once
 // The modules the command line offers.
 
+#include <string_view>
 #include <vector>
 
 #include "cli/command.hpp"
@@ -10,10 +11,7 @@ namespace lineforge::cli {
 // In the order `lineforge --help` lists them.
 const std::vector<const Command*>& Commands();
 
-// Each module's entry, from its own file.
-const Command& UnformatCommand();
-const Command& TabsCommand();
-const Command& ReplaceCommand();
-const Command& ReplaceListCommand();
+// The one of `commands` called `name`; nullptr when none is.
+const Command* FindCommand(const std::vector<const Command*>& commands, std::string_view name);
 
 }  // namespace lineforge::cli

@@ -12,8 +12,9 @@ namespace {
 const OptionSpec kUtf8{
     .name = "utf8",
     .kind = OptionKind::kFlag,
-    .help = "The ORIGINAL is UTF-8 text, read as code page 437, and the copy is written back as UTF-8. A "
-            "character that code page 437 lacks, or bytes that are not UTF-8, end the run (exit 1, no copy).",
+    .help = "The ORIGINAL is UTF-8 text, read as code page 437, and the copy is written back as UTF-8 (so is any "
+            "other text file the module reads, such as a search list). A character that code page 437 lacks, or "
+            "bytes that are not UTF-8, end the run (exit 1, no copy).",
     .defaultValue = "no"};
 const OptionSpec kLf{.name = "lf",
                      .kind = OptionKind::kFlag,

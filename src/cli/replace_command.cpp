@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cli/command_run.hpp"
-#include "cli/commands.hpp"
 #include "platform/cp437.hpp"
 #include "reformat/typed_replace.hpp"
 #include "reformat/unformat.hpp"

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "cli/command_run.hpp"
-#include "cli/commands.hpp"
 #include "reformat/list_replace.hpp"
 
 namespace lineforge::cli {

@@ -1,7 +1,6 @@
 // lineforge tabs: spaces to tabs (utilities menu).
 
 #include "cli/command_run.hpp"
-#include "cli/commands.hpp"
 #include "output/spaces_to_tabs.hpp"
 
 namespace lineforge::cli {

@@ -59,6 +59,7 @@ std::optional<std::string> Cp437FromUtf8Text(std::string_view text, Utf8Fault* f
 
 struct DecodeFailure {
   Utf8Fault fault;
+  std::string file{};  // as the user named it; the reader fills it in
 };
 
 // Copies `in` decoded to `out`; DecodeFailure when it is not code page 437

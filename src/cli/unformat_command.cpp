@@ -1,7 +1,6 @@
 // lineforge unformat: the unformat module (main menu, key 3).
 
 #include "cli/command_run.hpp"
-#include "cli/commands.hpp"
 #include "reformat/unformat.hpp"
 
 namespace lineforge::cli {

@@ -25,6 +25,7 @@
 #include "platform/cp437.hpp"
 #include "support/command_line_run.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -70,7 +71,7 @@ class CommandLineTest : public ::testing::Test {
 TEST_F(CommandLineTest, ExitStatusesAndMessages) {
   fs::create_directory(dir.path() / "SUB");
   ASSERT_EQ(::link("TEXT.TXT", "LINK.TXT"), 0);
-  const std::string usage = UsageLine(UnformatCommand());
+  const std::string usage = UsageLine(*FindCommand(Commands(), "unformat"));
   const std::string named = "lineforge: unformat: ";
   struct Case {
     const char* what;
@@ -186,9 +187,9 @@ TEST_F(CommandLineTest, StandardStreamsThatAreTheOriginal) {
   for (const int fd : {appended, read, error}) ::close(fd);
   EXPECT_EQ(dir.Read("TEXT.TXT"), kText);
   EXPECT_EQ(dir.Read("ERRORS"), "lineforge: unformat: standard output is the ORIGINAL itself\n" +
-                                    UsageLine(UnformatCommand()) +
+                                    UsageLine(*FindCommand(Commands(), "unformat")) +
                                     "lineforge: unformat: NEWCOPY is the ORIGINAL itself: TEXT.TXT\n" +
-                                    UsageLine(UnformatCommand()));
+                                    UsageLine(*FindCommand(Commands(), "unformat")));
 }
 
 TEST_F(CommandLineTest, AnExistingCopyIsReplacedWithItsModeAndThroughItsLink) {
@@ -206,6 +207,26 @@ TEST_F(CommandLineTest, AnExistingCopyIsReplacedWithItsModeAndThroughItsLink) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "LINKED.TXT"));
   EXPECT_EQ(dir.Read("TARGET.TXT"), kUnformatted);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"LINKED.TXT", "OLD.TXT", "TARGET.TXT", "TEXT.TXT", "tmp"}));
+}
+
+// Write protection stops the copy, as it stops the dialogue's (error 70).
+TEST_F(CommandLineTest, AWriteProtectedCopyIsKept) {
+  dir.Write("OUT.TXT", "the old copy");
+  ::chmod("OUT.TXT", 0444);
+  testing::OpenToEveryone(dir.path());
+  testing::OpenToEveryone(dir.path() / "tmp");
+  EXPECT_EXIT(
+      {
+        if (!testing::BecomeOrdinaryUser()) std::_Exit(99);
+        const auto result = testing::RunCommandLine({"unformat", "TEXT.TXT", "OUT.TXT"});
+        std::_Exit(result.status == 1 &&
+                           result.error == "lineforge: unformat: cannot create (error 70, permission denied): OUT.TXT\n"
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.Read("OUT.TXT"), "the old copy");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"OUT.TXT", "TEXT.TXT", "tmp"}));
 }
 
 // The disk fills at the last flush, when the copy is closed: no copy, and

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.hpp"
 #include "reformat/list_replace.hpp"
 #include "support/same_copy.hpp"
 
@@ -53,6 +54,25 @@ TEST_F(ReplaceListCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
     ExpectSameCopy(c.keys + testing::FileChoiceKeys("text.txt", "dialog.txt") + "y" "k",
                    reformat::ListSearchAndReplace, "replace-list", c.options);
   }
+}
+
+// With --utf8 the list is UTF-8 like the text.
+TEST(ReplaceListCommand, Utf8ListAndText) {
+  const testing::TempDir dir;
+  dir.Write("TEXT.TXT", kText);
+  dir.Write("SEARCH.LST", List());
+  dir.Write("TEXT8.TXT", platform::Utf8FromCp437(kText));
+  dir.Write("LIST8.LST", platform::Utf8FromCp437(List()));
+  ASSERT_EQ(testing::RunModule("replace-list", {}, "TEXT.TXT", "CP437.TXT").status, 0);
+  const auto utf8 = testing::RunModule("replace-list", {"--utf8", "--list=LIST8.LST"}, "TEXT8.TXT", "UTF8.TXT");
+  EXPECT_EQ(utf8.status, 0) << utf8.error;
+  EXPECT_EQ(dir.Read("UTF8.TXT"), platform::Utf8FromCp437(dir.Read("CP437.TXT")));
+
+  dir.Write("BAD.LST", "ab\xFF\r\n");
+  const auto bad = testing::RunModule("replace-list", {"--utf8", "--list=BAD.LST"}, "TEXT8.TXT", "BAD.TXT");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.error, "lineforge: replace-list: not UTF-8 at line 1, column 3: BAD.LST\n");
+  EXPECT_FALSE(dir.Exists("BAD.TXT"));
 }
 
 TEST(ReplaceListCommand, AListThatCannotBeReadLeavesNoCopy) {

@@ -71,7 +71,6 @@ void CopyAll(platform::FileHandle& in, files::ByteWriter& out) {
 
 CommandRun::CommandRun(const Command& command, const GivenOptions& given, const Names& names, const Streams& streams)
     : command_(command),
-      given_(given),
       names_(names),
       streams_(streams),
       utf8_(TakesUtf8(command) && given.Flag("utf8")),

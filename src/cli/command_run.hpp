@@ -100,7 +100,6 @@ class CommandRun {
   void FollowOriginal();
 
   const Command& command_;
-  const GivenOptions& given_;
   Names names_;
   Streams streams_;
   bool utf8_;

@@ -75,9 +75,9 @@ CommandRun::CommandRun(const Command& command, const GivenOptions& given, const 
       streams_(streams),
       utf8_(TakesUtf8(command) && given.Flag("utf8")),
       lf_(TakesLf(command) && given.Flag("lf")),
+      toStandardOutput_(command.gives != Gives::kCopy || names.copy.empty() || names.copy == "-"),
       originalShown_(names.original == "-" ? "standard input" : names.original),
-      copyShown_(command.gives == Gives::kCopy && !names.copy.empty() && names.copy != "-" ? names.copy
-                                                                                          : "standard output"),
+      copyShown_(toStandardOutput_ ? "standard output" : names.copy),
       temporaryDirectory_(TemporaryDirectory()),
       progressLine_(streams.error, std::string(command.name), !given.Flag("quiet")) {}
 
@@ -128,7 +128,7 @@ void CommandRun::OpenOriginal() {
 
 void CommandRun::RefuseTheOriginalAsCopy() const {
   const auto original = names_.original == "-" ? StatOf(streams_.input) : StatOf(names_.original);
-  if (copyShown_ == "standard output") {
+  if (toStandardOutput_) {
     const auto output = StatOf(streams_.output);
     if (output && S_ISREG(output->st_mode) && SameFile(original, output)) {
       throw UsageError{"standard output is the ORIGINAL itself"};
@@ -174,7 +174,7 @@ void CommandRun::FollowOriginal() {
 }
 
 void CommandRun::CreateCopy() {
-  if (copyShown_ == "standard output") {
+  if (toStandardOutput_) {
     copy_ = platform::FileHandle::FromDescriptor(streams_.output, "standard output");
     Know("standard output", "cannot write", copyShown_);
     return;

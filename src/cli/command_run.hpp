@@ -104,6 +104,7 @@ class CommandRun {
   Streams streams_;
   bool utf8_;
   bool lf_;
+  bool toStandardOutput_;
   std::string originalShown_;
   std::string copyShown_;
   std::string temporaryDirectory_;

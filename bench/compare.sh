@@ -167,6 +167,8 @@ compare "output counting pass, numbers, at 80" "" \
   "$run output-count text.txt" "fold -s -w 80 text.txt >out2.txt" "report"
 compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
+compare "lineforge unformat, command line" "" \
+  "$build/lineforge unformat text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.02"
 
 # The character-level byte filters beside tr deleting the codes below 32 but
 # 9, 10 and 13, on the file each is meant for. Goal: ratio at most 0.6 and

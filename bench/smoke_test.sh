@@ -25,6 +25,8 @@ fail() {
 "$bin/lineforge_run" unformat text.txt unformatted.txt
 "$bin/lineforge_run" unformat-dialogue text.txt dialogue
 cmp unformatted.txt DIALOGUE.ASC || fail "the dialogue's copy differs from the core's"
+"$bin/../lineforge" unformat text.txt command-line.txt
+cmp unformatted.txt command-line.txt || fail "the command line's copy differs from the core's"
 
 "$bin/lineforge_run" tabs 8 999 text.txt tabs.txt
 # Function 5 against sed on the text without its CRs (so that sed trims the

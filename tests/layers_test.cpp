@@ -1,10 +1,12 @@
 // The folders of src/ are layers, and every #include of our own goes down:
 //   platform/scan < platform < files < screen < menus < the module folders
-//   < the executable (the files directly in src/).
+//   < cli < the executable (the files directly in src/).
 // A module folder includes no other module folder, and the header of a
 // module's core includes neither the screen nor the menus (it forward-
 // declares the session its dialogue's entry takes). Viewers have no core
 // apart from the screen they draw; dialogue helper headers are dialogue.
+// The command line has no screen: it takes the modules' core headers,
+// files/ and platform/, never a dialogue, the screen or the menus.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,11 @@ const fs::path kSource = LINEFORGE_SOURCE_DIR;
 const std::map<std::string, int> kRanks = {
     {"platform/scan", 0}, {"platform", 1}, {"files", 2},   {"screen", 3},  {"menus", 4},
     {"reformat", 5},      {"words", 5},    {"viewers", 5}, {"output", 5}, {"cleaning", 5},
+    {"cli", 6},
 };
 constexpr int kModuleRank = 5;
-constexpr int kExecutableRank = 6;
+constexpr int kCommandLineRank = 6;
+constexpr int kExecutableRank = 7;
 
 // The layer a path below src/ belongs to: its folder, or "platform/scan".
 std::string LayerOf(const std::string& relative) {
@@ -83,6 +87,10 @@ std::vector<std::string> FaultsOf(const fs::path& file) {
       faults.push_back(where + "not below " + layer);
     } else if (IsCoreHeader(relative, layer) && (target == "screen" || target == "menus")) {
       faults.push_back(where + "a core's header takes neither the screen nor the menus");
+    } else if (rank == kCommandLineRank && (target == "screen" || target == "menus")) {
+      faults.push_back(where + "the command line takes neither the screen nor the menus");
+    } else if (rank == kCommandLineRank && targetRank == kModuleRank && !IsCoreHeader(included, target)) {
+      faults.push_back(where + "the command line takes a module's core header, never its dialogue");
     }
   }
   return faults;

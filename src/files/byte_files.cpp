@@ -1,6 +1,7 @@
 #include "files/byte_files.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/errors.hpp"
 
@@ -18,6 +19,9 @@ ByteReader::ByteReader(std::string_view dosName, std::size_t bufferSize)
     : file_(dosName, platform::FileHandle::Mode::kRead),
       buffer_(new char[UsableSize(bufferSize)]),
       capacity_(UsableSize(bufferSize)) {}
+
+ByteReader::ByteReader(platform::FileHandle file, std::size_t bufferSize)
+    : file_(std::move(file)), buffer_(new char[UsableSize(bufferSize)]), capacity_(UsableSize(bufferSize)) {}
 
 void ByteReader::RequireOpen() const {
   if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
@@ -78,6 +82,12 @@ ByteWriter::ByteWriter(std::string_view dosName, Mode mode, std::size_t bufferSi
       buffer_(new char[UsableSize(bufferSize)]),
       capacity_(UsableSize(bufferSize)) {}
 
+ByteWriter::ByteWriter(platform::FileHandle file, std::unique_ptr<ByteFilter> filter, std::size_t bufferSize)
+    : file_(std::move(file)),
+      buffer_(new char[UsableSize(bufferSize)]),
+      capacity_(UsableSize(bufferSize)),
+      filter_(std::move(filter)) {}
+
 ByteWriter::~ByteWriter() {
   try {
     Flush();
@@ -92,7 +102,14 @@ void ByteWriter::Flush() {
   // write a part of them a second time.
   const std::size_t count = used_;
   used_ = 0;
-  file_.WriteAll(buffer_.get(), count);
+  WriteOut({buffer_.get(), count});
+}
+
+void ByteWriter::WriteOut(std::string_view bytes) {
+  if (!filter_) return file_.WriteAll(bytes.data(), bytes.size());
+  filtered_.clear();
+  filter_->Filter(bytes, filtered_);
+  file_.WriteAll(filtered_.data(), filtered_.size());
 }
 
 void ByteWriter::MakeRoom() {
@@ -103,7 +120,7 @@ void ByteWriter::MakeRoom() {
 void ByteWriter::WriteBeyondRoom(std::string_view bytes) {
   MakeRoom();
   if (bytes.size() >= capacity_) {
-    file_.WriteAll(bytes.data(), bytes.size());
+    WriteOut(bytes);
     return;
   }
   std::copy(bytes.begin(), bytes.end(), buffer_.get() + used_);
@@ -112,6 +129,11 @@ void ByteWriter::WriteBeyondRoom(std::string_view bytes) {
 
 void ByteWriter::Close() {
   Flush();
+  if (filter_ && file_.IsOpen()) {
+    filtered_.clear();
+    filter_->Finish(filtered_);
+    file_.WriteAll(filtered_.data(), filtered_.size());
+  }
   // Nothing more fits: a later write goes the slow way and meets the closed file.
   capacity_ = 0;
   file_.Close();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/file_handle.hpp"
@@ -21,6 +22,8 @@ class ByteReader {
  public:
   // The file must exist (53 otherwise).
   explicit ByteReader(std::string_view dosName, std::size_t bufferSize = kDefaultBufferSize);
+  // Reads a file opened already: a host path or a standard stream.
+  explicit ByteReader(platform::FileHandle file, std::size_t bufferSize = kDefaultBufferSize);
 
   // The next byte; false at the end of the file.
   bool Next(std::uint8_t& byte) {
@@ -52,6 +55,19 @@ class ByteReader {
   bool fileExhausted_ = false;
 };
 
+// What a writer's bytes become on their way to the file, a buffer at a
+// time: the command line writes its copies as UTF-8, or with LF line ends,
+// through one.
+class ByteFilter {
+ public:
+  virtual ~ByteFilter() = default;
+  // Appends the filtered form of `bytes` to `out`. The end of them may be
+  // held back until the next call (a CR that an LF may follow).
+  virtual void Filter(std::string_view bytes, std::string& out) = 0;
+  // Appends what is held back: the writer closes.
+  virtual void Finish(std::string& out) = 0;
+};
+
 class ByteWriter {
  public:
   enum class Mode {
@@ -60,6 +76,10 @@ class ByteWriter {
   };
 
   explicit ByteWriter(std::string_view dosName, Mode mode = Mode::kWrite,
+                      std::size_t bufferSize = kDefaultBufferSize);
+  // Writes to a file opened already (a host path or a standard stream),
+  // through `filter` when there is one.
+  explicit ByteWriter(platform::FileHandle file, std::unique_ptr<ByteFilter> filter = nullptr,
                       std::size_t bufferSize = kDefaultBufferSize);
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
@@ -91,11 +111,15 @@ class ByteWriter {
   void WriteBeyondRoom(std::string_view bytes);
   void MakeRoom();
   void Flush();
+  // To the file, through the filter when there is one.
+  void WriteOut(std::string_view bytes);
 
   platform::FileHandle file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
+  std::unique_ptr<ByteFilter> filter_;
+  std::string filtered_;
 };
 
 }  // namespace lineforge::files

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/errors.hpp"
 #include "platform/scan/scan.hpp"
@@ -41,6 +42,11 @@ TextReader::TextReader(std::string_view dosName, std::size_t bufferSize)
       buffer_(new char[std::max<std::size_t>(bufferSize, 1) + kSlack]()),  // the slack of the lines read as views
       capacity_(std::max<std::size_t>(bufferSize, 1)) {}
 
+TextReader::TextReader(platform::FileHandle file, std::size_t bufferSize)
+    : file_(std::move(file)),
+      buffer_(new char[std::max<std::size_t>(bufferSize, 1) + kSlack]()),
+      capacity_(std::max<std::size_t>(bufferSize, 1)) {}
+
 bool TextReader::HasByte() {
   if (endSignSeen_) return false;
   if (position_ < filled_) return true;
@@ -54,6 +60,8 @@ bool TextReader::HasByte() {
 }
 
 std::size_t TextReader::BytesLeftInLine(bool afterLineFeed) {
+  // A pipe cannot be read ahead: its line grows as it comes.
+  if (!file_.IsOrdinaryFile()) return 0;
   // The buffer is used up at this point: it serves for the look ahead.
   std::size_t left = 0;
   for (std::uint64_t offset = bytesRead_;;) {

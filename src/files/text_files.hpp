@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/file_handle.hpp"
 #include "platform/scan/scan.hpp"
@@ -30,6 +31,9 @@ class TextReader {
  public:
   // The file must exist (53 otherwise).
   explicit TextReader(std::string_view dosName, std::size_t bufferSize = kDefaultBufferSize);
+  // Reads a file opened already: a host path or a standard stream (a pipe
+  // is read as it comes).
+  explicit TextReader(platform::FileHandle file, std::size_t bufferSize = kDefaultBufferSize);
 
   // Replaces `line` with the next line, without its line end. Reuses the
   // string's storage, so a loop over a file allocates only while its longest
@@ -90,6 +94,11 @@ class TextWriter {
   explicit TextWriter(std::string_view dosName, Mode mode = Mode::kWrite,
                       std::size_t bufferSize = kDefaultBufferSize)
       : bytes_(dosName, mode, bufferSize) {}
+  // Writes to a file opened already (a host path or a standard stream),
+  // through `filter` when there is one.
+  explicit TextWriter(platform::FileHandle file, std::unique_ptr<ByteFilter> filter = nullptr,
+                      std::size_t bufferSize = kDefaultBufferSize)
+      : bytes_(std::move(file), std::move(filter), bufferSize) {}
 
   // The text as it stands, directly followed by the next write.
   void Write(std::string_view text) { bytes_.Write(text); }

@@ -84,6 +84,10 @@ std::int32_t ConvertSpacesToTabs(files::TextReader& original, files::TextWriter&
                              [&](std::string_view line) { copy.WriteLine(ConvertLine(line, options, converted)); });
 }
 
+void EndCopy(files::TextWriter& copy, const SpacesToTabsOptions& options) {
+  if (options.closeWithEndSign) copy.Write(kEndSign);
+}
+
 // ---- The dialogue -----------------------------------------------------------
 
 namespace {
@@ -206,7 +210,7 @@ void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statu
   if (options.closeWithEndSign) {
     // The copy is closed already: the sign goes after its last byte.
     files::TextWriter copy(copyName, files::TextWriter::Mode::kAppend);
-    copy.Write(kEndSign);
+    EndCopy(copy, options);
     copy.Close();
   }
   screen.WriteLine();

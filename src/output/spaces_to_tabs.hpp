@@ -43,6 +43,12 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
 std::int32_t ConvertSpacesToTabs(files::TextReader& original, files::TextWriter& copy,
                                  const SpacesToTabsOptions& options, const files::LineProgress& progress);
 
+// The end of the copy after its last line: with closeWithEndSign one code
+// 26, without a line end of its own; otherwise nothing. The dialogue asks
+// for it after its summary and appends it to the closed copy; the command
+// line writes it before it closes the copy.
+void EndCopy(files::TextWriter& copy, const SpacesToTabsOptions& options);
+
 // The module of the utilities menu: the questions, the files, the
 // conversion and its summary.
 void SpacesToTabs(menus::Session& session);

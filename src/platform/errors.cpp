@@ -44,4 +44,12 @@ void ThrowFromReadErrno(int errnoValue) { throw TrappedError{ReadErrorNumberFrom
 
 void ThrowFromErrno(int errnoValue) { throw TrappedError{ErrorNumberFromErrno(errnoValue)}; }
 
+void ThrowFromErrno(int errnoValue, std::string_view file) {
+  throw TrappedError{ErrorNumberFromErrno(errnoValue), std::string(file)};
+}
+
+void ThrowFromReadErrno(int errnoValue, std::string_view file) {
+  throw TrappedError{ReadErrorNumberFromErrno(errnoValue), std::string(file)};
+}
+
 }  // namespace lineforge

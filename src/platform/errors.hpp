@@ -3,10 +3,16 @@
 // It carries the program's error number; the error trap turns the number into
 // its message. No module catches it.
 
+#include <string>
+#include <string_view>
+
 namespace lineforge {
 
 struct TrappedError {
   int number;
+  // The host path of the file whose operation failed, when it was a file's:
+  // the command line names it (the error trap shows only the number's text).
+  std::string file{};
 };
 
 // Error numbers used across the program.
@@ -46,5 +52,8 @@ int ReadErrorNumberFromErrno(int errnoValue);
 [[noreturn]] void ThrowFromErrno();
 [[noreturn]] void ThrowFromErrno(int errnoValue);
 [[noreturn]] void ThrowFromReadErrno(int errnoValue);
+// The same, naming the file (a host path) whose operation failed.
+[[noreturn]] void ThrowFromErrno(int errnoValue, std::string_view file);
+[[noreturn]] void ThrowFromReadErrno(int errnoValue, std::string_view file);
 
 }  // namespace lineforge

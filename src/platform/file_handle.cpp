@@ -28,55 +28,72 @@ int OpenFlags(FileHandle::Mode mode) {
 // open() until someone opened its other end, and a device or socket is no
 // file to copy. Opened without blocking, so a FIFO that appears between the
 // look and the open cannot hang it either.
-[[noreturn]] void NotAFile() { throw TrappedError{error::kPathFileAccess}; }
+[[noreturn]] void NotAFile(const char* hostPath) { throw TrappedError{error::kPathFileAccess, hostPath}; }
 
 int OpenOrThrow(const char* hostPath, FileHandle::Mode mode) {
   struct stat info {};
-  if (::stat(hostPath, &info) == 0 && !S_ISREG(info.st_mode)) NotAFile();
+  if (::stat(hostPath, &info) == 0 && !S_ISREG(info.st_mode)) NotAFile(hostPath);
   int fd = -1;
   do {
     fd = ::open(hostPath, OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    if (errno == ENXIO) NotAFile();  // a FIFO without a reader, made meanwhile
-    if (mode == FileHandle::Mode::kRead) ThrowFromReadErrno(errno);
-    ThrowFromErrno();
+    if (errno == ENXIO) NotAFile(hostPath);  // a FIFO without a reader, made meanwhile
+    if (mode == FileHandle::Mode::kRead) ThrowFromReadErrno(errno, hostPath);
+    ThrowFromErrno(errno, hostPath);
   }
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    NotAFile();
+    NotAFile(hostPath);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     const int failure = errno;
     ::close(fd);
-    ThrowFromErrno(failure);
+    ThrowFromErrno(failure, hostPath);
   }
   return fd;
 }
 
 }  // namespace
 
-FileHandle::FileHandle(std::string_view dosName, Mode mode) {
-  const std::string path =
-      HostPathFor(dosName, mode == Mode::kRead ? NameUse::kExisting : NameUse::kCreate);
-  fd_ = OpenOrThrow(path.c_str(), mode);
+FileHandle::FileHandle(std::string_view dosName, Mode mode)
+    : path_(HostPathFor(dosName, mode == Mode::kRead ? NameUse::kExisting : NameUse::kCreate)) {
+  fd_ = OpenOrThrow(path_.c_str(), mode);
 }
 
 FileHandle FileHandle::OpenHostPath(const char* hostPath, Mode mode) {
-  return FileHandle(OpenOrThrow(hostPath, mode));
+  return FileHandle(OpenOrThrow(hostPath, mode), hostPath);
 }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+FileHandle FileHandle::Open(const FileName& name, Mode mode) {
+  if (!name.IsHostPath()) return FileHandle(name.text(), mode);
+  return OpenHostPath(name.text().c_str(), mode);
+}
+
+FileHandle FileHandle::FromDescriptor(int fd, std::string_view label) {
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) ThrowFromErrno(errno, label);
+  return FileHandle(own, std::string(label));
+}
+
+FileHandle FileHandle::Duplicate() const { return FromDescriptor(fd_, path_); }
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
+    path_ = std::move(other.path_);
     other.fd_ = -1;
   }
   return *this;
 }
+
+void FileHandle::Fail(int errnoValue) const { ThrowFromErrno(errnoValue, path_); }
 
 FileHandle::~FileHandle() {
   if (fd_ >= 0) ::close(fd_);
@@ -86,7 +103,7 @@ std::size_t FileHandle::Read(void* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) ThrowFromErrno();
+    if (errno != EINTR) Fail(errno);
   }
 }
 
@@ -98,7 +115,7 @@ std::size_t FileHandle::ReadAt(std::uint64_t offset, void* buffer, std::size_t s
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      ThrowFromErrno();
+      Fail(errno);
     }
     total += static_cast<std::size_t>(got);
   }
@@ -111,7 +128,7 @@ void FileHandle::WriteAll(const void* data, std::size_t size) {
     const ssize_t put = ::write(fd_, bytes, size);
     if (put < 0) {
       if (errno == EINTR) continue;
-      ThrowFromErrno();
+      Fail(errno);
     }
     bytes += put;
     size -= static_cast<std::size_t>(put);
@@ -124,7 +141,7 @@ void FileHandle::WriteAllAt(std::uint64_t offset, const void* data, std::size_t 
     const ssize_t put = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
     if (put < 0) {
       if (errno == EINTR) continue;
-      ThrowFromErrno();
+      Fail(errno);
     }
     bytes += put;
     offset += static_cast<std::uint64_t>(put);
@@ -134,15 +151,28 @@ void FileHandle::WriteAllAt(std::uint64_t offset, const void* data, std::size_t 
 
 std::uint64_t FileHandle::Size() const {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) ThrowFromErrno();
+  if (::fstat(fd_, &info) != 0) Fail(errno);
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool FileHandle::IsOrdinaryFile() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail(errno);
+  return S_ISREG(info.st_mode);
+}
+
+std::optional<std::uint64_t> FileHandle::Position() const {
+  if (!IsOrdinaryFile()) return std::nullopt;
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(at);
 }
 
 void FileHandle::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) ThrowFromErrno();
+  if (::close(fd) != 0 && errno != EINTR) Fail(errno);
 }
 
 }  // namespace lineforge::platform

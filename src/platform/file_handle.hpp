@@ -1,12 +1,20 @@
 #pragma once
-// An open host file: an ordinary file, or a link to one (anything else, a
-// directory, FIFO, device or socket, is error 75 and never blocks). Every
-// failure is a TrappedError with the number for its errno. Closing on destruction ignores errors: that only happens while an
+// An open host file. Opened by name it is an ordinary file, or a link to one
+// (anything else, a directory, FIFO, device or socket, is error 75 and never
+// blocks); taken from a descriptor (the standard streams) it is whatever
+// that descriptor is. Every
+// failure is a TrappedError with the number for its errno and the file's
+// host path. Closing on destruction ignores errors: that only happens while an
 // error or Esc is already unwinding, or after Close() reported them.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/file_name.hpp"
 
 namespace lineforge::platform {
 
@@ -23,6 +31,12 @@ class FileHandle {
   FileHandle(std::string_view dosName, Mode mode);
   // Opens a host path as it stands (the printer device).
   static FileHandle OpenHostPath(const char* hostPath, Mode mode);
+  // Opens a DOS name or a host path.
+  static FileHandle Open(const FileName& name, Mode mode);
+  // A handle of its own on a descriptor that is open already (the standard
+  // streams): any kind of file, a pipe or a terminal too. Its failures name
+  // `label`.
+  static FileHandle FromDescriptor(int fd, std::string_view label);
 
   FileHandle(FileHandle&& other) noexcept;
   FileHandle& operator=(FileHandle&& other) noexcept;
@@ -40,11 +54,25 @@ class FileHandle {
   void WriteAllAt(std::uint64_t offset, const void* data, std::size_t size);
   std::uint64_t Size() const;
 
+  // An ordinary file (not a pipe, terminal or device): one that can be
+  // read at an offset.
+  bool IsOrdinaryFile() const;
+  // A second handle on the same open file, sharing its position: it tells
+  // how far a reader that owns this one has read.
+  FileHandle Duplicate() const;
+  // The file position; nothing for a pipe or a terminal.
+  std::optional<std::uint64_t> Position() const;
+  // The host path it was opened by, or the label of its descriptor.
+  const std::string& path() const { return path_; }
+
   void Close();
 
  private:
-  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  [[noreturn]] void Fail(int errnoValue) const;
+
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace lineforge::platform

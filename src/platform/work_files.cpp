@@ -7,8 +7,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -53,7 +55,74 @@ bool Exists(const std::string& hostPath) {
   struct stat info {};
   if (::lstat(hostPath.c_str(), &info) == 0) return true;
   if (errno == ENOENT) return false;
-  ThrowFromErrno();
+  ThrowFromErrno(errno, hostPath);
+}
+
+// The signals that end the program, and the command line's SIGPIPE.
+constexpr std::array<int, 5> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// Held back while a file is made and entered, or renamed and left: one
+// that came in between would leave a file that nothing removes.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+// Makes the empty file and enters it; -1 when something has its name.
+int CreateAndEnter(const std::string& hostPath) {
+  const EndingSignalsHeld held;
+  int fd = -1;
+  do {
+    fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == EEXIST) return -1;
+    ThrowFromErrno(errno, hostPath);
+  }
+  ::close(fd);
+  // Entered once it is ours: the signal path never removes a file it did
+  // not make.
+  try {
+    return Enter(hostPath);
+  } catch (...) {
+    ::unlink(hostPath.c_str());
+    throw;
+  }
+}
+
+// Six letters and digits, different for every call of every process.
+std::string RandomSuffix() {
+  static std::uint64_t state = static_cast<std::uint64_t>(::getpid()) << 32 ^
+                               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  state += 0x9E3779B97F4A7C15;  // splitmix64
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+  z ^= z >> 31;
+  constexpr std::string_view kDigits = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i, z /= kDigits.size()) suffix += kDigits[z % kDigits.size()];
+  return suffix;
+}
+
+void OnEndingSignal(int signal) {
+  RemoveWorkFilesNow();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  ::raise(signal);  // delivered when the handler returns
 }
 
 }  // namespace
@@ -62,25 +131,23 @@ std::optional<WorkFile> WorkFile::CreateNew(std::string_view dosName) {
   // A name that matches an entry in any case resolves to that entry.
   const std::string hostPath = HostPathFor(dosName, NameUse::kCreate);
   if (Exists(hostPath)) return std::nullopt;
-  int fd = -1;
-  do {
-    fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == EEXIST) return std::nullopt;  // made by someone else just now
-    ThrowFromErrno();
+  const int slot = CreateAndEnter(hostPath);
+  if (slot < 0) return std::nullopt;  // made by someone else just now
+  return WorkFile(FileName(dosName), slot);
+}
+
+WorkFile WorkFile::CreateUnique(std::string_view directory, std::string_view stem) {
+  std::string base(directory);
+  if (base.empty()) base = ".";
+  if (base.back() != '/') base += '/';
+  base += stem;
+  base += '.';
+  for (int attempt = 0;; ++attempt) {
+    const std::string hostPath = base + RandomSuffix();
+    const int slot = CreateAndEnter(hostPath);
+    if (slot >= 0) return WorkFile(FileName::HostPath(hostPath), slot);
+    if (attempt == 100) throw TrappedError{error::kFileAlreadyExists, hostPath};
   }
-  ::close(fd);
-  // Entered once it is ours: the signal path never removes a file it did
-  // not make.
-  int slot = -1;
-  try {
-    slot = Enter(hostPath);
-  } catch (...) {
-    ::unlink(hostPath.c_str());
-    throw;
-  }
-  return WorkFile(std::string(dosName), slot);
 }
 
 WorkFile::WorkFile(WorkFile&& other) noexcept
@@ -106,7 +173,14 @@ void WorkFile::Release() noexcept {
 void WorkFile::Remove() {
   if (slot_ < 0) return;
   // Unlinked before it leaves the table: a signal in between finds it gone.
-  if (::unlink(PathOf(slot_)) != 0 && errno != ENOENT) ThrowFromErrno();
+  if (::unlink(PathOf(slot_)) != 0 && errno != ENOENT) ThrowFromErrno(errno, PathOf(slot_));
+  Leave(std::exchange(slot_, -1));
+}
+
+void WorkFile::RenameOver(const std::string& hostPath) {
+  if (slot_ < 0) throw TrappedError{error::kFileNotFound, hostPath};
+  const EndingSignalsHeld held;
+  if (::rename(PathOf(slot_), hostPath.c_str()) != 0) ThrowFromErrno(errno, hostPath);
   Leave(std::exchange(slot_, -1));
 }
 
@@ -118,6 +192,18 @@ void RemoveWorkFilesNow() noexcept {
     ::unlink(PathOf(slot));
   }
   errno = savedErrno;
+}
+
+void RemoveWorkFilesOnEndingSignals() {
+  for (const int signal : kEndingSignals) {
+    struct sigaction previous {};
+    ::sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace lineforge::platform

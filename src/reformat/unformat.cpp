@@ -253,7 +253,7 @@ std::optional<UnformatOptions> AskOptions(menus::Session& session) {
   for (;;) {
     DrawHeader(session, kTitle);
     DrawIntroduction(session);
-    if (session.state.moduleState == menus::kUnformatForSearch) return UnformatOptions{};
+    if (session.state.moduleState == menus::kUnformatForSearch) return OptionsBeforeSearch();
     if (!WantsOwnSettings(screen)) return UnformatOptions{};
     const auto options = AskOwnSettings(screen);
     if (!options) {

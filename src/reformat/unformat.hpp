@@ -30,6 +30,11 @@ struct UnformatOptions {
 
 inline constexpr int kAllLeadingBlanks = 1000;
 
+// The options of the unformat step that search and replace may take first:
+// the default values, never asked. The dialogue handed over from search and
+// replace and the command line's replace --unformat both take these.
+inline UnformatOptions OptionsBeforeSearch() { return UnformatOptions{}; }
+
 // What one line of the ORIGINAL file becomes in the copy: its running text,
 // followed by CR LF when that text is two characters or fewer (a paragraph
 // break) and does not end in LF. `piece` is replaced; its storage is reused.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The command line: --help and --version print and end, any other argument
-# is a usage error, and standard input that is not a terminal is refused.
+# The program's own arguments: --help and --version print and end, an
+# unknown option or module is a usage error, and without arguments standard
+# input that is not a terminal is refused.
 #
 #   command_line_test.sh PATH-TO-lineforge
 set -uo pipefail
@@ -19,8 +20,13 @@ out=$("$program" --version </dev/null) || fail "--version exited with $?"
 
 err=$("$program" --bogus </dev/null 2>&1 >/dev/null)
 status=$?
-((status == 2)) || fail "an unknown argument exited with $status"
-[[ $err == *"unknown argument"* ]] || fail "an unknown argument printed: $err"
+((status == 2)) || fail "an unknown option exited with $status"
+[[ $err == *"unknown option --bogus"*"Usage: lineforge MODULE"* ]] || fail "an unknown option printed: $err"
+
+err=$("$program" bogus </dev/null 2>&1 >/dev/null)
+status=$?
+((status == 2)) || fail "an unknown module exited with $status"
+[[ $err == *"unknown module bogus"* ]] || fail "an unknown module printed: $err"
 
 err=$("$program" </dev/null 2>&1 >/dev/null)
 status=$?

@@ -1,0 +1,134 @@
+#pragma once
+// One run of a command: the ORIGINAL and the copy as the module's core sees
+// them, and everything the frame does around the core.
+//
+// - The ORIGINAL is a host path or standard input. With --utf8 it is first
+//   decoded into a spool file, and so is standard input for a module that
+//   reads its ORIGINAL twice; the readers always read at the program's
+//   speed from a file or a pipe.
+// - The copy is written to a new file beside NEWCOPY, created exclusively
+//   and entered in the work-file table (a signal removes it), and renamed
+//   over NEWCOPY only once it is complete and closed; standard output is
+//   written as the copy goes. With --utf8 and --lf the copy passes a filter
+//   on its way out.
+// - A failure is one line naming what failed, the error number the error
+//   trap would show, and the file, as the user named it.
+
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "cli/progress_line.hpp"
+#include "cli/streams.hpp"
+#include "files/byte_files.hpp"
+#include "files/line_loop.hpp"
+#include "files/text_files.hpp"
+#include "platform/errors.hpp"
+#include "platform/file_handle.hpp"
+#include "platform/work_files.hpp"
+
+namespace lineforge::cli {
+
+class CommandRun {
+ public:
+  // ---- For the module's job ----------------------------------------------
+
+  // The ORIGINAL, opened as text lines or as bytes (one of the two, once).
+  files::TextReader& TextOriginal();
+  files::ByteReader& ByteOriginal();
+  // The ORIGINAL as a name, for a module that reads it twice or at random
+  // (readsOriginalTwice), or that hands it to a function taking a name:
+  // always an ordinary file.
+  const platform::FileName& OriginalFile() const;
+
+  // What the module writes (one of the two): the copy, or standard output.
+  files::TextWriter& TextCopy();
+  files::ByteWriter& ByteCopy();
+
+  // The core's progress callback: the progress line, or nothing.
+  const files::LineProgress& progress() const { return lineProgress_; }
+
+  // A new, empty temporary file for what the module makes on the way (the
+  // unformatted text that replace --unformat searches); removed when the
+  // run ends, whatever way it ends.
+  platform::FileName TemporaryFile();
+
+  // Opens another text file the module reads (the search list); its
+  // failures are named `shown`. With --utf8 it is UTF-8 like the ORIGINAL.
+  files::TextReader OpenText(const platform::FileName& name, std::string shown);
+
+  // A verdict module found a fault: the exit status is 3.
+  void FoundFault() { faultFound_ = true; }
+
+  // ---- For the frame -----------------------------------------------------
+
+  struct Names {
+    std::string original;  // as given; "-" is standard input
+    std::string copy;      // as given; "-" or empty is standard output
+  };
+  CommandRun(const Command& command, const GivenOptions& given, const Names& names, const Streams& streams);
+  ~CommandRun();
+  CommandRun(const CommandRun&) = delete;
+  CommandRun& operator=(const CommandRun&) = delete;
+
+  // The steps before the job: a UsageError when NEWCOPY is the ORIGINAL;
+  // a TrappedError or DecodeFailure when a file fails.
+  void Prepare();
+  // Closes what the job wrote and renames the copy into place.
+  void Finish();
+  bool faultFound() const { return faultFound_; }
+
+  // The message line of a failure, without "lineforge: MODULE: ".
+  std::string Describe(const TrappedError& failure) const;
+
+ private:
+  struct KnownFile {
+    std::string hostPath;
+    std::string verb;
+    std::string shown;
+  };
+
+  void OpenOriginal();
+  void RefuseTheOriginalAsCopy() const;
+  void SpoolOriginal();
+  void CreateCopy();
+  void Know(std::string hostPath, std::string verb, std::string shown);
+  void During(std::string verb, std::string shown);
+  void FollowOriginal();
+
+  const Command& command_;
+  Names names_;
+  Streams streams_;
+  bool utf8_;
+  bool lf_;
+  bool toStandardOutput_;
+  std::string originalShown_;
+  std::string copyShown_;
+  std::string temporaryDirectory_;
+
+  // Work files first: they go last, after the files open on them.
+  std::optional<platform::WorkFile> spool_;
+  std::optional<platform::WorkFile> partialCopy_;
+  std::list<platform::WorkFile> temporaries_;
+  std::string copyTarget_;  // the host path the copy is renamed to
+
+  std::optional<platform::FileHandle> original_;  // until a reader takes it
+  std::optional<platform::FileName> originalFile_;
+  std::optional<platform::FileHandle> progressProbe_;
+  std::optional<files::TextReader> textOriginal_;
+  std::optional<files::ByteReader> byteOriginal_;
+  std::optional<platform::FileHandle> copy_;  // until a writer takes it
+  std::optional<files::TextWriter> textCopy_;
+  std::optional<files::ByteWriter> byteCopy_;
+
+  ProgressLine progressLine_;
+  files::LineProgress lineProgress_;
+  std::vector<KnownFile> known_;
+  KnownFile during_;  // what a failure of no known file is about
+  bool faultFound_ = false;
+};
+
+}  // namespace lineforge::cli

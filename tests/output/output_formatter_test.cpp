@@ -261,6 +261,48 @@ TEST(CountOutputLines, CountsLinesAndRows) {
   }
 }
 
+TEST(SendRows, ASinkThatHasEnoughEndsThePassAndIsCountedRight) {
+  // The sink has enough in the middle of a line, at its end, or not at all:
+  // the pass gives the rows it sent and reads no line after the last.
+  auto settings = Settings(false, false, false, 8);
+  settings.lineLength = 5;
+  SetRange(settings, 3);
+  const std::string text = "abcdefghijklm\r\nnopqr\r\nstu\r\n";
+  struct Case {
+    std::size_t stopAfter;
+    Rows rows;
+    std::vector<std::int32_t> heard;
+  };
+  const std::vector<Case> cases = {
+      {2, {"abcde", "fghij"}, {1}},
+      {3, {"abcde", "fghij", "klm"}, {1}},
+      {4, {"abcde", "fghij", "klm", "nopqr"}, {1, 2}},
+      {SIZE_MAX, {"abcde", "fghij", "klm", "nopqr", "stu"}, {1, 2, 3}},
+  };
+  testing::TempDir dir;
+  dir.Write("IN.TXT", text);
+  for (const Case& c : cases) {
+    testing::ForEachCoreRun([&](std::size_t bufferSize) {
+      CollectedRows paper;
+      paper.stopAfter = c.stopAfter;
+      std::vector<std::int32_t> heard;
+      files::ByteReader in("IN.TXT", bufferSize);
+      EXPECT_EQ(SendRows(in, settings, ' ', paper, [&](std::int32_t line) { heard.push_back(line); }, bufferSize),
+                static_cast<std::int64_t>(c.rows.size()))
+          << c.stopAfter;
+      EXPECT_EQ(paper.rows, c.rows) << c.stopAfter;
+      EXPECT_EQ(heard, c.heard) << c.stopAfter;
+
+      CollectedRows screen;
+      screen.stopAfter = c.stopAfter;
+      files::ByteReader again("IN.TXT", bufferSize);
+      EXPECT_EQ(ShowRows(again, settings, 5, screen, {}, bufferSize), static_cast<std::int64_t>(c.rows.size()))
+          << c.stopAfter;
+      EXPECT_EQ(screen.rows, c.rows) << c.stopAfter;
+    });
+  }
+}
+
 std::string DoubleLine() { return files::Repeat("═"_cp437, 80); }
 
 TEST(WriteFileOutput, TheCopysBytes) {

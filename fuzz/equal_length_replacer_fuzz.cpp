@@ -8,10 +8,9 @@
 
 #include <algorithm>
 
+#include "byte_module_copy.hpp"
 #include "cleaning/equal_length_replacer.hpp"
-#include "fuzz_support.hpp"
 #include "support/byte_filter_models.hpp"
-#include "support/copy_through.hpp"
 
 using namespace lineforge;
 using cleaning::PartAnswer;
@@ -22,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   FuzzedDataProvider data(bytes, size);
   std::vector<testing::PartReply> script(data.ConsumeIntegralInRange<std::size_t>(0, 24));
   for (auto& reply : script) {
-    reply.answer = data.PickValueInArray({PartAnswer::kKeep, PartAnswer::kReplace, PartAnswer::kReplace,
-                                          PartAnswer::kStop});
+    reply.answer =
+        data.PickValueInArray({PartAnswer::kKeep, PartAnswer::kReplace, PartAnswer::kReplace, PartAnswer::kStop});
     reply.typed = data.ConsumeRandomLengthString(100);
   }
   const std::size_t bufferSize = fuzzing::BufferSize(data, files::kDefaultBufferSize);
@@ -44,17 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     replacement = reply.typed;
     return reply.answer;
   };
-  std::int64_t lastHeard = 1;
   bool stopped = false;
-  const std::string copy = testing::CopyThrough<files::ByteReader, files::ByteWriter>(
-      dir, file, bufferSize, [&](files::ByteReader& in, files::ByteWriter& out) {
-        stopped = cleaning::PatchStrings(
-            in, out, ask,
-            [&](std::int64_t line) {
-              Check(line > lastHeard, "the line number does not grow");
-              lastHeard = line;
-            },
-            chunkSize);
+  const std::string copy = fuzzing::ByteModuleCopy(
+      dir, file, bufferSize, std::count(file.begin(), file.end(), '\r'), [&](auto& in, auto& out, auto& progress) {
+        stopped = cleaning::PatchStrings(in, out, ask, progress, chunkSize);
       });
   Check(byCore.parts == byRules.parts, "other parts offered than the rules offer");
   Check(byCore.firsts == byRules.firsts, "other parts said to begin their runs");
@@ -63,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   bool stoppedByRules = false;
   for (std::size_t n = 0; n < byRules.parts.size(); ++n) stoppedByRules |= replies(n).answer == PartAnswer::kStop;
   Check(stopped == stoppedByRules, "stopped differs from the rules");
-  Check(lastHeard == 1 + std::count(file.begin(), file.end(), '\r'), "the last line number is not one more than the CRs");
   return 0;
 }

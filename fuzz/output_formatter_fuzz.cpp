@@ -147,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const auto typedFirst = data.ConsumeIntegralInRange<std::int32_t>(-2, 40);
   const auto typedLast = data.ConsumeIntegralInRange<std::int32_t>(-2, 40);
   const auto marker = static_cast<char>(output::CorrectedMarkerCode(data.ConsumeIntegral<std::uint8_t>()));
-  const output::FileOutputOptions fileOptions{.addTitle = data.ConsumeBool(), .markerCode = data.ConsumeIntegralInRange<std::int16_t>(32, 255)};
+  const output::FileOutputOptions fileOptions{.addTitle = data.ConsumeBool(),
+                                              .markerCode = data.ConsumeIntegralInRange<std::int16_t>(32, 255)};
   const auto stopAfter = data.ConsumeIntegralInRange<std::size_t>(0, 20);
   const auto firstNumber = data.ConsumeIntegral<std::int32_t>() & INT32_MAX;
   const std::size_t chunkSize = fuzzing::BufferSize(data, files::kDefaultBufferSize);
@@ -165,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   {
     std::int64_t rows = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      rows += static_cast<std::int64_t>(testing::FormattedByDescription(lines[i], numbers[i], settings, ' ', width).size());
+      rows +=
+          static_cast<std::int64_t>(testing::FormattedByDescription(lines[i], numbers[i], settings, ' ', width).size());
     }
     std::vector<std::int32_t> expectedHeard;
     for (const std::int32_t number : numbers) {
@@ -173,8 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     std::vector<std::int32_t> heard;
     files::ByteReader in("IN.TXT", chunkSize);
-    const output::OutputCount count =
-        output::CountOutputLines(in, settings, [&](std::int32_t line) { heard.push_back(line); }, chunkSize);
+    const output::OutputCount count = output::CountOutputLines(
+        in, settings, [&](std::int32_t line) { heard.push_back(line); }, chunkSize);
     in.Close();
     Check(count.countedLines == counted, "the counting pass counts other lines");
     Check(count.formattedRows == rows, "the counting pass counts other rows");
@@ -194,8 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Collected rows(false, stopAfter);
     std::vector<std::int32_t> heard;
     files::ByteReader in("IN.TXT", chunkSize);
-    const std::int64_t made =
-        output::SendRows(in, settings, marker, rows, [&](std::int32_t line) { heard.push_back(line); }, chunkSize);
+    const std::int64_t made = output::SendRows(
+        in, settings, marker, rows, [&](std::int32_t line) { heard.push_back(line); }, chunkSize);
     in.Close();
     Check(rows.rows == model.rows, "the rows in range differ from the model");
     Check(made == static_cast<std::int64_t>(rows.rows.size()), "the pass gives another row count than it sent");
@@ -223,7 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       for (const std::string& line : output::FileTitle(settings, "IN.TXT")) expected += line + "\r\n";
     }
     const auto marked = static_cast<char>(fileOptions.markerCode);
-    for (const std::string& row : ModelPass(lines, numbers, settings, 0, paperRows(marked)).rows) expected += row + "\r\n";
+    for (const std::string& row : ModelPass(lines, numbers, settings, 0, paperRows(marked)).rows)
+      expected += row + "\r\n";
     expected += "\r\n\r\n";
     if (fileOptions.addTitle) expected += files::Repeat("═"_cp437, 80) + "\r\n";
     const std::string copy = testing::CopyThrough<files::ByteReader>(

@@ -6,10 +6,9 @@
 
 #include <algorithm>
 
+#include "byte_module_copy.hpp"
 #include "cleaning/readable_text.hpp"
-#include "fuzz_support.hpp"
 #include "support/byte_filter_models.hpp"
-#include "support/copy_through.hpp"
 
 using namespace lineforge;
 using fuzzing::Check;
@@ -33,21 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::string file = data.ConsumeRemainingBytesAsString();
 
   const std::string expected = testing::ExtractedByTheRules(file, options);
-  const auto returns = std::count_if(file.begin(), file.end(), [&](char c) {
-    return (options.wordStarToAscii ? c & 0x7F : c) == '\r';
-  });
-  std::int64_t lastHeard = 1;
-  const std::string copy = testing::CopyThrough<files::ByteReader, files::ByteWriter>(
-      dir, file, bufferSize, [&](files::ByteReader& in, files::ByteWriter& out) {
-        cleaning::ExtractReadableText(
-            in, out, options,
-            [&](std::int64_t line) {
-              Check(line > lastHeard, "the line number does not grow");
-              lastHeard = line;
-            },
-            chunkSize);
+  const auto returns =
+      std::count_if(file.begin(), file.end(), [&](char c) { return (options.wordStarToAscii ? c & 0x7F : c) == '\r'; });
+  const std::string copy =
+      fuzzing::ByteModuleCopy(dir, file, bufferSize, returns, [&](auto& in, auto& out, auto& progress) {
+        cleaning::ExtractReadableText(in, out, options, progress, chunkSize);
       });
   Check(copy == expected, "the copy differs from the rules");
-  Check(lastHeard == 1 + returns, "the last line number is not one more than the CRs");
   return 0;
 }

@@ -135,8 +135,8 @@ inline std::string PatchedByTheRules(std::string_view original, const PartReplie
         offered.firsts.push_back(at == 0);
         const PartReply reply = replies(offered.parts.size() - 1);
         if (reply.answer == cleaning::PartAnswer::kStop) stopped = true;
-        out += reply.answer == cleaning::PartAnswer::kReplace ? cleaning::FitReplacement(reply.typed, part.size())
-                                                              : part;
+        out +=
+            reply.answer == cleaning::PartAnswer::kReplace ? cleaning::FitReplacement(reply.typed, part.size()) : part;
       }
     }
     run.clear();

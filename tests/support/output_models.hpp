@@ -77,8 +77,7 @@ inline std::vector<std::string> ScreenRowsByDescription(std::string_view line, s
   const std::string text = ExpandedByCharacter(line, settings, true);
   std::string label;
   if (NumberedByDescription(text, settings)) label = std::to_string(number) + ". ";
-  std::vector<std::string> rows =
-      WrappedByDescription(text, lineLength - static_cast<int>(label.size()), lineLength);
+  std::vector<std::string> rows = WrappedByDescription(text, lineLength - static_cast<int>(label.size()), lineLength);
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = (i == 0 ? label : "") + "|" + rows[i];
   return rows;
 }

@@ -53,14 +53,16 @@ bench:
 	bash bench/compare.sh build/release
 
 # The libFuzzer targets of fuzz/, each for FUZZ_SECONDS (60 unless given),
-# built with clang; clang and its fuzzer runtime are installed when missing.
+# FUZZ_JOBS of them at a time (half the processors unless given), built with
+# clang; clang and its fuzzer runtime are installed when missing.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?=
 fuzz:
 	@{ command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; } || \
 	  [ "$$(id -u)" != 0 ] || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-14-dev </dev/null
 	cmake --preset fuzz $(PRESET_FLAGS)
 	cmake --build --preset fuzz
-	bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 # The fault tests of tests/e2e/faults_test.sh, the slow ones included:
 # signals during a copy and a sort, window changes during a copy, one line

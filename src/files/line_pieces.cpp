@@ -8,6 +8,15 @@ namespace lineforge::files {
 
 void LineSplitter::PassWholeLines(std::string_view bytes, std::size_t returns) {
   if (bytes.empty()) return;
+  // A line that ends in an LF goes on through the CR LF pairs right after
+  // it: each CR there follows an LF, so it and its LF are characters.
+  if (afterLineFeed_) {
+    std::size_t pairs = 0;
+    while (2 * pairs < bytes.size() && bytes[2 * pairs] == kReturn) ++pairs;
+    bytes.remove_prefix(2 * pairs);
+    returns -= pairs;
+    if (bytes.empty()) return;  // the line still ends in an LF
+  }
   // A line begins at the first byte unless it continues one, and after
   // every CR LF but a last one.
   const bool endsWithLine = bytes.back() == kLineFeed;

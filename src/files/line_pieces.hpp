@@ -34,8 +34,9 @@ class LineSplitter {
 
   // The same for bytes known to hold nothing but characters and lines ending
   // in CR LF (`returns` of them): no code 0, 26 or other CR or LF, and no LF
-  // first or CR last. Counts their lines; hands nothing on, for a caller that
-  // copies such bytes as they stand.
+  // first or CR last. Counts their lines by the same rules (CR LF pairs
+  // right after a line that ends in an LF are characters of that line);
+  // hands nothing on, for a caller that copies such bytes as they stand.
   void PassWholeLines(std::string_view bytes, std::size_t returns);
 
   // The end of the file: ends the last line.

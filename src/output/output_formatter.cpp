@@ -351,7 +351,10 @@ class PassLines {
       hasText_ = true;
       Open(false);
     }
-    if (open_ && !Add(text)) done_ = true;
+    if (open_ && !Add(text)) {
+      rows_ += formatter_.EndLine();  // the rows the sink took before it had enough
+      done_ = true;
+    }
   }
   void EndLine() {
     if (done_) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scan/block_marks.hpp"
+#include "support/byte_filter_models.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -15,6 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::Colours;
+using testing::LimitedByTheRules;
 
 RunLimitOptions AllLimited(int maximum) {
   RunLimitOptions options;
@@ -35,37 +37,6 @@ template <typename Change>
 RunLimitOptions With(RunLimitOptions options, Change&& change) {
   change(options);
   return options;
-}
-
-// The copy as the rules describe it, one byte at a time.
-std::string LimitedByTheRules(std::string_view original, const RunLimitOptions& o) {
-  std::string out;
-  int previous = -1;
-  long run = 0;
-  long removals = 0;
-  for (const char c : original) {
-    const auto b = static_cast<unsigned char>(c);
-    bool removed = false;
-    if (b == previous) {
-      ++run;
-      if (o.allCharacters) {
-        removed = run > o.maximumRun;
-      } else if (b == o.limitedCode && run > o.maximumRun) {
-        removed = true;
-        ++removals;
-      }
-      if (!removed && b == ' ' && o.oneBlank) removed = true;
-    } else {
-      run = 1;
-      removals = 0;
-    }
-    if (!removed) {
-      previous = b;
-      out += b == 26 && o.endOfFileToLineEnd ? "\r\n"s : std::string(1, c);
-    }
-    if (removed && removals == 1 && o.markCode > 0) out += static_cast<char>(o.markCode);
-  }
-  return out + "\x1A";
 }
 
 std::string Limited(const testing::TempDir& dir, std::string_view original, const RunLimitOptions& options,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scan/block_marks.hpp"
+#include "support/byte_filter_models.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -17,62 +18,16 @@ namespace {
 using namespace std::string_literals;
 using testing::Colours;
 
-struct Answer {
-  PartAnswer answer;
-  std::string typed;
-};
-// The answer for the n-th part offered (from 0).
-using Answers = std::function<Answer(std::size_t n)>;
+using Answer = testing::PartReply;
+using Answers = testing::PartReplies;
+using Offered = testing::OfferedParts;
+using testing::PatchedByTheRules;
 
 Answers AlwaysKeep() {
   return [](std::size_t) { return Answer{PartAnswer::kKeep, ""}; };
 }
 Answers InTurn(std::vector<Answer> answers) {
   return [answers](std::size_t n) { return n < answers.size() ? answers[n] : Answer{PartAnswer::kKeep, ""}; };
-}
-
-// The parts offered, with whether each was the first of its run.
-struct Offered {
-  std::vector<std::string> parts;
-  std::vector<bool> firsts;
-};
-
-// The copy as the rules describe it: a run collected whole, then offered in
-// parts of 80 until the answer "stop".
-std::string PatchedByTheRules(std::string_view original, const Answers& answers, Offered& offered) {
-  std::string out;
-  std::string run;
-  bool stopped = false;
-  const auto finish = [&] {
-    if (run.size() < 3 || stopped) {
-      out += run;
-    } else {
-      for (std::size_t at = 0; at < run.size(); at += kPartLength) {
-        const std::string part = run.substr(at, kPartLength);
-        if (stopped) {
-          out += part;
-          continue;
-        }
-        offered.parts.push_back(part);
-        offered.firsts.push_back(at == 0);
-        const Answer a = answers(offered.parts.size() - 1);
-        if (a.answer == PartAnswer::kStop) stopped = true;
-        out += a.answer == PartAnswer::kReplace ? FitReplacement(a.typed, part.size()) : part;
-      }
-    }
-    run.clear();
-  };
-  for (const char c : original) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 32 && code <= 122) {
-      run += c;
-    } else {
-      finish();
-      out += c;
-    }
-  }
-  finish();
-  return out;
 }
 
 std::string Patched(const testing::TempDir& dir, std::string_view original, const Answers& answers,

@@ -9,6 +9,7 @@
 
 #include "files/text.hpp"
 #include "platform/scan/block_marks.hpp"
+#include "support/byte_filter_models.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::Colours;
+using testing::EliminatedByTheRules;
 
 template <typename Change>
 PrinterCodeOptions With(Change&& change) {
@@ -31,45 +33,6 @@ PrinterCodeOptions Replacing(int code, bool reduce = false) {
     o.replacementCode = static_cast<std::int16_t>(code);
     o.reducePairs = reduce;
   });
-}
-
-// The copy as the rules describe it, the first rule that applies deciding.
-std::string EliminatedByTheRules(std::string_view original, const PrinterCodeOptions& o) {
-  std::string out;
-  long returns = 0;
-  long lineFeeds = 0;
-  for (const char c : original) {
-    auto b = static_cast<unsigned char>(c);
-    if (o.wordStarToAscii) b %= 128;
-    if (b >= 32) {
-      out += static_cast<char>(b);
-      returns = lineFeeds = 0;
-    } else if (b == 9 && o.treatTabs) {
-      out.append(static_cast<std::size_t>(o.blanksPerTab), ' ');
-    } else if (b == 9) {
-      out += '\t';
-    } else if (b == 12) {
-      if (!o.dropFormFeeds) out += '\f';
-    } else if (b == 26) {
-      if (o.dropEndOfFile) continue;
-      out += o.endOfFileToLineEnd ? "\r\n" : "\x1A";
-    } else if (b == 13) {
-      ++returns;
-      if (!o.dropCarriageReturns && !(o.reducePairs && returns > 1)) out += '\r';
-    } else if (b == 10) {
-      ++lineFeeds;
-      if (!o.dropLineFeeds && !(o.reducePairs && lineFeeds > 1)) out += '\n';
-    } else if (!o.replaceControls) {
-      out += static_cast<char>(b);
-    } else if (o.replacementCode == 13) {
-      ++returns;
-      ++lineFeeds;
-      if (!o.reducePairs || returns == 1) out += "\r\n";
-    } else if (o.replacementCode != 0) {
-      out += static_cast<char>(o.replacementCode);
-    }
-  }
-  return out + "\r\n";
 }
 
 std::string Eliminated(const testing::TempDir& dir, std::string_view original, const PrinterCodeOptions& options,

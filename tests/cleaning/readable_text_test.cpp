@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scan/block_marks.hpp"
+#include "support/byte_filter_models.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 
@@ -15,56 +16,13 @@ namespace {
 
 using namespace std::string_literals;
 using testing::Colours;
+using testing::ExtractedByTheRules;
 
 template <typename Change>
 ReadableTextOptions With(Change&& change) {
   ReadableTextOptions options;
   change(options);
   return options;
-}
-
-// The copy as the rules describe it: each byte's text, then the word and
-// the separator, kept whole.
-std::string ExtractedByTheRules(std::string_view original, const ReadableTextOptions& o) {
-  const auto minimum = static_cast<std::size_t>(o.minimumWordLength - '0');
-  std::string out;
-  std::string word;
-  std::string separator;
-  const auto separatorText = [&] { return o.oneBlankBetweenWords || separator.empty() ? " "s : separator; };
-  for (const char ch : original) {
-    int c = static_cast<unsigned char>(ch);
-    if (o.wordStarToAscii) c %= 128;
-    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    const bool sign = (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || c == 123 || c == 125;
-    const bool special = (c >= 128 && c <= 168) || c == 225;
-    const std::string byte(1, static_cast<char>(c));
-    std::string t;
-    if (c == 26) {
-      t = o.dropEndOfFile ? "" : o.endOfFileToLineEnd ? "\r\n" : byte;
-    } else if (c == 10 || c == 13) {
-      t = o.retainLineEnds ? byte : "";
-    } else if (c == ' ' || c == '-' || c == '(' || c == ')' || letterOrDigit) {
-      t = byte;
-    } else if (sign) {
-      t = o.acceptSigns ? byte : "";
-    } else if (special) {
-      t = o.acceptSpecial ? byte : "";
-    }
-    if (!t.empty() && t != " ") {
-      word += t;
-    } else if (word.size() >= minimum) {
-      out += separatorText() + word;
-      word.clear();
-      separator = t;
-    } else if (!word.empty()) {
-      word.clear();
-      separator = t;
-    } else {
-      separator += t;
-    }
-  }
-  if (word.size() >= minimum) out += separatorText() + word + "\r\n";
-  return out;
 }
 
 std::string Extracted(const testing::TempDir& dir, std::string_view original, const ReadableTextOptions& options,

@@ -13,12 +13,15 @@
 #include "files/text.hpp"
 #include "platform/cp437.hpp"
 #include "support/core_runs.hpp"
+#include "support/output_models.hpp"
 #include "support/temp_dir.hpp"
 
 namespace lineforge::output {
 namespace {
 
 using Rows = std::vector<std::string>;
+using testing::FormattedByDescription;
+using testing::ScreenRowsByDescription;
 
 class CollectedRows final : public RowSink {
  public:
@@ -57,73 +60,6 @@ Rows Formatted(std::string_view line, std::int32_t number, const OutputSettings&
   const auto made = formatter.FormatOutputLine(padded.View(), number, separator, width, sink);
   EXPECT_EQ(made, static_cast<std::int64_t>(sink.rows.size()));
   return sink.rows;
-}
-
-// ---- The formatter as it is described, on the whole text at once: the
-// check on the streaming one.
-
-std::string ExpandedByCharacter(std::string_view line, const OutputSettings& settings, bool screen) {
-  std::string out;
-  for (const char c : line) {
-    const auto code = static_cast<unsigned char>(c);
-    if (settings.codesInBrackets && code < 32) {
-      out += "[" + std::to_string(code) + "]";
-    } else if (c == '\t') {
-      out += std::string(static_cast<std::size_t>(settings.tabSpaces), ' ');
-    } else if (screen && c == '\f') {
-      out += static_cast<char>(220);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// Rows of `firstWidth` (below 1: an empty first row), then of `width`.
-Rows WrappedByDescription(const std::string& text, int firstWidth, int width) {
-  Rows rows;
-  std::size_t w = static_cast<std::size_t>(firstWidth);
-  if (firstWidth < 1) {
-    rows.emplace_back();
-    if (text.empty()) return rows;
-    w = static_cast<std::size_t>(width);
-  }
-  std::size_t start = 0;  // the remaining text begins here
-  while (text.size() - start > w) {
-    std::size_t cut = w;
-    for (std::size_t position = w; position >= 2; --position) {
-      if (text[start + position - 1] == ' ') {
-        cut = position;
-        break;
-      }
-    }
-    rows.push_back(text.substr(start, cut));
-    start += cut;
-    w = static_cast<std::size_t>(width);
-  }
-  rows.push_back(text.substr(start));
-  return rows;
-}
-
-bool NumberedByDescription(const std::string& expanded, const OutputSettings& settings) {
-  return settings.numberLines && (!expanded.empty() || settings.numberEmptyLines);
-}
-
-Rows FormattedByDescription(std::string_view line, std::int32_t number, const OutputSettings& settings, char separator,
-                            int width) {
-  std::string text = ExpandedByCharacter(line, settings, false);
-  if (NumberedByDescription(text, settings)) text = std::to_string(number) + "." + separator + text;
-  return WrappedByDescription(text, width, width);
-}
-
-Rows ScreenRowsByDescription(std::string_view line, std::int32_t number, const OutputSettings& settings,
-                             int lineLength) {
-  const std::string text = ExpandedByCharacter(line, settings, true);
-  std::string label;
-  if (NumberedByDescription(text, settings)) label = std::to_string(number) + ". ";
-  Rows rows = WrappedByDescription(text, lineLength - static_cast<int>(label.size()), lineLength);
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = (i == 0 ? label : "") + "|" + rows[i];
-  return rows;
 }
 
 TEST(FormatOutputLine, Cases) {
@@ -321,6 +257,48 @@ TEST(CountOutputLines, CountsLinesAndRows) {
       if (!c.text.empty()) {
         EXPECT_EQ(progress.back(), c.lines) << c.what;
       }
+    });
+  }
+}
+
+TEST(SendRows, ASinkThatHasEnoughEndsThePassAndIsCountedRight) {
+  // The sink has enough in the middle of a line, at its end, or not at all:
+  // the pass gives the rows it sent and reads no line after the last.
+  auto settings = Settings(false, false, false, 8);
+  settings.lineLength = 5;
+  SetRange(settings, 3);
+  const std::string text = "abcdefghijklm\r\nnopqr\r\nstu\r\n";
+  struct Case {
+    std::size_t stopAfter;
+    Rows rows;
+    std::vector<std::int32_t> heard;
+  };
+  const std::vector<Case> cases = {
+      {2, {"abcde", "fghij"}, {1}},
+      {3, {"abcde", "fghij", "klm"}, {1}},
+      {4, {"abcde", "fghij", "klm", "nopqr"}, {1, 2}},
+      {SIZE_MAX, {"abcde", "fghij", "klm", "nopqr", "stu"}, {1, 2, 3}},
+  };
+  testing::TempDir dir;
+  dir.Write("IN.TXT", text);
+  for (const Case& c : cases) {
+    testing::ForEachCoreRun([&](std::size_t bufferSize) {
+      CollectedRows paper;
+      paper.stopAfter = c.stopAfter;
+      std::vector<std::int32_t> heard;
+      files::ByteReader in("IN.TXT", bufferSize);
+      EXPECT_EQ(SendRows(in, settings, ' ', paper, [&](std::int32_t line) { heard.push_back(line); }, bufferSize),
+                static_cast<std::int64_t>(c.rows.size()))
+          << c.stopAfter;
+      EXPECT_EQ(paper.rows, c.rows) << c.stopAfter;
+      EXPECT_EQ(heard, c.heard) << c.stopAfter;
+
+      CollectedRows screen;
+      screen.stopAfter = c.stopAfter;
+      files::ByteReader again("IN.TXT", bufferSize);
+      EXPECT_EQ(ShowRows(again, settings, 5, screen, {}, bufferSize), static_cast<std::int64_t>(c.rows.size()))
+          << c.stopAfter;
+      EXPECT_EQ(screen.rows, c.rows) << c.stopAfter;
     });
   }
 }

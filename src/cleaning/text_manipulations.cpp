@@ -130,7 +130,9 @@ class LineFrame {
 // The copy, `chunkSize` bytes at a time. Where each character becomes one
 // character by itself and the lines need no trimming or leading spaces
 // (`byteForByte`), a buffer of whole lines ending in CR LF is translated in
-// one go; any other buffer goes through the line splitter and the step.
+// one go, unless the buffer before leaves it reading otherwise (a CR first
+// right after a lone LF belongs to that line); any other buffer goes through
+// the line splitter and the step.
 template <typename Step>
 std::int32_t CopyLines(files::ByteReader& original, files::ByteWriter& copy, const TextManipulationOptions& options,
                        Step step, const std::optional<CaseTranslation>& byteForByte,
@@ -145,9 +147,9 @@ std::int32_t CopyLines(files::ByteReader& original, files::ByteWriter& copy, con
     const std::string_view bytes(chunk.get(), got);
     if (wholeBuffers) {
       char* to = out.Room(got);
-      if (const auto returns = TranslateWholeLines(bytes, *byteForByte, to)) {
+      const auto returns = TranslateWholeLines(bytes, *byteForByte, to);
+      if (returns && splitter.PassWholeLines(bytes, *returns)) {
         out.Commit(to + got);
-        splitter.PassWholeLines(bytes, *returns);
         continue;
       }
     }

@@ -6,8 +6,9 @@
 
 namespace lineforge::files {
 
-void LineSplitter::PassWholeLines(std::string_view bytes, std::size_t returns) {
-  if (bytes.empty()) return;
+bool LineSplitter::PassWholeLines(std::string_view bytes, std::size_t returns) {
+  if (bytes.empty()) return true;
+  if (afterLineFeed_ && bytes.front() == kReturn) return false;
   // A line begins at the first byte unless it continues one, and after
   // every CR LF but a last one.
   const bool endsWithLine = bytes.back() == kLineFeed;
@@ -24,6 +25,7 @@ void LineSplitter::PassWholeLines(std::string_view bytes, std::size_t returns) {
   inLine_ = !endsWithLine;
   afterLineFeed_ = false;
   lineFeedEndsLine_ = false;
+  return true;
 }
 
 }  // namespace lineforge::files

@@ -35,8 +35,10 @@ class LineSplitter {
   // The same for bytes known to hold nothing but characters and lines ending
   // in CR LF (`returns` of them): no code 0, 26 or other CR or LF, and no LF
   // first or CR last. Counts their lines; hands nothing on, for a caller that
-  // copies such bytes as they stand.
-  void PassWholeLines(std::string_view bytes, std::size_t returns);
+  // copies such bytes as they stand. False, with nothing done, when the bytes
+  // before them make them read otherwise: a CR first, right after a lone LF,
+  // belongs to that LF's line and ends nothing; Split takes them then.
+  [[nodiscard]] bool PassWholeLines(std::string_view bytes, std::size_t returns);
 
   // The end of the file: ends the last line.
   template <typename Sink>

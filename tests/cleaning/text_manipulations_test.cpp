@@ -32,15 +32,23 @@ std::string Copy(const testing::TempDir& dir, std::string_view input, const Text
   });
 }
 
+// A copy as a failure shows it: a long one by its size and its end.
+std::string Shown(const std::string& copy) {
+  if (copy.size() <= 80) return ::testing::PrintToString(copy);
+  return std::to_string(copy.size()) + " bytes ending " + ::testing::PrintToString(copy.substr(copy.size() - 16));
+}
+
 struct FrameCase {
   const char* what;
   TextManipulationOptions options;
   std::string input;
   std::string expected;  // the whole copy
+  std::int32_t lines = -1;  // the lines counted, where a case says
 };
 
 TEST(ManipulateText, CopiesLineByLineWhereverTheBufferEnds) {
   const auto upper = ManipulationOptions(kUpperCaseMode);
+  const auto lower = ManipulationOptions(kLowerCaseMode);
   const auto words = ManipulationOptions(kWordStartMode);
   const std::vector<FrameCase> cases = {
       {"an empty file: the end sign alone", upper, "", "\x1A"},
@@ -67,10 +75,26 @@ TEST(ManipulateText, CopiesLineByLineWhereverTheBufferEnds) {
        " Stop ( now )   \r\n", "Stop (now)\r\n\x1A"},
       {"two letters for one, at a buffer's end or not", ManipulationOptions(kUpperCaseMode, "sd"), "gr\x81n\r\n",
        "GRUEN\r\n\x1A"},
+      // A buffer of whole CR LF lines that starts where the one before ended
+      // in a lone LF: its first CR belongs to that line (buffers of 2 and of
+      // 64 KiB put the boundary there).
+      {"a CR LF after a lone LF, one line", upper, "a\n\r\nb", "A\n\r\nB\r\n\x1A", 1},
+      {"after a lone LF at a 64 KiB boundary", lower, std::string(65534, 'A') + "\n\n\r\n",
+       std::string(65534, 'a') + "\n\n\r\n\r\n\x1A", 1},
+      {"one line of 64 KiB and more", upper, std::string(65535, 'a') + "\n\r\nb",
+       std::string(65535, 'A') + "\n\r\nB\r\n\x1A", 1},
+      {"after a lone LF and a code 0", lower, "A\n\0\r\nB\r\n"s, "a\n\r\nb\r\n\x1A", 1},
   };
   testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
-    for (const auto& c : cases) EXPECT_EQ(Copy(dir, c.input, c.options, bufferSize), c.expected) << c.what;
+    for (const auto& c : cases) {
+      std::int32_t lines = 0;
+      const std::string copy = Copy(dir, c.input, c.options, bufferSize, nullptr, &lines);
+      EXPECT_TRUE(copy == c.expected) << c.what << ": " << Shown(copy) << ", not " << Shown(c.expected);
+      if (c.lines >= 0) {
+        EXPECT_EQ(lines, c.lines) << c.what;
+      }
+    }
   });
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/text_files.hpp"
@@ -57,6 +59,55 @@ TEST(LineSplitter, SplitsAsTheReaderReadsWhereverTheChunksEnd) {
     ASSERT_EQ(collector.lines, expected) << "round " << round << ", chunks of " << chunk;
     ASSERT_EQ(splitter.lines(), static_cast<std::int32_t>(expected.size()));
     ASSERT_EQ(shown.size(), expected.size());
+  }
+}
+
+// Whole CR LF lines passed after what the splitter has seen: taken where
+// their first CR ends a line, refused where it belongs to the line before
+// (right after a lone LF, also across code 0 bytes). Either way the count
+// is the reader's.
+TEST(LineSplitter, PassesWholeLinesOnlyWhereTheyReadAsSuch) {
+  struct Case {
+    std::string_view before;  // split as usual
+    std::string_view whole;
+    bool taken;
+  };
+  using namespace std::string_view_literals;
+  const std::vector<Case> cases = {
+      {"", "ab\r\ncd", true},
+      {"a", "\r\nb\r\n", true},
+      {"a\r", "\r\nb", true},
+      {"a\nb", "\r\n", true},
+      {"a\n", "\r\nb", false},
+      {"a\n\n", "\r\n", false},
+      {"a\n\0"sv, "\r\n\r\n", false},
+      {"a\n", "b\r\n", true},
+  };
+  testing::TempDir dir;
+  for (const auto& c : cases) {
+    const std::string bytes = std::string(c.before).append(c.whole);
+    dir.Write("in.txt", bytes);
+    TextReader reader("in.txt");
+    std::int32_t expected = 0;
+    for (; !reader.AtEnd(); ++expected) reader.ReadLine();
+
+    // Lines passed whole reach no sink: only the count tells.
+    struct {
+      void StartLine() {}
+      void Piece(std::string_view) {}
+      void EndLine() {}
+    } sink;
+    const LineProgress noProgress;
+    LineSplitter splitter(noProgress);
+    ASSERT_TRUE(splitter.Split(c.before, sink));
+    const auto returns = static_cast<std::size_t>(std::count(c.whole.begin(), c.whole.end(), '\r'));
+    const bool taken = splitter.PassWholeLines(c.whole, returns);
+    EXPECT_EQ(taken, c.taken) << ::testing::PrintToString(bytes);
+    if (!taken) {
+      ASSERT_TRUE(splitter.Split(c.whole, sink));
+    }
+    splitter.Finish(sink);
+    EXPECT_EQ(splitter.lines(), expected) << ::testing::PrintToString(bytes);
   }
 }
 

@@ -7,11 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/case_conversion.hpp"
-#include "cleaning/punctuation.hpp"
-#include "files/text.hpp"
-#include "files/text_files.hpp"
 #include "support/core_runs.hpp"
+#include "support/manipulation_model.hpp"
 #include "support/manipulation_options.hpp"
 #include "support/temp_dir.hpp"
 
@@ -122,26 +119,7 @@ TEST(ManipulateText, CountsEveryLineAsItBegins) {
 // The lines of a text by the one line reader.
 std::vector<std::string> LinesOf(const testing::TempDir& dir, std::string_view input) {
   dir.Write("REFERENCE.TXT", input);
-  files::TextReader reader("REFERENCE.TXT");
-  std::vector<std::string> lines;
-  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
-  return lines;
-}
-
-// What the copy should hold: the lines through the line steps.
-std::string ByTheLineSteps(const std::vector<std::string>& lines, const TextManipulationOptions& options) {
-  std::string copy;
-  for (const std::string& read : lines) {
-    const std::string_view line = options.trimSpaces ? files::TrimBlanks(read) : std::string_view(read);
-    copy += std::string(static_cast<std::size_t>(options.leadingSpaces), ' ');
-    switch (options.manipulationMode) {
-      case kUpperCaseMode: copy += UpperCaseLine(line, options); break;
-      case kPunctuationMode: copy += CorrectPunctuation(line, options); break;
-      default: copy += WordStartLine(line, options); break;
-    }
-    copy += "\r\n";
-  }
-  return copy + "\x1A";
+  return testing::LinesOfFile("REFERENCE.TXT");
 }
 
 // Random text of plain lines ending in CR LF, and with `noisy` now and
@@ -178,7 +156,7 @@ TEST(ManipulateText, AgreesWithTheLineReaderOnRandomText) {
     const std::string input = RandomText(random, round % 2 == 1);
     const std::vector<std::string> lines = LinesOf(dir, input);
     for (std::size_t set = 0; set < optionSets.size(); ++set) {
-      const std::string expected = ByTheLineSteps(lines, optionSets[set]);
+      const std::string expected = testing::ManipulatedLines(lines, optionSets[set]);
       for (const std::size_t bufferSize : {std::size_t{1}, std::size_t{7}, std::size_t{64}, kTextChunkSize}) {
         ASSERT_EQ(Copy(dir, input, optionSets[set], bufferSize), expected)
             << "options " << set << ", buffer " << bufferSize << ", input " << ::testing::PrintToString(input);

@@ -53,7 +53,7 @@ class TextReader {
 
   // The file as it was when opened (kept after Close): lines are read as far
   // as it reached then, and a file found shorter while it is read is error
-  // 75. Nothing for a file of no known size.
+  // 75. Nothing where no size is known (a file that was empty then).
   const std::optional<platform::FileSnapshot>& Opened() const { return file_.Snapshot(); }
   // For a second pass over a file, opened again by its name: error 75
   // unless this is the file the first pass read (`earlier`, its Opened())

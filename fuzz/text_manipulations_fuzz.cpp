@@ -4,6 +4,10 @@
 // whole (support/manipulation_model.hpp). The same copy, the same number of
 // lines, each line number heard once and in order.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "cleaning/text_manipulations.hpp"
 #include "files/byte_files.hpp"
 #include "fuzz_support.hpp"
@@ -15,9 +19,12 @@ using fuzzing::Check;
 
 namespace {
 
-// The answers, from a few bytes: the mode, the yes-or-no questions (any
-// mix, also of questions the mode does not ask), and the leading spaces,
-// mostly none so that whole buffers may be taken at once.
+// The input's first bytes are the run's set-up, the rest the ORIGINAL.
+constexpr std::size_t kSetUpBytes = 5;
+
+// The answers: the mode, the yes-or-no questions (any mix, also of
+// questions the mode does not ask), and the leading spaces, mostly none so
+// that whole buffers may be taken at once.
 cleaning::TextManipulationOptions Options(FuzzedDataProvider& data) {
   cleaning::TextManipulationOptions options;
   options.manipulationMode = data.ConsumeIntegralInRange<int>(cleaning::kLowerCaseMode, cleaning::kPunctuationMode);
@@ -39,11 +46,12 @@ cleaning::TextManipulationOptions Options(FuzzedDataProvider& data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const testing::TempDir& dir = fuzzing::Scratch();
-  FuzzedDataProvider data(bytes, size);
-  const cleaning::TextManipulationOptions options = Options(data);
-  const std::size_t bufferSize = fuzzing::BufferSize(data, files::kDefaultBufferSize);
-  const std::size_t chunkSize = fuzzing::BufferSize(data, cleaning::kTextChunkSize);
-  const std::string file = data.ConsumeRemainingBytesAsString();
+  const std::size_t setUpSize = std::min(size, kSetUpBytes);
+  FuzzedDataProvider setUp(bytes, setUpSize);
+  const cleaning::TextManipulationOptions options = Options(setUp);
+  const std::size_t bufferSize = fuzzing::BufferSize(setUp, files::kDefaultBufferSize);
+  const std::size_t chunkSize = fuzzing::BufferSize(setUp, cleaning::kTextChunkSize);
+  const std::string file(reinterpret_cast<const char*>(bytes) + setUpSize, size - setUpSize);
 
   std::int32_t counted = -1;
   std::int32_t lastHeard = 0;

@@ -1,6 +1,7 @@
 // The sort-lines copy step on any file at any buffer size: every line of the
-// model loses the blanks at both ends and every code 0 to 32 in front of its
-// text; lines left empty are dropped; every line counts.
+// model loses every code 0 to 32 in front of its text, and the blanks and
+// LFs at its end (a line ending in LF would not read back as written);
+// lines left empty are dropped; every line counts.
 
 #include "files/text.hpp"
 #include "fuzz_support.hpp"
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::string expected;
   const std::vector<std::string> lines = fuzzing::ModelLines(file);
   for (std::string_view line : lines) {
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\n')) line.remove_suffix(1);
     if (!line.empty()) expected += std::string(line) + "\r\n";
   }
   std::int32_t counted = -1;

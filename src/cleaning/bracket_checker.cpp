@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace lineforge::cleaning {
@@ -222,13 +223,17 @@ void LocateInnermostOpen(files::TextReader& again, const UserMarks& marks, Brack
 
 BracketCheck CheckBracketsOfFile(std::string_view dosName, const UserMarks& marks, const files::LineProgress& progress) {
   BracketCheck check;
+  std::optional<platform::FileSnapshot> firstRead;
   {
     files::TextReader text(dosName);
+    firstRead = text.Opened();
     check = CheckBrackets(text, marks, progress);
     text.Close();
   }
   if (check.outcome == BracketCheck::Outcome::kStillOpen) {
+    // The brackets counted in the first pass are looked for in the file it read.
     files::TextReader again(dosName);
+    if (firstRead) again.RequireSameFile(*firstRead);
     LocateInnermostOpen(again, marks, check);
     again.Close();
   }

@@ -35,6 +35,8 @@ class ByteReader {
   // Up to `max` bytes into `out`, fewer only at the end of the file; 0 there.
   std::size_t Read(char* out, std::size_t max);
 
+  // The size the file had when it was opened: it is read as far as that,
+  // and one found shorter while it is read is error 75.
   std::uint64_t Size() const;
 
   // Up to `size` bytes from `offset`, fewer only at the end of the file.

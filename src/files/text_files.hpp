@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,16 @@ class TextReader {
   }
 
   void Close();
+
+  // The file as it was when opened (kept after Close): lines are read as far
+  // as it reached then, and a file found shorter while it is read is error
+  // 75. Nothing where no size is known (a file that was empty then).
+  const std::optional<platform::FileSnapshot>& Opened() const { return file_.Snapshot(); }
+  // For a second pass over a file, opened again by its name: error 75
+  // unless this is the file the first pass read (`earlier`, its Opened())
+  // and no shorter; it is then read as far as it was for the first pass.
+  // Before the first read.
+  void RequireSameFile(const platform::FileSnapshot& earlier) { file_.RequireSameFile(earlier); }
 
  private:
   bool AtEndOrZeros();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -30,8 +31,8 @@ int OpenFlags(FileHandle::Mode mode) {
 // look and the open cannot hang it either.
 [[noreturn]] void NotAFile(const char* hostPath) { throw TrappedError{error::kPathFileAccess, hostPath}; }
 
-int OpenOrThrow(const char* hostPath, FileHandle::Mode mode) {
-  struct stat info {};
+// Opens the file; `info` is what the open file is.
+int OpenOrThrow(const char* hostPath, FileHandle::Mode mode, struct stat& info) {
   if (::stat(hostPath, &info) == 0 && !S_ISREG(info.st_mode)) NotAFile(hostPath);
   int fd = -1;
   do {
@@ -55,15 +56,32 @@ int OpenOrThrow(const char* hostPath, FileHandle::Mode mode) {
   return fd;
 }
 
+// The file changed while it was read: shorter than it was when opened, or
+// no longer the file a first pass read.
+[[noreturn]] void Changed(const std::string& hostPath) { throw TrappedError{error::kPathFileAccess, hostPath}; }
+
+// A file that says it is empty is read to its end: the kernel's own files
+// (/proc) say so and hold text all the same.
+std::optional<FileSnapshot> SnapshotFor(FileHandle::Mode mode, const struct stat& info) {
+  if (mode != FileHandle::Mode::kRead || info.st_size == 0) return std::nullopt;
+  return FileSnapshot{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::uint64_t>(info.st_size)};
+}
+
 }  // namespace
 
 FileHandle::FileHandle(std::string_view dosName, Mode mode)
     : path_(HostPathFor(dosName, mode == Mode::kRead ? NameUse::kExisting : NameUse::kCreate)) {
-  fd_ = OpenOrThrow(path_.c_str(), mode);
+  struct stat info {};
+  fd_ = OpenOrThrow(path_.c_str(), mode, info);
+  snapshot_ = SnapshotFor(mode, info);
 }
 
 FileHandle FileHandle::OpenHostPath(const char* hostPath, Mode mode) {
-  return FileHandle(OpenOrThrow(hostPath, mode), hostPath);
+  struct stat info {};
+  FileHandle file(OpenOrThrow(hostPath, mode, info), hostPath);
+  file.snapshot_ = SnapshotFor(mode, info);
+  return file;
 }
 
 FileHandle FileHandle::Open(const FileName& name, Mode mode) {
@@ -79,7 +97,8 @@ FileHandle FileHandle::FromDescriptor(int fd, std::string_view label) {
 
 FileHandle FileHandle::Duplicate() const { return FromDescriptor(fd_, path_); }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), snapshot_(other.snapshot_), position_(other.position_) {
   other.fd_ = -1;
 }
 
@@ -88,6 +107,8 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
     path_ = std::move(other.path_);
+    snapshot_ = other.snapshot_;
+    position_ = other.position_;
     other.fd_ = -1;
   }
   return *this;
@@ -100,19 +121,35 @@ FileHandle::~FileHandle() {
 }
 
 std::size_t FileHandle::Read(void* buffer, std::size_t size) {
+  if (snapshot_) size = static_cast<std::size_t>(std::min<std::uint64_t>(size, snapshot_->size - position_));
+  if (size == 0) return 0;
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
+    if (got > 0) {
+      position_ += static_cast<std::uint64_t>(got);
+      return static_cast<std::size_t>(got);
+    }
+    if (got == 0) {
+      if (snapshot_) Changed(path_);
+      return 0;
+    }
     if (errno != EINTR) Fail(errno);
   }
 }
 
 std::size_t FileHandle::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
+  if (snapshot_) {
+    size = offset < snapshot_->size ? static_cast<std::size_t>(std::min<std::uint64_t>(size, snapshot_->size - offset))
+                                    : 0;
+  }
   std::size_t total = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (total < size) {
     const ssize_t got = ::pread(fd_, bytes + total, size - total, static_cast<off_t>(offset + total));
-    if (got == 0) break;
+    if (got == 0) {
+      if (snapshot_) Changed(path_);
+      break;
+    }
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -150,6 +187,7 @@ void FileHandle::WriteAllAt(std::uint64_t offset, const void* data, std::size_t 
 }
 
 std::uint64_t FileHandle::Size() const {
+  if (snapshot_) return snapshot_->size;
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail(errno);
   return static_cast<std::uint64_t>(info.st_size);
@@ -166,6 +204,14 @@ std::optional<std::uint64_t> FileHandle::Position() const {
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return std::nullopt;
   return static_cast<std::uint64_t>(at);
+}
+
+void FileHandle::RequireSameFile(const FileSnapshot& earlier) {
+  if (!snapshot_ || snapshot_->device != earlier.device || snapshot_->inode != earlier.inode ||
+      snapshot_->size < earlier.size) {
+    Changed(path_);
+  }
+  snapshot_->size = earlier.size;
 }
 
 void FileHandle::Close() {

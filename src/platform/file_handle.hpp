@@ -6,6 +6,12 @@
 // failure is a TrappedError with the number for its errno and the file's
 // host path. Closing on destruction ignores errors: that only happens while an
 // error or Esc is already unwinding, or after Close() reported them.
+//
+// A file opened for reading is read as it was when it was opened: reads
+// stop at the size it had then, so bytes added since are not read, and a
+// read that finds it shorter than that is error 75 (the file changed while
+// it was read), never a quiet early end. (One that was empty then is read
+// to its end, whatever it holds by now.)
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +23,14 @@
 #include "platform/file_name.hpp"
 
 namespace lineforge::platform {
+
+// An ordinary file as it was when opened for reading: which file it is,
+// and how many bytes it held.
+struct FileSnapshot {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+};
 
 class FileHandle {
  public:
@@ -52,6 +66,7 @@ class FileHandle {
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
   void WriteAll(const void* data, std::size_t size);
   void WriteAllAt(std::uint64_t offset, const void* data, std::size_t size);
+  // For a file opened for reading, its size when it was opened.
   std::uint64_t Size() const;
 
   // An ordinary file (not a pipe, terminal or device): one that can be
@@ -64,6 +79,14 @@ class FileHandle {
   std::optional<std::uint64_t> Position() const;
   // The host path it was opened by, or the label of its descriptor.
   const std::string& path() const { return path_; }
+  // What a file opened for reading was when it was opened (kept after
+  // Close); nothing for a file opened otherwise, or empty then.
+  const std::optional<FileSnapshot>& Snapshot() const { return snapshot_; }
+  // For a second pass over a file opened again by its name, before the
+  // first read: error 75 unless the name still stands for the file the
+  // first pass read (`earlier`) and it is no shorter; it is then read as far
+  // as it was for the first pass.
+  void RequireSameFile(const FileSnapshot& earlier);
 
   void Close();
 
@@ -73,6 +96,8 @@ class FileHandle {
 
   int fd_ = -1;
   std::string path_;
+  std::optional<FileSnapshot> snapshot_;
+  std::uint64_t position_ = 0;  // of Read, within the snapshot
 };
 
 }  // namespace lineforge::platform

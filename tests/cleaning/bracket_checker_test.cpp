@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/scan/block_marks.hpp"
 #include "files/text.hpp"
+#include "platform/errors.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
+#include "support/trapped_error.hpp"
 
 namespace lineforge::cleaning {
 namespace {
@@ -105,6 +108,22 @@ TEST(CheckBrackets, LongLinesAndListsKeepTheirEnds) {
   EXPECT_EQ(open.open.count, 100'000);
   EXPECT_EQ(open.open.last, std::string(80, '['));
   EXPECT_EQ(open.position, 100'000);
+}
+
+// The second pass, which finds where the innermost open bracket stands,
+// reads the file the first pass counted: one replaced under its name in the
+// meantime is error 75, not a place in another file.
+TEST(CheckBrackets, ASecondPassOverAReplacedFileIsError75) {
+  testing::TempDir dir;
+  dir.Write("IN.TXT", "{ a\r\n(b) [ c\r\n");
+  EXPECT_EQ(testing::ErrorOf([&] {
+              CheckBracketsOfFile("IN.TXT", kNoMarks, [&](std::int64_t line) {
+                if (line != 1) return;
+                dir.Write("NEW.TXT", "[\r\n{\r\n");
+                std::filesystem::rename(dir.path() / "NEW.TXT", dir.path() / "IN.TXT");
+              });
+            }),
+            error::kPathFileAccess);
 }
 
 // ---- The dialogue -----------------------------------------------------------

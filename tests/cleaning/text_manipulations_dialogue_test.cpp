@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/text.hpp"
+#include "menus/module_table.hpp"
+#include "menus/start_up.hpp"
 #include "platform/cp437.hpp"
 #include "support/session_fixture.hpp"
 #include "support/trapped_error.hpp"
@@ -266,6 +269,30 @@ TEST_F(TextManipulationsTest, AnEmptyOriginalGivesTheEndSignAlone) {
   Run();
   EXPECT_EQ(dir.Read("OUT.ASC"), "\x1A");
   EXPECT_NE(FindRow("A total of 0 lines have been handled !"), 0);
+}
+
+// An ORIGINAL cut short while the copy is made: the error trap says so, and
+// no summary calls the partial copy done.
+TEST_F(TextManipulationsTest, AnOriginalCutShortDuringTheCopyGoesToTheErrorTrap) {
+  std::string big;
+  for (int i = 0; i < 200'000; ++i) big += "line\r\n";
+  dir.Write("TEXT.TXT", big);
+  bool cut = false;
+  terminal.WhileWorking([&] {
+    if (cut || !dir.Exists("OUT.ASC")) return;  // the copy has begun
+    std::filesystem::resize_file(dir.path() / "TEXT.TXT", 100'000);
+    cut = true;
+  });
+  menus::ModuleTable modules;
+  modules.textManipulations = TextManipulations;
+  // Past the banner, menu II, the text manipulations, mode 2 and its answers.
+  terminal.Type("x" "5" "1" "2nn\r" "y").Type(testing::FileChoiceKeys("text.txt", "out") + "y");
+  EXPECT_TRUE(RunUntilScriptEnds([&] { menus::RunProgram(session, modules); }));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(Text(23, 5, 39), "PATH/FILE - ERROR >>> Program cancelled");
+  EXPECT_FALSE(Shows("lines have been handled"));
+  EXPECT_FALSE(Shows("has been created"));
+  EXPECT_EQ(session.state.trappedErrors, 1);
 }
 
 }  // namespace

@@ -7,11 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/case_conversion.hpp"
-#include "cleaning/punctuation.hpp"
-#include "files/text.hpp"
-#include "files/text_files.hpp"
 #include "support/core_runs.hpp"
+#include "support/manipulation_model.hpp"
 #include "support/manipulation_options.hpp"
 #include "support/temp_dir.hpp"
 
@@ -32,15 +29,23 @@ std::string Copy(const testing::TempDir& dir, std::string_view input, const Text
   });
 }
 
+// A copy as a failure shows it: a long one by its size and its end.
+std::string Shown(const std::string& copy) {
+  if (copy.size() <= 80) return ::testing::PrintToString(copy);
+  return std::to_string(copy.size()) + " bytes ending " + ::testing::PrintToString(copy.substr(copy.size() - 16));
+}
+
 struct FrameCase {
   const char* what;
   TextManipulationOptions options;
   std::string input;
   std::string expected;  // the whole copy
+  std::int32_t lines = -1;  // the lines counted, where a case says
 };
 
 TEST(ManipulateText, CopiesLineByLineWhereverTheBufferEnds) {
   const auto upper = ManipulationOptions(kUpperCaseMode);
+  const auto lower = ManipulationOptions(kLowerCaseMode);
   const auto words = ManipulationOptions(kWordStartMode);
   const std::vector<FrameCase> cases = {
       {"an empty file: the end sign alone", upper, "", "\x1A"},
@@ -67,10 +72,26 @@ TEST(ManipulateText, CopiesLineByLineWhereverTheBufferEnds) {
        " Stop ( now )   \r\n", "Stop (now)\r\n\x1A"},
       {"two letters for one, at a buffer's end or not", ManipulationOptions(kUpperCaseMode, "sd"), "gr\x81n\r\n",
        "GRUEN\r\n\x1A"},
+      // A buffer of whole CR LF lines that starts where the one before ended
+      // in a lone LF: its first CR belongs to that line (buffers of 2 and of
+      // 64 KiB put the boundary there).
+      {"a CR LF after a lone LF, one line", upper, "a\n\r\nb", "A\n\r\nB\r\n\x1A", 1},
+      {"after a lone LF at a 64 KiB boundary", lower, std::string(65534, 'A') + "\n\n\r\n",
+       std::string(65534, 'a') + "\n\n\r\n\r\n\x1A", 1},
+      {"one line of 64 KiB and more", upper, std::string(65535, 'a') + "\n\r\nb",
+       std::string(65535, 'A') + "\n\r\nB\r\n\x1A", 1},
+      {"after a lone LF and a code 0", lower, "A\n\0\r\nB\r\n"s, "a\n\r\nb\r\n\x1A", 1},
   };
   testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
-    for (const auto& c : cases) EXPECT_EQ(Copy(dir, c.input, c.options, bufferSize), c.expected) << c.what;
+    for (const auto& c : cases) {
+      std::int32_t lines = 0;
+      const std::string copy = Copy(dir, c.input, c.options, bufferSize, nullptr, &lines);
+      EXPECT_TRUE(copy == c.expected) << c.what << ": " << Shown(copy) << ", not " << Shown(c.expected);
+      if (c.lines >= 0) {
+        EXPECT_EQ(lines, c.lines) << c.what;
+      }
+    }
   });
 }
 
@@ -98,26 +119,7 @@ TEST(ManipulateText, CountsEveryLineAsItBegins) {
 // The lines of a text by the one line reader.
 std::vector<std::string> LinesOf(const testing::TempDir& dir, std::string_view input) {
   dir.Write("REFERENCE.TXT", input);
-  files::TextReader reader("REFERENCE.TXT");
-  std::vector<std::string> lines;
-  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
-  return lines;
-}
-
-// What the copy should hold: the lines through the line steps.
-std::string ByTheLineSteps(const std::vector<std::string>& lines, const TextManipulationOptions& options) {
-  std::string copy;
-  for (const std::string& read : lines) {
-    const std::string_view line = options.trimSpaces ? files::TrimBlanks(read) : std::string_view(read);
-    copy += std::string(static_cast<std::size_t>(options.leadingSpaces), ' ');
-    switch (options.manipulationMode) {
-      case kUpperCaseMode: copy += UpperCaseLine(line, options); break;
-      case kPunctuationMode: copy += CorrectPunctuation(line, options); break;
-      default: copy += WordStartLine(line, options); break;
-    }
-    copy += "\r\n";
-  }
-  return copy + "\x1A";
+  return testing::LinesOfFile("REFERENCE.TXT");
 }
 
 // Random text of plain lines ending in CR LF, and with `noisy` now and
@@ -154,7 +156,7 @@ TEST(ManipulateText, AgreesWithTheLineReaderOnRandomText) {
     const std::string input = RandomText(random, round % 2 == 1);
     const std::vector<std::string> lines = LinesOf(dir, input);
     for (std::size_t set = 0; set < optionSets.size(); ++set) {
-      const std::string expected = ByTheLineSteps(lines, optionSets[set]);
+      const std::string expected = testing::ManipulatedLines(lines, optionSets[set]);
       for (const std::size_t bufferSize : {std::size_t{1}, std::size_t{7}, std::size_t{64}, kTextChunkSize}) {
         ASSERT_EQ(Copy(dir, input, optionSets[set], bufferSize), expected)
             << "options " << set << ", buffer " << bufferSize << ", input " << ::testing::PrintToString(input);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.hpp"
@@ -91,6 +95,43 @@ TEST(ByteReader, MissingFileIsFileNotFoundAndEmptyFileEndsAtOnce) {
   std::uint8_t byte = 0;
   EXPECT_FALSE(reader.Next(byte));
   EXPECT_EQ(reader.Size(), 0U);
+}
+
+// A file cut short while it is read is error 75 for every way of reading
+// it, whatever the buffer; one that grows is read as far as it was when
+// opened, and its size is that of then.
+TEST(ByteReader, AFileCutShortWhileItIsReadIsError75) {
+  testing::TempDir dir;
+  const std::string bytes = AllByteValues(1000);  // bigger than the largest buffer
+  const auto path = dir.path() / "IN.BIN";
+  for (const std::size_t bufferSize : testing::kBufferSizes) {
+    SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+    std::string chunk(7000, '\0');
+    std::uint8_t byte = 0;
+    const std::vector<std::pair<const char*, std::function<void(ByteReader&)>>> ways = {
+        {"byte by byte", [&](ByteReader& reader) { while (reader.Next(byte)) {} }},
+        {"in chunks", [&](ByteReader& reader) { while (reader.Read(chunk.data(), chunk.size()) != 0) {} }},
+        {"at an offset", [&](ByteReader& reader) { reader.ReadAt(bytes.size() - 10, chunk.data(), 10); }},
+    };
+    for (const auto& [what, readAll] : ways) {
+      for (const std::size_t cut : {std::size_t{0}, bytes.size() / 2, bytes.size() - 1}) {
+        dir.Write("IN.BIN", bytes);
+        ByteReader reader("IN.BIN", bufferSize);
+        ASSERT_TRUE(reader.Next(byte));
+        std::filesystem::resize_file(path, cut);
+        EXPECT_EQ(ErrorOf([&] { readAll(reader); }), error::kPathFileAccess) << what << ", cut at " << cut;
+      }
+    }
+
+    dir.Write("IN.BIN", bytes);
+    ByteReader reader("IN.BIN", bufferSize);
+    std::ofstream(path, std::ios::app | std::ios::binary) << "more";
+    EXPECT_EQ(reader.Size(), bytes.size());
+    std::string back;
+    for (std::size_t got; (got = reader.Read(chunk.data(), chunk.size())) != 0;) back.append(chunk, 0, got);
+    EXPECT_TRUE(back == bytes);
+    EXPECT_EQ(reader.ReadAt(bytes.size(), chunk.data(), 4), 0U);
+  }
 }
 
 TEST(ByteWriter, WhatWasPutReachesTheDiskWhenAnErrorUnwinds) {

@@ -57,6 +57,8 @@ TEST(LineSplitter, PassedWholeLinesCountAsTheReaderReads) {
       {"a CR LF after a line ending in LF is in the line", {"ab\n", "=\r\ncd\r\nef"}, 2},
       {"so are several", {"ab\n", "=\r\n\r\n", "=\r\ncd"}, 1},
       {"and the line still ends in an LF after them", {"ab\n", "=\r\n", "\rx"}, 1},
+      {"a code 0 between the LF and the CR changes nothing", {std::string("ab\n\0", 4), "=\r\n\r\n"}, 1},
+      {"a CR LF after a line end by CR is an empty line", {"ab\r", "=\r\ncd"}, 3},
   };
   testing::TempDir dir;
   for (const Case& c : cases) {

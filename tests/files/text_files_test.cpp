@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,98 @@ TEST(TextReader, ReadingAfterCloseIsBadFileNumber) {
   EXPECT_EQ(reader.ReadLine(), "a");
   reader.Close();
   EXPECT_EQ(ErrorOf([&] { reader.ReadLine(); }), error::kBadFileNameOrNumber);
+}
+
+// The lines of a file bigger than the largest buffer, numbered.
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+// A file cut short while it is read is error 75, wherever the cut falls
+// (behind what is buffered or within it, to nothing at all) and whatever
+// the buffer; never a quiet early end.
+TEST(TextReader, AFileCutShortWhileItIsReadIsError75) {
+  testing::TempDir dir;
+  const std::string text = NumberedLines(20'000);
+  for (const std::size_t bufferSize : testing::kBufferSizes) {
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, text.size() / 2, text.size() - 1}) {
+      SCOPED_TRACE("buffer " + std::to_string(bufferSize) + ", cut at " + std::to_string(cut));
+      dir.Write("IN.TXT", text);
+      TextReader reader("IN.TXT", bufferSize);
+      ASSERT_EQ(reader.ReadLine(), "line 1");
+      std::filesystem::resize_file(dir.path() / "IN.TXT", cut);
+      EXPECT_EQ(ErrorOf([&] {
+                  while (!reader.AtEnd()) reader.ReadLineView();
+                }),
+                error::kPathFileAccess);
+    }
+  }
+}
+
+// A file that grows while it is read is read as it was when opened; one
+// that was empty then, as the kernel's own files say they are, to its end.
+TEST(TextReader, AFileThatGrowsWhileItIsReadEndsWhereItEndedThen) {
+  testing::TempDir dir;
+  const std::string text = NumberedLines(20'000) + "last, without its line end";
+  for (const std::size_t bufferSize : testing::kBufferSizes) {
+    SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+    dir.Write("IN.TXT", text);
+    TextReader reader("IN.TXT", bufferSize);
+    std::string lines = reader.ReadLine() + "\r\n";
+    std::ofstream(dir.path() / "IN.TXT", std::ios::app) << " and more\r\nadded\r\n";
+    while (!reader.AtEnd()) lines += std::string(reader.ReadLineView()) + "\r\n";
+    EXPECT_TRUE(lines == text + "\r\n");
+
+    dir.Write("EMPTY.TXT", "");
+    TextReader empty("EMPTY.TXT", bufferSize);
+    std::ofstream(dir.path() / "EMPTY.TXT", std::ios::app) << "written since\r\n";
+    ASSERT_FALSE(empty.AtEnd());
+    EXPECT_EQ(empty.ReadLine(), "written since");
+  }
+}
+
+// A second pass over a file opened again by its name reads the file the
+// first pass read, as far as it was then; another file under that name, or
+// the same one cut short, is error 75.
+TEST(TextReader, ASecondPassReadsTheFileTheFirstPassRead) {
+  testing::TempDir dir;
+  const auto path = dir.path() / "IN.TXT";
+  const std::string text = "one\r\ntwo\r\n";
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [] {}, 0},
+      {"grown", [&] { std::ofstream(path, std::ios::app) << "three\r\n"; }, 0},
+      {"cut short", [&] { std::filesystem::resize_file(path, 4); }, error::kPathFileAccess},
+      {"replaced by another file", [&] {
+         dir.Write("NEW.TXT", text);
+         std::filesystem::rename(dir.path() / "NEW.TXT", path);
+       }, error::kPathFileAccess},
+  };
+  for (const auto& c : cases) {
+    dir.Write("IN.TXT", text);
+    TextReader first("IN.TXT");
+    ASSERT_TRUE(first.Opened().has_value());
+    const platform::FileSnapshot opened = *first.Opened();
+    first.Close();
+    c.meanwhile();
+    std::vector<std::string> lines;
+    EXPECT_EQ(ErrorOf([&] {
+                TextReader again("IN.TXT");
+                again.RequireSameFile(opened);
+                while (!again.AtEnd()) lines.push_back(again.ReadLine());
+              }),
+              c.error)
+        << c.what;
+    if (c.error == 0) {
+      EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"})) << c.what;
+    }
+  }
 }
 
 // ---- TextWriter ---------------------------------------------------------

@@ -48,6 +48,7 @@ std::optional<platform::Key> ScriptedTerminal::ReadKey(std::optional<platform::D
 }
 
 bool ScriptedTerminal::EscapePressed() {
+  if (whileWorking_) whileWorking_();
   if (script_.empty() || script_.front() != platform::Key::Character(platform::kEscape)) return false;
   script_.pop_front();
   return true;

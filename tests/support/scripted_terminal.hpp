@@ -13,9 +13,11 @@
 // ScriptExhausted: it ends a test run cleanly wherever the program waits.
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal.hpp"
@@ -35,6 +37,12 @@ class ScriptedTerminal final : public platform::Terminal {
   ScriptedTerminal& PressExtended(std::uint8_t scanCode) { return Press(platform::Key::Extended(scanCode)); }
   ScriptedTerminal& Escape() { return Press(platform::Key::Character(platform::kEscape)); }
   bool ScriptEmpty() const { return script_.empty(); }
+  // What happens outside the program while it works (a file changed during
+  // a copy): called at every look for Esc it makes between its steps.
+  ScriptedTerminal& WhileWorking(std::function<void()> happening) {
+    whileWorking_ = std::move(happening);
+    return *this;
+  }
 
   struct ToneRecord {
     int hertz;
@@ -83,6 +91,7 @@ class ScriptedTerminal final : public platform::Terminal {
   int presents_ = 0;
   CursorRecord presentedCursor_{1, 1, true};
   std::vector<CursorRecord> cursorsWhileWaiting_;
+  std::function<void()> whileWorking_;
 };
 
 }  // namespace lineforge::testing

@@ -65,6 +65,13 @@ class LineBuilder {
   }
   std::size_t size() const { return size_; }
 
+  // The first `count` characters go; the rest moves to the front.
+  void DropFront(std::size_t count) {
+    if (count == 0) return;
+    std::memmove(storage_.get(), storage_.get() + count, size_ - count);
+    size_ -= count;
+  }
+
   SlackText View() const { return SlackText::Promised({storage_.get(), size_}); }
 
  private:

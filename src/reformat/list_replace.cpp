@@ -28,6 +28,8 @@ SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
     if (!matchCase) entry.searchText = files::UpperAscii(entry.searchText);
     starts_.Add(entry.searchText);
     replacements_.emplace_back(entry.replaceText);
+    longestSearch_ = std::max(longestSearch_, entry.searchText.size());
+    if (entry.searchText.find_first_of("\r\n") != std::string::npos) searchesWholeLines_ = false;
   }
   BuildTree();
   BuildBuckets();
@@ -184,29 +186,34 @@ std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const 
   return best;
 }
 
-void SearchList::ReplaceLine(files::SlackText slackLine, files::LineBuilder& out) const {
-  const std::string_view line = slackLine;
+void SearchList::ReplaceLine(files::SlackText line, files::LineBuilder& out) const {
   out.Clear(line.size());  // room at once: no doubling past a long line's size
-  std::size_t copied = 0;
-  starts_.ForEachStart(line, 0, line.size(), [&](std::size_t at) {
-    const ListEntry* entry = FirstMatch(line, at);
-    if (entry == nullptr) return at + 1;
-    const files::PaddedText& replacement = replacements_[static_cast<std::size_t>(entry - entries_.data())];
-    out.AppendFrom(slackLine, copied, at - copied);
-    out.Append(replacement.View());
-    copied = at + entry->searchText.size();
-    return copied;
-  });
-  out.AppendFrom(slackLine, copied, line.size() - copied);
+  ReplaceOutput gathered(out);
+  LineState state;
+  Scan(LineStretch{line, line.size(), 0, true}, state, gathered);
 }
 
-std::int32_t ReplaceFromList(files::TextReader& in, files::TextWriter& out, const SearchList& list,
-                             const files::LineProgress& progress) {
-  files::LineBuilder result;
-  return files::ForEachLine(in, progress, [&](files::SlackText line) {
-    list.ReplaceLine(line, result);
-    out.WriteLine(result.View());
+std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutput& out) const {
+  const files::SlackText slackText = stretch.text;
+  const std::string_view text = slackText;
+  std::size_t copied = 0;
+  starts_.ForEachStart(text, 0, stretch.limit, [&](std::size_t at) {
+    const ListEntry* entry = FirstMatch(text, at);
+    if (entry == nullptr) return at + 1;
+    out.Copy(slackText, copied, at - copied);
+    out.Put(replacements_[static_cast<std::size_t>(entry - entries_.data())].View());
+    copied = at + entry->searchText.size();
+    out.Settle();
+    return copied;
   });
+  const std::size_t next = std::max(copied, stretch.limit);
+  out.Copy(slackText, copied, next - copied);
+  return next;
+}
+
+std::int32_t ReplaceFromList(files::ByteReader& in, files::TextWriter& out, const SearchList& list,
+                             const files::LineProgress& progress, std::size_t chunkSize) {
+  return ReplaceLines(in, out, list, progress, chunkSize);
 }
 
 }  // namespace lineforge::reformat

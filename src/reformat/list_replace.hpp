@@ -4,6 +4,7 @@
 // At each position of a line the first entry (in list order) that matches
 // wins; its replacement goes to the copy and the matched text is skipped.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "reformat/replace_stream.hpp"
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_builder.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
@@ -68,6 +72,13 @@ class SearchList {
   // `out` is replaced by the line with every match replaced.
   void ReplaceLine(files::SlackText line, files::LineBuilder& out) const;
 
+  // The copy loop's questions (replace_stream.hpp): the longest search
+  // string decides a position; a run of whole lines is searched as one text
+  // unless a search string holds a CR or LF.
+  std::size_t Lookahead() const { return std::max<std::size_t>(longestSearch_, 1); }
+  bool ScansWholeLines() const { return searchesWholeLines_; }
+  std::size_t Scan(const LineStretch& stretch, LineState& state, ReplaceOutput& out) const;
+
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
@@ -111,12 +122,16 @@ class SearchList {
   bool hasTwoCharacters_ = false;
   std::vector<Bucket> buckets_;  // by StartFilter::Triple key
   std::vector<Candidate> candidates_;
+  std::size_t longestSearch_ = 0;
+  bool searchesWholeLines_ = true;
 };
 
-// Every line of `in` through the list into `out`, each with CR LF. Gives
-// the number of lines.
-std::int32_t ReplaceFromList(files::TextReader& in, files::TextWriter& out, const SearchList& list,
-                             const files::LineProgress& progress = {});
+// Every line of `in` through the list into `out`, each with CR LF, `in`
+// read `chunkSize` bytes at a time. Memory holds a few chunks, however long
+// the lines. Gives the number of lines.
+std::int32_t ReplaceFromList(files::ByteReader& in, files::TextWriter& out, const SearchList& list,
+                             const files::LineProgress& progress = {},
+                             std::size_t chunkSize = files::kDefaultBufferSize);
 
 // The list method's dialogue (method 1 of search and replace).
 void ListSearchAndReplace(menus::Session& session);

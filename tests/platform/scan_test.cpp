@@ -11,6 +11,7 @@ namespace lineforge::scan {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 // Bytes from a few codes that matter (the line stops, controls, letters,
 // codes from 128) at every offset of the blocks.
@@ -42,6 +43,11 @@ TEST(ScanKit, ThePlainSetSaysWhatEachHelperDoes) {
   EXPECT_EQ(plain.findControlCode(text.data(), text.size(), 3), 4U);
   EXPECT_EQ(plain.findControlCode("abc", 3, 0), 3U);
   EXPECT_EQ(plain.countByte(text.data(), text.size(), '\r'), 1U);
+  EXPECT_EQ(plain.wholeLineReturns("a\r\n\r\nb\tc\r\n"), 3U);
+  for (const std::string_view odd : {"\na\r\n"sv, "a\rb\r\n"sv, "a\nb\r\n"sv, "a\x1A\r\n"sv,
+                                     "a\0\r\n"sv, "a\r\n\r"sv, ""sv}) {
+    EXPECT_EQ(plain.wholeLineReturns(odd), std::nullopt) << odd;
+  }
   const std::string blanks = "a b  c   ";
   EXPECT_EQ(plain.findPair(blanks.data(), blanks.size(), 0, ' '), 3U);
   EXPECT_EQ(plain.findPair(blanks.data(), blanks.size(), 5, ' '), 6U);
@@ -136,6 +142,7 @@ TEST(ScanKit, EverySetAgreesWithThePlainOne) {
       std::string cased(lines.size(), '\0');
       const auto returns = helpers->translateCaseLines(cases, lines, cased.data());
       ASSERT_EQ(returns, expectedReturns);
+      ASSERT_EQ(helpers->wholeLineReturns(lines), expectedReturns);
       if (returns) {
         ASSERT_EQ(cased, expectedCase);
       }

@@ -353,6 +353,21 @@ std::optional<std::size_t> TranslateCaseLinesPlainly(const CaseTable& table, std
   return returns;
 }
 
+// Whole lines counted, the plain twin.
+std::optional<std::size_t> WholeLineReturnsPlainly(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0 || in[0] == kLineFeed || in[size - 1] == kReturn) return std::nullopt;
+  std::size_t returns = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = in[i];
+    const bool lineFeedNext = i + 1 < size && in[i + 1] == kLineFeed;
+    if (c == kNul || c == kEndSign || (c == kReturn) != lineFeedNext) return std::nullopt;
+    returns += c == kReturn;
+  }
+  return returns;
+}
+
 // Blocks of 256 bytes, each byte looked at with its follower: loops of fixed
 // length, which the compiler widens to the registers of the function they
 // are inlined into. A block that holds a code from 128 up is looked at
@@ -410,6 +425,40 @@ LINEFORGE_SCAN_INLINE std::optional<std::size_t> TranslateCaseLinesByBlocks(cons
 std::optional<std::size_t> TranslateCaseLinesByVectors(const CaseTable& table, std::string_view bytes, char* to) {
   return TranslateCaseLinesByBlocks(table, bytes, to);
 }
+
+// Whole lines counted as the translation above tells them, without the
+// translation.
+LINEFORGE_SCAN_INLINE std::optional<std::size_t> WholeLineReturnsByBlocks(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0 || in[0] == kLineFeed || in[size - 1] == kReturn) return std::nullopt;
+  constexpr std::size_t kBlock = 256;
+  constexpr auto kLf = static_cast<unsigned char>(kLineFeed);
+  constexpr auto kCr = static_cast<unsigned char>(kReturn);
+  constexpr auto kEnd = static_cast<unsigned char>(kEndSign);
+  std::size_t returns = 0;
+  std::size_t i = 0;
+  for (; size - i > kBlock; i += kBlock) {
+    unsigned char odd = 0;
+    unsigned char blockReturns = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      const unsigned char c = in[i + k];
+      odd |= static_cast<unsigned char>((c == 0) | (c == kEnd) | ((c == kCr) != (in[i + k + 1] == kLf)));
+      blockReturns = static_cast<unsigned char>(blockReturns + (c == kCr));
+    }
+    if (odd != 0) return std::nullopt;
+    returns += blockReturns;
+  }
+  for (; i < size; ++i) {
+    const unsigned char c = in[i];
+    const bool lineFeedNext = i + 1 < size && in[i + 1] == kLf;
+    if (c == 0 || c == kEnd || (c == kCr) != lineFeedNext) return std::nullopt;
+    returns += c == kCr;
+  }
+  return returns;
+}
+
+std::optional<std::size_t> WholeLineReturnsByVectors(std::string_view bytes) { return WholeLineReturnsByBlocks(bytes); }
 
 // Starts by blocks: sixteen positions compared with every start at once.
 // Reads two bytes past the block.
@@ -473,6 +522,9 @@ LINEFORGE_SCAN_AVX2 std::optional<std::size_t> TranslateCaseLinesWide(const Case
                                                                       char* to) {
   return TranslateCaseLinesByBlocks(table, bytes, to);
 }
+LINEFORGE_SCAN_AVX2 std::optional<std::size_t> WholeLineReturnsWide(std::string_view bytes) {
+  return WholeLineReturnsByBlocks(bytes);
+}
 void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                          std::size_t count, std::uint64_t* marks) {
   MarkNibbleMatchesWide(table.nibbleTables(), bytes, size, from, count, marks);
@@ -483,17 +535,17 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, FindPairPlainly,
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
-                         &kPlainBlockMarks};
+                         &kPlainBlockMarks,  WholeLineReturnsPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
-                          &kVectorBlockMarks};
+                          &kVectorBlockMarks,  WholeLineReturnsByVectors};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
-                        &kWideBlockMarks};
+                        &kWideBlockMarks,  WholeLineReturnsWide};
 #endif
 
 }  // namespace

@@ -158,6 +158,11 @@ struct Helpers {
   // them, as bits; a search for a byte of a set; a set replaced by one code;
   // a buffer packed without marked bytes (block_marks.hpp).
   const BlockMarkers* blockMarks;
+
+  // The number of CRs among `bytes` when they hold only characters and
+  // lines ending in CR LF, as translateCaseLines tells them; nothing
+  // otherwise.
+  std::optional<std::size_t> (*wholeLineReturns)(std::string_view bytes);
 };
 
 // Whether this processor has the wide (AVX2) registers.
@@ -218,6 +223,10 @@ inline std::size_t TranslateBytes(const ByteTranslation& translation, char* byte
 
 inline std::optional<std::size_t> TranslateCaseLines(const CaseTable& table, std::string_view bytes, char* to) {
   return Current().translateCaseLines(table, bytes, to);
+}
+
+inline std::optional<std::size_t> WholeLineReturns(std::string_view bytes) {
+  return Current().wholeLineReturns(bytes);
 }
 
 }  // namespace lineforge::scan

@@ -1,6 +1,7 @@
 #include "reformat/list_replace.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "platform/errors.hpp"
@@ -116,56 +117,75 @@ std::uint32_t SearchList::Child(const Node& node, unsigned char character) const
 void SearchList::BuildBuckets() {
   using Triple = StartFilter::Triple;
   std::vector<std::vector<std::uint32_t>> byKey(Triple::kKeys);
+  twoCharacterPairs_.assign(256 * 256 / 64, 0);
   for (std::uint32_t i = 0; i < entries_.size(); ++i) {
     const std::string& search = entries_[i].searchText;
     if (search.size() == 1) return;  // no buckets at all
-    hasTwoCharacters_ = hasTwoCharacters_ || search.size() == 2;
-    if (search.size() < 3) continue;
     const auto character = [&](std::size_t k) { return static_cast<unsigned char>(search[k]); };
+    if (search.size() == 2) {
+      hasTwoCharacters_ = true;
+      const std::size_t pair = character(0) * 256U + character(1);
+      twoCharacterPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    }
+    if (search.size() < 3) continue;
     byKey[Triple::Key(character(0), character(1), character(2))].push_back(i);
   }
   byBuckets_ = true;
-  buckets_.assign(Triple::kKeys, Bucket{});
+  bucketOf_.assign(Triple::kKeys, 0);
+  buckets_.assign(1, Bucket{});
   for (std::size_t key = 0; key < Triple::kKeys; ++key) {
     const auto& entries = byKey[key];
-    Bucket& bucket = buckets_[key];
+    if (entries.empty()) continue;
+    // Fewer keys than 2 to the 16th, so the numbers fit.
+    bucketOf_[key] = static_cast<std::uint16_t>(buckets_.size());
+    Bucket& bucket = buckets_.emplace_back();
     if (entries.size() > kMaxCandidates) {
       bucket.walk = true;
       continue;
     }
-    bucket.first = static_cast<std::uint32_t>(candidates_.size());
-    bucket.count = static_cast<std::uint16_t>(entries.size());
-    for (const std::uint32_t entry : entries) candidates_.push_back({entry, SearchPrefix(entries_[entry].searchText)});
+    bucket.count = static_cast<std::uint8_t>(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      bucket.prefixes[i] = SearchPrefix(entries_[entries[i]].searchText);
+      bucket.entries[i] = entries[i];
+    }
+  }
+  fewBuckets_ = buckets_.size() <= 256;
+  if (fewBuckets_) {
+    fewBucketOf_.assign(bucketOf_.begin(), bucketOf_.end());
+    bucketOf_ = {};
   }
 }
 
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
+  const std::uint32_t first = FirstIn(LineWords(line, starts_), line, at);
+  return first == kNone ? nullptr : &entries_[first];
+}
+
+std::uint32_t SearchList::FirstIn(const LineWords& words, std::string_view line, std::size_t at) const {
+  const std::size_t room = line.size() - at;
+  if (!byBuckets_ || room < 3) return WalkFrom(line, at);
+  const unsigned char first = Fold(line[at]);
+  const unsigned char second = Fold(line[at + 1]);
+  const Bucket& bucket = BucketOf(StartFilter::Triple::Key(first, second, Fold(line[at + 2])));
+  if (bucket.walk) return WalkFrom(line, at);
   std::uint32_t best = kNone;
-  if (byBuckets_ && line.size() - at >= 3) {
-    const Bucket& bucket =
-        buckets_[StartFilter::Triple::Key(Fold(line[at]), Fold(line[at + 1]), Fold(line[at + 2]))];
-    if (bucket.walk) {
-      best = WalkFrom(line, at);
-    } else {
-      if (hasTwoCharacters_) {
-        const std::uint32_t node = pairs_[Fold(line[at]) * 256U + Fold(line[at + 1])];
-        if (node != kNone) best = nodes_[node].entry;
-      }
-      // In list order: the first that matches is the one, unless a
-      // two-character entry came before it.
-      for (std::uint32_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
-        const Candidate& candidate = candidates_[i];
-        if (candidate.entry > best) break;
-        if (candidate.prefix.Matches(entries_[candidate.entry].searchText, line, at, starts_)) {
-          best = candidate.entry;
-          break;
-        }
-      }
+  const std::size_t pair = first * 256U + second;
+  if (hasTwoCharacters_ && (twoCharacterPairs_[pair / 64] >> (pair % 64) & 1) != 0) best = nodes_[pairs_[pair]].entry;
+  // In list order: the first that stands is the one, unless a
+  // two-character entry came before it.
+  const SearchPrefix::TextWords text = words.At(at);
+  for (std::size_t i = 0; i < bucket.count; ++i) {
+    const SearchPrefix& prefix = bucket.prefixes[i];
+    if (!prefix.BeginsWords(text, room)) continue;
+    const std::uint32_t entry = bucket.entries[i];
+    const std::string& search = entries_[entry].searchText;
+    if (prefix.HasRest() &&
+        (room < search.size() || !SearchPrefix::RestMatches(search, line, at, SearchPrefix::kCompared, starts_))) {
+      continue;
     }
-  } else {
-    best = WalkFrom(line, at);
+    return std::min(best, entry);
   }
-  return best == kNone ? nullptr : &entries_[best];
+  return best;
 }
 
 std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const {
@@ -197,12 +217,13 @@ std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutp
   const files::SlackText slackText = stretch.text;
   const std::string_view text = slackText;
   std::size_t copied = 0;
+  const LineWords words(text, starts_);
   starts_.ForEachStart(text, 0, stretch.limit, [&](std::size_t at) {
-    const ListEntry* entry = FirstMatch(text, at);
-    if (entry == nullptr) return at + 1;
+    const std::uint32_t entry = FirstIn(words, text, at);
+    if (entry == kNone) return at + 1;
     out.Copy(slackText, copied, at - copied);
-    out.Put(replacements_[static_cast<std::size_t>(entry - entries_.data())].View());
-    copied = at + entry->searchText.size();
+    out.Put(replacements_[entry].View());
+    copied = at + entries_[entry].searchText.size();
     out.Settle();
     return copied;
   });

@@ -90,19 +90,24 @@ class SearchList {
   };
 
   // The entries of three or more characters by the key of their first
-  // three, in list order: at a position the few of its key are compared
-  // directly, which is quicker than the walk down the tree. A key with more
-  // of them is left to the walk.
-  struct Candidate {
-    std::uint32_t entry;
-    SearchPrefix prefix;
-  };
+  // three, in list order: at a position the few of its key (mostly one)
+  // are compared directly, which is quicker than the walk down the tree. A
+  // key with more of them is left to the walk.
+  static constexpr std::size_t kMaxCandidates = 4;
   struct Bucket {
-    std::uint32_t first = 0;  // in candidates_
-    std::uint16_t count = 0;
+    std::array<SearchPrefix, kMaxCandidates> prefixes;
+    std::array<std::uint32_t, kMaxCandidates> entries{};
+    std::uint8_t count = 0;
     bool walk = false;  // too many: walk the tree
   };
-  static constexpr std::size_t kMaxCandidates = 4;
+  // The bucket of a key: [0] where no entry of three or more characters
+  // has it. The table of a bucket's number by key is small, so that it
+  // stays near the processor: a byte a key while the numbers fit one.
+  const Bucket& BucketOf(std::size_t key) const {
+    return buckets_[fewBuckets_ ? std::size_t{fewBucketOf_[key]} : std::size_t{bucketOf_[key]}];
+  }
+  // FirstMatch, with the words of the text at every position at hand.
+  std::uint32_t FirstIn(const LineWords& words, std::string_view line, std::size_t at) const;
 
   unsigned char Fold(char c) const { return starts_.Fold(c); }
   void BuildTree();
@@ -120,8 +125,11 @@ class SearchList {
   std::vector<std::uint32_t> childNode_;
   bool byBuckets_ = false;      // no one-character entry: every hit has a key or is two characters
   bool hasTwoCharacters_ = false;
-  std::vector<Bucket> buckets_;  // by StartFilter::Triple key
-  std::vector<Candidate> candidates_;
+  bool fewBuckets_ = false;
+  std::vector<std::uint8_t> fewBucketOf_;  // by StartFilter::Triple key, while fewBuckets_
+  std::vector<std::uint16_t> bucketOf_;    // otherwise
+  std::vector<Bucket> buckets_;          // [0]: empty
+  std::vector<std::uint64_t> twoCharacterPairs_;  // bit first * 256 + second: a two-character entry
   std::size_t longestSearch_ = 0;
   bool searchesWholeLines_ = true;
 };

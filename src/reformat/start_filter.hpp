@@ -1,10 +1,10 @@
 #pragma once
 // Where a search string may begin in a line: the search methods pass over
 // most positions of a text cheaply and only try their strings where this
-// says a hit is possible. Positions are judged by three characters (two
-// at a line's end) with one table look-up each. While there are few search
-// strings, a stretch of the line is marked at once instead, many positions
-// a step, by the scan kit's start marks.
+// says a hit is possible. A stretch of the line is marked at once and its
+// marks gone through in order. While there are few search strings the scan
+// kit's start marks mark many positions a step; otherwise each position is
+// judged by three characters (two at a line's end) with one table look-up.
 
 #include <algorithm>
 #include <array>
@@ -41,15 +41,12 @@ class StartFilter {
   }
   bool FoldsCase() const { return foldCase_; }
 
-  // Three characters as 15 bits: the last one's 8, the middle one shifted
-  // by 5 and the first by 10, cut to 15 bits. Moving on by one character is
-  // one shift and one exclusive or, and the first character drops out.
+  // Three characters as 15 bits (the scan kit's key).
   struct Triple {
-    static constexpr std::size_t kBits = 15;
-    static constexpr std::size_t kKeys = std::size_t{1} << kBits;
-    static constexpr std::size_t Next(std::size_t key, std::size_t next) { return ((key << 5) ^ next) & (kKeys - 1); }
+    static constexpr std::size_t kBits = scan::kTripleKeyBits;
+    static constexpr std::size_t kKeys = scan::kTripleKeys;
     static constexpr std::size_t Key(std::size_t first, std::size_t second, std::size_t third) {
-      return Next(Next(first, second), third);
+      return scan::TripleKey(first, second, third);
     }
   };
 
@@ -71,9 +68,13 @@ class StartFilter {
   static std::size_t WithTwoFollowers(std::string_view line, std::size_t end) {
     return line.size() < kStartLength ? 0 : std::min(end, line.size() - (kStartLength - 1));
   }
-  // The first position from `at` (before `end`) where an added string may
-  // begin, by the tables; `end` when there is none.
-  std::size_t NextByTable(std::string_view line, std::size_t at, std::size_t end) const;
+  // The same by the tables (the scan kit's key marks): one look-up by a
+  // position's three characters (or two, with one-character strings), and
+  // at a line's last two positions by what is left.
+  void MarkByTables(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
+  // Whether an added string may begin at `at`, with fewer than two
+  // characters after it in the line.
+  bool BeginsNearTheEnd(std::string_view line, std::size_t at) const;
 
   bool foldCase_;
   std::array<unsigned char, 256> fold_{};
@@ -90,47 +91,44 @@ class StartFilter {
   bool byMarks_ = true;
   scan::StartTable starts_;
   decltype(scan::Helpers::markStarts) markStarts_ = scan::Current().markStarts;
+  decltype(scan::Helpers::markKeys) markKeys_ = scan::Current().markKeys;
 };
 
 template <typename Visit>
 void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const {
-  if (byMarks_) {
-    // A stretch is marked once and gone through by its bits, so a hit
-    // costs no new comparison. Its two words are looked at together: which
-    // of them holds the next mark is chosen without a branch.
-    StretchMarks marks;
-    while (at < end) {
-      const std::size_t stretchStart = at;
-      const std::size_t count = std::min(end - at, kStretch);
-      marks[1] = 0;  // a stretch of one word leaves it
-      MarkStretch(line, at, count, marks);
-      at = stretchStart + count;
-      std::uint64_t low = marks[0];
-      std::uint64_t high = marks[1];
-      while ((low | high) != 0) {
-        // countr_zero gives 64 for a word without marks.
-        const auto lowEmpty = static_cast<std::size_t>(low == 0);
-        const auto offset = static_cast<std::size_t>(std::countr_zero(low)) +
-                            lowEmpty * static_cast<std::size_t>(std::countr_zero(high));
-        const std::size_t next = visit(stretchStart + offset);
-        if (next >= at) {
-          at = next;
-          break;
-        }
-        // The marks before `next` go; all ones where the low word keeps some.
-        const std::size_t skipped = next - stretchStart;  // below kStretch
-        const std::uint64_t lowKept = std::uint64_t{0} - static_cast<std::uint64_t>(skipped < 64);
-        const std::uint64_t fromSkipped = ~std::uint64_t{0} << (skipped % 64);
-        low &= fromSkipped & lowKept;
-        high &= fromSkipped | lowKept;
-      }
-    }
-    return;
-  }
+  // A stretch is marked once and gone through by its bits, so a hit costs
+  // no new comparison. Its two words are looked at together: which of them
+  // holds the next mark is chosen without a branch.
+  StretchMarks marks;
   while (at < end) {
-    at = NextByTable(line, at, end);
-    if (at >= end) return;
-    at = visit(at);
+    const std::size_t stretchStart = at;
+    const std::size_t count = std::min(end - at, kStretch);
+    marks[1] = 0;  // a stretch of one word leaves it
+    if (byMarks_) {
+      MarkStretch(line, at, count, marks);
+    } else {
+      MarkByTables(line, at, count, marks);
+    }
+    at = stretchStart + count;
+    std::uint64_t low = marks[0];
+    std::uint64_t high = marks[1];
+    while ((low | high) != 0) {
+      // countr_zero gives 64 for a word without marks.
+      const auto lowEmpty = static_cast<std::size_t>(low == 0);
+      const auto offset = static_cast<std::size_t>(std::countr_zero(low)) +
+                          lowEmpty * static_cast<std::size_t>(std::countr_zero(high));
+      const std::size_t next = visit(stretchStart + offset);
+      if (next >= at) {
+        at = next;
+        break;
+      }
+      // The marks before `next` go; all ones where the low word keeps some.
+      const std::size_t skipped = next - stretchStart;  // below kStretch
+      const std::uint64_t lowKept = std::uint64_t{0} - static_cast<std::uint64_t>(skipped < 64);
+      const std::uint64_t fromSkipped = ~std::uint64_t{0} << (skipped % 64);
+      low &= fromSkipped & lowKept;
+      high &= fromSkipped | lowKept;
+    }
   }
 }
 

@@ -162,6 +162,58 @@ TEST(ScanKit, EverySetAgreesWithThePlainOne) {
   }
 }
 
+// The key marks: a fixture of the plain set, then every set against the
+// keys worked out here, for tables of three and of two characters, with and
+// without case, at every length and offset (the wide set's steps, its tail,
+// and positions whose characters end right at the text's end).
+TEST(ScanKit, KeyMarksAreTheTablesBitsAtEveryPosition) {
+  const auto key = [](bool triples, bool fold, const std::string& text, std::size_t at) {
+    const auto folded = [&](std::size_t i) -> std::size_t {
+      const auto c = static_cast<unsigned char>(text[i]);
+      return fold && c >= 'a' && c <= 'z' ? c - 32U : c;
+    };
+    return triples ? TripleKey(folded(at), folded(at + 1), folded(at + 2)) : PairKey(folded(at), folded(at + 1));
+  };
+  const auto marksOf = [](const Helpers& helpers, const KeyTable& table, const std::string& text, std::size_t from,
+                          std::size_t count) {
+    std::vector<std::uint64_t> marks((count + 63) / 64 + 1, ~std::uint64_t{0});
+    helpers.markKeys(table, reinterpret_cast<const unsigned char*>(text.data()), text.size(), from, count,
+                     marks.data());
+    EXPECT_EQ(marks.back(), ~std::uint64_t{0}) << "a word past the room was written";
+    marks.pop_back();
+    return marks;
+  };
+
+  std::vector<std::uint64_t> bits(kPairKeys / 64);
+  const auto set = [&](std::size_t k) { bits[k / 64] |= std::uint64_t{1} << (k % 64); };
+  set(TripleKey('A', 'B', 'C'));
+  const std::string fixture = "xabcABCaBc";
+  EXPECT_EQ(marksOf(Plain(), {bits.data(), true, true}, fixture, 0, 8)[0], 0b1001'0010U) << "at 1, 4 and 7";
+  EXPECT_EQ(marksOf(Plain(), {bits.data(), true, false}, fixture, 0, 8)[0], 0b1'0000U) << "only ABC at 4";
+
+  std::mt19937 random(1231);
+  for (int round = 0; round < 1500; ++round) {
+    const bool triples = round % 2 == 0;
+    const bool fold = round % 3 != 0;
+    std::fill(bits.begin(), bits.end(), 0);
+    const std::size_t keys = triples ? kTripleKeys : kPairKeys;
+    for (std::size_t i = 0, count = random() % 3000; i < count; ++i) set(random() % keys);
+    const std::string text = RandomBytes(random, 3 + random() % 300);
+    const std::size_t reach = triples ? 3 : 2;
+    const std::size_t from = random() % (text.size() - reach + 1);
+    const std::size_t count = std::min<std::size_t>(random() % 200, text.size() - reach + 1 - from);
+    std::vector<std::uint64_t> expected((count + 63) / 64);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t k = key(triples, fold, text, from + i);
+      expected[i / 64] |= (bits[k / 64] >> (k % 64) & 1) << (i % 64);
+    }
+    for (const Helpers* helpers : Available()) {
+      SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
+      ASSERT_EQ(marksOf(*helpers, {bits.data(), triples, fold}, text, from, count), expected);
+    }
+  }
+}
+
 TEST(ScanKit, CountsPastTheLanesOfABlock) {
   // More than 255 blocks of the code: the lanes are added up in rounds.
   const std::string bytes(40'000, '\r');

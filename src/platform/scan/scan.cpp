@@ -535,17 +535,17 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, FindPairPlainly,
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
-                         &kPlainBlockMarks,  WholeLineReturnsPlainly};
+                         &kPlainBlockMarks,  WholeLineReturnsPlainly, MarkKeysPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
-                          &kVectorBlockMarks,  WholeLineReturnsByVectors};
+                          &kVectorBlockMarks,  WholeLineReturnsByVectors, MarkKeysPlainly};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
-                        &kWideBlockMarks,  WholeLineReturnsWide};
+                        &kWideBlockMarks,  WholeLineReturnsWide, MarkKeysWide};
 #endif
 
 }  // namespace

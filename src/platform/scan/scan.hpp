@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scan/key_marks.hpp"
 #include "platform/scan/nibble_match.hpp"
 
 namespace lineforge::scan {
@@ -163,6 +164,10 @@ struct Helpers {
   // lines ending in CR LF, as translateCaseLines tells them; nothing
   // otherwise.
   std::optional<std::size_t> (*wholeLineReturns)(std::string_view bytes);
+
+  // Marks the positions whose keys a table holds (key_marks.hpp).
+  void (*markKeys)(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                   std::size_t count, std::uint64_t* marks);
 };
 
 // Whether this processor has the wide (AVX2) registers.

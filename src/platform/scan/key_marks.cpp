@@ -1,0 +1,89 @@
+#include "platform/scan/key_marks.hpp"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LINEFORGE_KEYS_WIDE 1
+#endif
+
+namespace lineforge::scan {
+
+namespace {
+
+std::size_t MarkWords(std::size_t count) { return (count + 63) / 64; }
+
+std::size_t Folded(const KeyTable& table, unsigned char c) {
+  return table.foldCase && c >= 'a' && c <= 'z' ? c - 32U : c;
+}
+
+bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at) {
+  const std::size_t first = Folded(table, bytes[at]);
+  const std::size_t second = Folded(table, bytes[at + 1]);
+  const std::size_t key = table.triples ? TripleKey(first, second, Folded(table, bytes[at + 2])) : PairKey(first, second);
+  return (table.bits[key / 64] >> (key % 64) & 1) != 0;
+}
+
+#ifdef LINEFORGE_KEYS_WIDE
+
+// Eight bits: the marks of the eight positions from bytes[0], which has
+// sixteen readable bytes.
+__attribute__((target("avx2"))) inline std::uint32_t WideMarks(const KeyTable& table, const unsigned char* bytes) {
+  __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  if (table.foldCase) {
+    const __m128i fromA = _mm_sub_epi8(codes, _mm_set1_epi8('a'));
+    const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+    codes = _mm_sub_epi8(codes, _mm_and_si128(lower, _mm_set1_epi8(32)));
+  }
+  const __m256i first = _mm256_cvtepu8_epi32(codes);
+  const __m256i second = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 1));
+  __m256i key;
+  if (table.triples) {
+    const __m256i third = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 2));
+    key = _mm256_xor_si256(_mm256_xor_si256(_mm256_slli_epi32(first, 10), _mm256_slli_epi32(second, 5)), third);
+    key = _mm256_and_si256(key, _mm256_set1_epi32(static_cast<int>(kTripleKeys - 1)));
+  } else {
+    key = _mm256_or_si256(_mm256_slli_epi32(first, 8), second);
+  }
+  // The table as 32-bit words: bit b of 64-bit word w is bit b % 32 of
+  // word 2w + b / 32 in memory (x86-64 is little-endian).
+  const __m256i words =
+      _mm256_i32gather_epi32(reinterpret_cast<const int*>(table.bits), _mm256_srli_epi32(key, 5), 4);
+  const __m256i bits = _mm256_srlv_epi32(words, _mm256_and_si256(key, _mm256_set1_epi32(31)));
+  return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(bits, 31))));
+}
+
+__attribute__((target("avx2"))) void MarkWide(const KeyTable& table, const unsigned char* bytes, std::size_t size,
+                                               std::size_t from, std::size_t count, std::uint64_t* marks) {
+  constexpr std::size_t kStep = 8;
+  constexpr std::size_t kRead = 16;
+  std::fill_n(marks, MarkWords(count), 0);
+  std::size_t at = 0;
+  for (; count - at >= kStep && size - (from + at) >= kRead; at += kStep) {
+    marks[at / 64] |= std::uint64_t{WideMarks(table, bytes + from + at)} << (at % 64);
+  }
+  for (; at < count; ++at) marks[at / 64] |= std::uint64_t{MarkedAt(table, bytes, from + at)} << (at % 64);
+}
+
+#endif
+
+}  // namespace
+
+void MarkKeysPlainly(const KeyTable& table, const unsigned char* bytes, std::size_t, std::size_t from,
+                     std::size_t count, std::uint64_t* marks) {
+  std::fill_n(marks, MarkWords(count), 0);
+  for (std::size_t at = 0; at < count; ++at) {
+    marks[at / 64] |= std::uint64_t{MarkedAt(table, bytes, from + at)} << (at % 64);
+  }
+}
+
+void MarkKeysWide(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                  std::size_t count, std::uint64_t* marks) {
+#ifdef LINEFORGE_KEYS_WIDE
+  MarkWide(table, bytes, size, from, count, marks);
+#else
+  MarkKeysPlainly(table, bytes, size, from, count, marks);
+#endif
+}
+
+}  // namespace lineforge::scan

@@ -48,6 +48,14 @@ class LineBuilder {
     size_ += count;
   }
   void Append(SlackText text) { AppendFrom(text, 0, text.size()); }
+  // text[from, from + count), then `then`: room made once for both.
+  void AppendFrom(SlackText text, std::size_t from, std::size_t count, SlackText then) {
+    MakeRoom(count + then.size());
+    CopyInBlock<kBlock>(storage_.get() + size_, text.data() + from, count);
+    size_ += count;
+    CopyInBlock<kBlock>(storage_.get() + size_, then.data(), then.size());
+    size_ += then.size();
+  }
   void Append(std::string_view text) {
     MakeRoom(text.size());
     std::copy(text.begin(), text.end(), storage_.get() + size_);

@@ -30,6 +30,7 @@ SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
     starts_.Add(entry.searchText);
     replacements_.emplace_back(entry.replaceText);
     longestSearch_ = std::max(longestSearch_, entry.searchText.size());
+    searchSizes_.push_back(entry.searchText.size());
     if (entry.searchText.find_first_of("\r\n") != std::string::npos) searchesWholeLines_ = false;
   }
   BuildTree();
@@ -161,7 +162,7 @@ const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) c
   return first == kNone ? nullptr : &entries_[first];
 }
 
-std::uint32_t SearchList::FirstIn(const LineWords& words, std::string_view line, std::size_t at) const {
+inline std::uint32_t SearchList::FirstIn(const LineWords& words, std::string_view line, std::size_t at) const {
   const std::size_t room = line.size() - at;
   if (!byBuckets_ || room < 3) return WalkFrom(line, at);
   const unsigned char first = Fold(line[at]);
@@ -221,9 +222,8 @@ std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutp
   starts_.ForEachStart(text, 0, stretch.limit, [&](std::size_t at) {
     const std::uint32_t entry = FirstIn(words, text, at);
     if (entry == kNone) return at + 1;
-    out.Copy(slackText, copied, at - copied);
-    out.Put(replacements_[entry].View());
-    copied = at + entries_[entry].searchText.size();
+    out.CopyAndPut(slackText, copied, at - copied, replacements_[entry].View());
+    copied = at + searchSizes_[entry];
     out.Settle();
     return copied;
   });

@@ -117,6 +117,7 @@ class SearchList {
 
   std::vector<ListEntry> entries_;
   std::vector<files::PaddedText> replacements_;  // the entries' replacements, as copied
+  std::vector<std::size_t> searchSizes_;         // and the lengths of their search strings
   StartFilter starts_;
   std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
   std::vector<std::uint32_t> pairs_;      // the second level: node by first * 256 + second

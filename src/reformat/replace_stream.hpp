@@ -62,6 +62,10 @@ class ReplaceOutput {
   void Copy(files::SlackText text, std::size_t from, std::size_t count) { gathered_.AppendFrom(text, from, count); }
   void Put(files::SlackText text) { gathered_.Append(text); }
   void Put(std::string_view text) { gathered_.Append(text); }
+  // text[from, from + count) and then a replacement.
+  void CopyAndPut(files::SlackText text, std::size_t from, std::size_t count, files::SlackText replacement) {
+    gathered_.AppendFrom(text, from, count, replacement);
+  }
 
   // Between hits: what is gathered goes on once there is enough of it, so a
   // line whose replacements make it grow is not held whole either.

@@ -117,17 +117,27 @@ void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_
       const auto lowEmpty = static_cast<std::size_t>(low == 0);
       const auto offset = static_cast<std::size_t>(std::countr_zero(low)) +
                           lowEmpty * static_cast<std::size_t>(std::countr_zero(high));
+      // The visited mark goes, whatever the visit gives: the next one is
+      // found without waiting for it.
+      low &= low - 1;
+      high &= high - static_cast<std::uint64_t>(lowEmpty);
       const std::size_t next = visit(stretchStart + offset);
       if (next >= at) {
         at = next;
         break;
       }
       // The marks before `next` go; all ones where the low word keeps some.
+      // Mostly there are none (the visit gave the next position, or a hit
+      // with no mark inside it), and then nothing waits for the visit.
       const std::size_t skipped = next - stretchStart;  // below kStretch
       const std::uint64_t lowKept = std::uint64_t{0} - static_cast<std::uint64_t>(skipped < 64);
       const std::uint64_t fromSkipped = ~std::uint64_t{0} << (skipped % 64);
-      low &= fromSkipped & lowKept;
-      high &= fromSkipped | lowKept;
+      const std::uint64_t lowLeft = low & fromSkipped & lowKept;
+      const std::uint64_t highLeft = high & (fromSkipped | lowKept);
+      if (lowLeft != low || highLeft != high) {
+        low = lowLeft;
+        high = highLeft;
+      }
     }
   }
 }

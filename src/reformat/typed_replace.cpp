@@ -89,8 +89,7 @@ std::size_t TypedReplacer::Scan(const LineStretch& stretch, LineState& state, Re
           !decide || decide(ReplaceHit{text.substr(at, size), text.substr(at + size), stretch.lineEnds,
                                        stretch.offset + at + 1, k});
       if (accepted) {
-        out.Copy(slackText, copied, at - copied);
-        out.Put(replacements_[k].View());
+        out.CopyAndPut(slackText, copied, at - copied, replacements_[k].View());
         copied = at + size;
         out.Settle();
       }

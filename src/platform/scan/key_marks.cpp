@@ -28,9 +28,10 @@ bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at)
 
 // Eight bits: the marks of the eight positions from bytes[0], which has
 // sixteen readable bytes.
-__attribute__((target("avx2"))) inline std::uint32_t WideMarks(const KeyTable& table, const unsigned char* bytes) {
+template <bool kTriples, bool kFold>
+__attribute__((target("avx2"))) inline std::uint32_t WideMarks(const int* table, const unsigned char* bytes) {
   __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  if (table.foldCase) {
+  if constexpr (kFold) {
     const __m128i fromA = _mm_sub_epi8(codes, _mm_set1_epi8('a'));
     const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
     codes = _mm_sub_epi8(codes, _mm_and_si128(lower, _mm_set1_epi8(32)));
@@ -38,31 +39,47 @@ __attribute__((target("avx2"))) inline std::uint32_t WideMarks(const KeyTable& t
   const __m256i first = _mm256_cvtepu8_epi32(codes);
   const __m256i second = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 1));
   __m256i key;
-  if (table.triples) {
+  if constexpr (kTriples) {
     const __m256i third = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 2));
     key = _mm256_xor_si256(_mm256_xor_si256(_mm256_slli_epi32(first, 10), _mm256_slli_epi32(second, 5)), third);
     key = _mm256_and_si256(key, _mm256_set1_epi32(static_cast<int>(kTripleKeys - 1)));
   } else {
     key = _mm256_or_si256(_mm256_slli_epi32(first, 8), second);
   }
-  // The table as 32-bit words: bit b of 64-bit word w is bit b % 32 of
-  // word 2w + b / 32 in memory (x86-64 is little-endian).
-  const __m256i words =
-      _mm256_i32gather_epi32(reinterpret_cast<const int*>(table.bits), _mm256_srli_epi32(key, 5), 4);
+  const __m256i words = _mm256_i32gather_epi32(table, _mm256_srli_epi32(key, 5), 4);
   const __m256i bits = _mm256_srlv_epi32(words, _mm256_and_si256(key, _mm256_set1_epi32(31)));
   return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(bits, 31))));
 }
 
-__attribute__((target("avx2"))) void MarkWide(const KeyTable& table, const unsigned char* bytes, std::size_t size,
-                                               std::size_t from, std::size_t count, std::uint64_t* marks) {
-  constexpr std::size_t kStep = 8;
-  constexpr std::size_t kRead = 16;
+template <bool kTriples, bool kFold>
+__attribute__((target("avx2"))) void MarkWideAs(const KeyTable& table, const unsigned char* bytes, std::size_t size,
+                                                 std::size_t from, std::size_t count, std::uint64_t* marks) {
+  constexpr std::size_t kStep = 32;
+  constexpr std::size_t kRead = kStep + 8;  // the last eight positions read sixteen bytes
+  // The table as 32-bit words: bit b of 64-bit word w is bit b % 32 of
+  // word 2w + b / 32 in memory (x86-64 is little-endian).
+  const auto* words = reinterpret_cast<const int*>(table.bits);
   std::fill_n(marks, MarkWords(count), 0);
   std::size_t at = 0;
   for (; count - at >= kStep && size - (from + at) >= kRead; at += kStep) {
-    marks[at / 64] |= std::uint64_t{WideMarks(table, bytes + from + at)} << (at % 64);
+    const unsigned char* step = bytes + from + at;
+    const std::uint32_t bits = WideMarks<kTriples, kFold>(words, step) | WideMarks<kTriples, kFold>(words, step + 8) << 8 |
+                               WideMarks<kTriples, kFold>(words, step + 16) << 16 |
+                               WideMarks<kTriples, kFold>(words, step + 24) << 24;
+    marks[at / 64] |= std::uint64_t{bits} << (at % 64);
   }
   for (; at < count; ++at) marks[at / 64] |= std::uint64_t{MarkedAt(table, bytes, from + at)} << (at % 64);
+}
+
+void MarkWide(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+              std::size_t count, std::uint64_t* marks) {
+  if (table.triples) {
+    table.foldCase ? MarkWideAs<true, true>(table, bytes, size, from, count, marks)
+                   : MarkWideAs<true, false>(table, bytes, size, from, count, marks);
+  } else {
+    table.foldCase ? MarkWideAs<false, true>(table, bytes, size, from, count, marks)
+                   : MarkWideAs<false, false>(table, bytes, size, from, count, marks);
+  }
 }
 
 #endif

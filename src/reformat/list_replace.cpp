@@ -155,6 +155,22 @@ void SearchList::BuildBuckets() {
     fewBucketOf_.assign(bucketOf_.begin(), bucketOf_.end());
     bucketOf_ = {};
   }
+  if (buckets_.size() < 256 && starts_.MarksByTriples()) {
+    // Every key the filter marks: those of the buckets, and all thirds after
+    // a two-character entry (the empty bucket where no longer one has it).
+    startValues_.assign(Triple::kKeys + scan::kValuePadding, 0);
+    for (std::size_t key = 0; key < Triple::kKeys; ++key) {
+      if (fewBucketOf_[key] != 0) startValues_[key] = static_cast<std::uint8_t>(fewBucketOf_[key] + 1);
+    }
+    for (const ListEntry& entry : entries_) {
+      if (entry.searchText.size() != 2) continue;
+      for (std::size_t third = 0; third < 256; ++third) {
+        const std::size_t key = Triple::Key(static_cast<unsigned char>(entry.searchText[0]),
+                                            static_cast<unsigned char>(entry.searchText[1]), third);
+        if (startValues_[key] == 0) startValues_[key] = 1;
+      }
+    }
+  }
 }
 
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
@@ -167,10 +183,15 @@ inline std::uint32_t SearchList::FirstIn(const LineWords& words, std::string_vie
   if (!byBuckets_ || room < 3) return WalkFrom(line, at);
   const unsigned char first = Fold(line[at]);
   const unsigned char second = Fold(line[at + 1]);
-  const Bucket& bucket = BucketOf(StartFilter::Triple::Key(first, second, Fold(line[at + 2])));
+  return FirstInBucket(BucketOf(StartFilter::Triple::Key(first, second, Fold(line[at + 2]))), words, line, at);
+}
+
+inline std::uint32_t SearchList::FirstInBucket(const Bucket& bucket, const LineWords& words, std::string_view line,
+                                               std::size_t at) const {
   if (bucket.walk) return WalkFrom(line, at);
+  const std::size_t room = line.size() - at;
   std::uint32_t best = kNone;
-  const std::size_t pair = first * 256U + second;
+  const std::size_t pair = Fold(line[at]) * 256U + Fold(line[at + 1]);
   if (hasTwoCharacters_ && (twoCharacterPairs_[pair / 64] >> (pair % 64) & 1) != 0) best = nodes_[pairs_[pair]].entry;
   // In list order: the first that stands is the one, unless a
   // two-character entry came before it.
@@ -219,14 +240,20 @@ std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutp
   const std::string_view text = slackText;
   std::size_t copied = 0;
   const LineWords words(text, starts_);
-  starts_.ForEachStart(text, 0, stretch.limit, [&](std::size_t at) {
-    const std::uint32_t entry = FirstIn(words, text, at);
+  const auto replace = [&](std::size_t at, std::uint32_t entry) {
     if (entry == kNone) return at + 1;
     out.CopyAndPut(slackText, copied, at - copied, replacements_[entry].View());
     copied = at + searchSizes_[entry];
     out.Settle();
     return copied;
-  });
+  };
+  if (!startValues_.empty()) {
+    starts_.ForEachValuedStart(text, 0, stretch.limit, startValues_.data(), [&](std::size_t at, std::uint8_t value) {
+      return replace(at, value != 0 ? FirstInBucket(buckets_[value - 1U], words, text, at) : FirstIn(words, text, at));
+    });
+  } else {
+    starts_.ForEachStart(text, 0, stretch.limit, [&](std::size_t at) { return replace(at, FirstIn(words, text, at)); });
+  }
   const std::size_t next = std::max(copied, stretch.limit);
   out.Copy(slackText, copied, next - copied);
   return next;

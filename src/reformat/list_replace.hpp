@@ -108,6 +108,9 @@ class SearchList {
   }
   // FirstMatch, with the words of the text at every position at hand.
   std::uint32_t FirstIn(const LineWords& words, std::string_view line, std::size_t at) const;
+  // The same in the bucket given (for the key of the characters at `at`).
+  std::uint32_t FirstInBucket(const Bucket& bucket, const LineWords& words, std::string_view line,
+                              std::size_t at) const;
 
   unsigned char Fold(char c) const { return starts_.Fold(c); }
   void BuildTree();
@@ -129,6 +132,10 @@ class SearchList {
   bool fewBuckets_ = false;
   std::vector<std::uint8_t> fewBucketOf_;  // by StartFilter::Triple key, while fewBuckets_
   std::vector<std::uint16_t> bucketOf_;    // otherwise
+  // While there are few buckets and the start filter judges by keys of
+  // three characters: the filter hands on each key's bucket number plus 1
+  // (its marks' table), which spares the look-up at every position.
+  std::vector<std::uint8_t> startValues_;
   std::vector<Bucket> buckets_;          // [0]: empty
   std::vector<std::uint64_t> twoCharacterPairs_;  // bit first * 256 + second: a two-character entry
   std::size_t longestSearch_ = 0;

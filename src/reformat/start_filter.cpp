@@ -50,6 +50,21 @@ void StartFilter::MarkByTables(std::string_view line, std::size_t at, std::size_
   }
 }
 
+void StartFilter::MarkByValues(std::string_view line, std::size_t at, std::size_t count, const std::uint8_t* values,
+                               StretchMarks& marks, std::array<std::uint8_t, kStretch>& found) const {
+  const std::size_t withTwoFollowers = std::max(at, std::min(at + count, WithTwoFollowers(line, at + count)));
+  const std::size_t keyed = withTwoFollowers - at;
+  marks = {};
+  if (keyed != 0) {
+    markKeyValues_({values, foldCase_}, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, keyed,
+                   marks.data(), found.data());
+  }
+  for (std::size_t i = keyed; i < count; ++i) {
+    found[i] = 0;
+    marks[i / 64] |= static_cast<std::uint64_t>(BeginsNearTheEnd(line, at + i)) << (i % 64);
+  }
+}
+
 bool StartFilter::BeginsNearTheEnd(std::string_view line, std::size_t at) const {
   const auto character = [&](std::size_t i) -> std::size_t { return Fold(line[i]); };
   // With a follower, its pair (every pair of a one-character string's);

@@ -207,9 +207,30 @@ TEST(ScanKit, KeyMarksAreTheTablesBitsAtEveryPosition) {
       const std::size_t k = key(triples, fold, text, from + i);
       expected[i / 64] |= (bits[k / 64] >> (k % 64) & 1) << (i % 64);
     }
+    // The same keys with bytes: the key's byte for each position, marked
+    // where it is not 0.
+    std::vector<std::uint8_t> table(kTripleKeys + kValuePadding);
+    for (std::size_t k = 0; k < kTripleKeys; ++k) table[k] = random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : 0;
+    const std::size_t valued = std::min(count, text.size() - 2 - from);
+    std::vector<std::uint8_t> expectedValues(valued);
+    std::vector<std::uint64_t> expectedValueMarks((valued + 63) / 64);
+    for (std::size_t i = 0; i < valued; ++i) {
+      expectedValues[i] = table[key(true, fold, text, from + i)];
+      expectedValueMarks[i / 64] |= std::uint64_t{expectedValues[i] != 0} << (i % 64);
+    }
     for (const Helpers* helpers : Available()) {
       SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
       ASSERT_EQ(marksOf(*helpers, {bits.data(), triples, fold}, text, from, count), expected);
+      std::vector<std::uint64_t> valueMarks((valued + 63) / 64 + 1, ~std::uint64_t{0});
+      std::vector<std::uint8_t> values(valued + 1, 0xEE);
+      helpers->markKeyValues({table.data(), fold}, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                             from, valued, valueMarks.data(), values.data());
+      ASSERT_EQ(valueMarks.back(), ~std::uint64_t{0}) << "a word past the room was written";
+      ASSERT_EQ(values.back(), 0xEE) << "a byte past the count was written";
+      valueMarks.pop_back();
+      values.pop_back();
+      ASSERT_EQ(valueMarks, expectedValueMarks);
+      ASSERT_EQ(values, expectedValues);
     }
   }
 }

@@ -165,9 +165,13 @@ TEST(ReplaceFromList, GivesTheModelsLinesAtEveryChunkSize) {
   for (int round = 0; round < 100; ++round) {
     const bool matchCase = round % 3 == 1;
     std::vector<ListEntry> entries;
+    // Every third list without one- or two-character strings, with many
+    // beginnings: its starts are judged by their keys' buckets.
+    const std::size_t shortest = round % 3 == 2 ? 3 : 0;
     for (std::size_t count = 1 + random() % 30; entries.size() < count;) {
-      std::string search = pick(random() % (round % 4 == 0 ? 40 : 5));
+      std::string search = pick(shortest + random() % (round % 4 == 0 ? 40 : 5));
       if (round % 7 != 6) std::erase(search, '\n');
+      if (search.size() < shortest) continue;
       entries.push_back({search, pick(random() % 3)});
     }
     const SearchList list(entries, matchCase);

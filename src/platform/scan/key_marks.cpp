@@ -1,6 +1,7 @@
 #include "platform/scan/key_marks.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -17,6 +18,13 @@ std::size_t Folded(const KeyTable& table, unsigned char c) {
   return table.foldCase && c >= 'a' && c <= 'z' ? c - 32U : c;
 }
 
+std::uint8_t ValueAt(const KeyValues& table, const unsigned char* bytes, std::size_t at) {
+  const auto folded = [&](std::size_t i) -> std::size_t {
+    return table.foldCase && bytes[i] >= 'a' && bytes[i] <= 'z' ? bytes[i] - 32U : bytes[i];
+  };
+  return table.values[TripleKey(folded(at), folded(at + 1), folded(at + 2))];
+}
+
 bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at) {
   const std::size_t first = Folded(table, bytes[at]);
   const std::size_t second = Folded(table, bytes[at + 1]);
@@ -28,8 +36,10 @@ bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at)
 
 // Eight bits: the marks of the eight positions from bytes[0], which has
 // sixteen readable bytes.
+// The keys of the eight positions from bytes[0], which has sixteen
+// readable bytes.
 template <bool kTriples, bool kFold>
-__attribute__((target("avx2"))) inline std::uint32_t WideMarks(const int* table, const unsigned char* bytes) {
+__attribute__((target("avx2"))) inline __m256i WideKeys(const unsigned char* bytes) {
   __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   if constexpr (kFold) {
     const __m128i fromA = _mm_sub_epi8(codes, _mm_set1_epi8('a'));
@@ -38,14 +48,19 @@ __attribute__((target("avx2"))) inline std::uint32_t WideMarks(const int* table,
   }
   const __m256i first = _mm256_cvtepu8_epi32(codes);
   const __m256i second = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 1));
-  __m256i key;
   if constexpr (kTriples) {
     const __m256i third = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 2));
-    key = _mm256_xor_si256(_mm256_xor_si256(_mm256_slli_epi32(first, 10), _mm256_slli_epi32(second, 5)), third);
-    key = _mm256_and_si256(key, _mm256_set1_epi32(static_cast<int>(kTripleKeys - 1)));
+    const __m256i key =
+        _mm256_xor_si256(_mm256_xor_si256(_mm256_slli_epi32(first, 10), _mm256_slli_epi32(second, 5)), third);
+    return _mm256_and_si256(key, _mm256_set1_epi32(static_cast<int>(kTripleKeys - 1)));
   } else {
-    key = _mm256_or_si256(_mm256_slli_epi32(first, 8), second);
+    return _mm256_or_si256(_mm256_slli_epi32(first, 8), second);
   }
+}
+
+template <bool kTriples, bool kFold>
+__attribute__((target("avx2"))) inline std::uint32_t WideMarks(const int* table, const unsigned char* bytes) {
+  const __m256i key = WideKeys<kTriples, kFold>(bytes);
   const __m256i words = _mm256_i32gather_epi32(table, _mm256_srli_epi32(key, 5), 4);
   const __m256i bits = _mm256_srlv_epi32(words, _mm256_and_si256(key, _mm256_set1_epi32(31)));
   return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(bits, 31))));
@@ -82,9 +97,66 @@ void MarkWide(const KeyTable& table, const unsigned char* bytes, std::size_t siz
   }
 }
 
+// The values of the eight positions from bytes[0] (sixteen readable) into
+// values[0 .. 8), and their marks as eight bits.
+template <bool kFold>
+__attribute__((target("avx2"))) inline std::uint32_t WideValues(const std::uint8_t* table, const unsigned char* bytes,
+                                                                 std::uint8_t* values) {
+  const __m256i key = WideKeys<true, kFold>(bytes);
+  // Four bytes from each key's own: the table has room past the last key.
+  const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), key, 1);
+  const __m256i found = _mm256_and_si256(words, _mm256_set1_epi32(0xFF));
+  // The low byte of each lane to the front of its half, the halves side by side.
+  const __m256i packed = _mm256_shuffle_epi8(
+      found, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1,
+                              -1, -1, -1, -1, -1, -1, -1, -1));
+  const auto low = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 0));
+  const auto high = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 4));
+  const std::uint64_t both = std::uint64_t{low} | std::uint64_t{high} << 32;
+  std::memcpy(values, &both, sizeof both);
+  const __m256i none = _mm256_cmpeq_epi32(found, _mm256_setzero_si256());
+  return ~static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFF;
+}
+
+template <bool kFold>
+__attribute__((target("avx2"))) void MarkValuesWideAs(const KeyValues& table, const unsigned char* bytes,
+                                                       std::size_t size, std::size_t from, std::size_t count,
+                                                       std::uint64_t* marks, std::uint8_t* values) {
+  constexpr std::size_t kStep = 8;
+  constexpr std::size_t kRead = 16;
+  std::fill_n(marks, MarkWords(count), 0);
+  std::size_t at = 0;
+  for (; count - at >= kStep && size - (from + at) >= kRead; at += kStep) {
+    marks[at / 64] |= std::uint64_t{WideValues<kFold>(table.values, bytes + from + at, values + at)} << (at % 64);
+  }
+  for (; at < count; ++at) {
+    values[at] = ValueAt(table, bytes, from + at);
+    marks[at / 64] |= std::uint64_t{values[at] != 0} << (at % 64);
+  }
+}
+
 #endif
 
 }  // namespace
+
+void MarkKeyValuesPlainly(const KeyValues& table, const unsigned char* bytes, std::size_t, std::size_t from,
+                          std::size_t count, std::uint64_t* marks, std::uint8_t* values) {
+  std::fill_n(marks, MarkWords(count), 0);
+  for (std::size_t at = 0; at < count; ++at) {
+    values[at] = ValueAt(table, bytes, from + at);
+    marks[at / 64] |= std::uint64_t{values[at] != 0} << (at % 64);
+  }
+}
+
+void MarkKeyValuesWide(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                       std::size_t count, std::uint64_t* marks, std::uint8_t* values) {
+#ifdef LINEFORGE_KEYS_WIDE
+  table.foldCase ? MarkValuesWideAs<true>(table, bytes, size, from, count, marks, values)
+                 : MarkValuesWideAs<false>(table, bytes, size, from, count, marks, values);
+#else
+  MarkKeyValuesPlainly(table, bytes, size, from, count, marks, values);
+#endif
+}
 
 void MarkKeysPlainly(const KeyTable& table, const unsigned char* bytes, std::size_t, std::size_t from,
                      std::size_t count, std::uint64_t* marks) {

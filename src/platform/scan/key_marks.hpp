@@ -29,6 +29,14 @@ struct KeyTable {
   bool foldCase;              // a to z are keyed as A to Z
 };
 
+// A byte for each key of three characters (and kValuePadding more bytes
+// after the last): 0 for a key that does not mark its position.
+inline constexpr std::size_t kValuePadding = 3;
+struct KeyValues {
+  const std::uint8_t* values;
+  bool foldCase;  // a to z are keyed as A to Z
+};
+
 // Sets bit i of marks[i / 64], for i below `count`, when the table holds
 // the key of the characters from bytes[from + i]; clears the others. Every
 // position's characters lie before `size`, which is never read from; marks
@@ -39,5 +47,14 @@ void MarkKeysPlainly(const KeyTable& table, const unsigned char* bytes, std::siz
 // (HasWideRegisters in scan.hpp), and elsewhere is the plain one.
 void MarkKeysWide(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                   std::size_t count, std::uint64_t* marks);
+
+// values[i], for i below `count`, is the table's byte for the key of the
+// three characters from bytes[from + i], and bit i of marks[i / 64] is set
+// when it is not 0 (the others cleared). As for MarkKeysPlainly, every
+// position's characters lie before `size`.
+void MarkKeyValuesPlainly(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                          std::size_t count, std::uint64_t* marks, std::uint8_t* values);
+void MarkKeyValuesWide(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                       std::size_t count, std::uint64_t* marks, std::uint8_t* values);
 
 }  // namespace lineforge::scan

@@ -535,17 +535,20 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, FindPairPlainly,
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
-                         &kPlainBlockMarks,  WholeLineReturnsPlainly, MarkKeysPlainly};
+                         &kPlainBlockMarks,  WholeLineReturnsPlainly, MarkKeysPlainly,
+                         MarkKeyValuesPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
-                          &kVectorBlockMarks,  WholeLineReturnsByVectors, MarkKeysPlainly};
+                          &kVectorBlockMarks,  WholeLineReturnsByVectors, MarkKeysPlainly,
+                          MarkKeyValuesPlainly};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
-                        &kWideBlockMarks,  WholeLineReturnsWide, MarkKeysWide};
+                        &kWideBlockMarks,  WholeLineReturnsWide, MarkKeysWide,
+                        MarkKeyValuesWide};
 #endif
 
 }  // namespace

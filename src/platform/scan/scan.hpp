@@ -168,6 +168,9 @@ struct Helpers {
   // Marks the positions whose keys a table holds (key_marks.hpp).
   void (*markKeys)(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                    std::size_t count, std::uint64_t* marks);
+  // The same with a byte a key, handed on for each position.
+  void (*markKeyValues)(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                        std::size_t count, std::uint64_t* marks, std::uint8_t* values);
 };
 
 // Whether this processor has the wide (AVX2) registers.

@@ -175,12 +175,7 @@ TEST(ReplaceFromList, GivesTheModelsLinesAtEveryChunkSize) {
       entries.push_back({search, pick(random() % 3)});
     }
     const SearchList list(entries, matchCase);
-    std::vector<std::string> lines;
-    for (std::size_t count = random() % 12; lines.size() < count;) {
-      std::string line = pick(random() % (random() % 4 == 0 ? 400 : 60));
-      while (!line.empty() && line.back() == '\n') line.pop_back();
-      lines.push_back(line);
-    }
+    const std::vector<std::string> lines = testing::RandomLines(random, pick);
     const std::string file = testing::TextFileOf(random, lines);
     std::string expected;
     for (const std::string& line : lines) expected += testing::NaiveListReplace(entries, line, matchCase) + "\r\n";

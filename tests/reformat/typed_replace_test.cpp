@@ -167,12 +167,7 @@ TEST(ReplaceTyped, GivesTheModelsLinesAtEveryChunkSize) {
       pairs.push_back({search, pick(random() % 4)});
     }
     const TypedReplacer replacer(pairs, options);
-    std::vector<std::string> lines;
-    for (std::size_t count = random() % 12; lines.size() < count;) {
-      std::string line = pick(random() % (random() % 4 == 0 ? 400 : 60));
-      while (!line.empty() && line.back() == '\n') line.pop_back();
-      lines.push_back(line);
-    }
+    const std::vector<std::string> lines = testing::RandomLines(random, pick);
     const std::string file = testing::TextFileOf(random, lines);
     const bool deciding = round % 3 == 1;
     const auto accept = [](std::size_t position, std::size_t pair) { return (position * 7 + pair) % 3 != 0; };

@@ -53,6 +53,20 @@ inline std::string RandomText(std::mt19937& random, std::string_view alphabet, s
   return text;
 }
 
+// Up to eleven lines of `pick(length)` characters, mostly short and now
+// and then longer than a few small buffers, none ending in an LF (as
+// TextFileOf wants them).
+template <typename Pick>
+std::vector<std::string> RandomLines(std::mt19937& random, Pick&& pick) {
+  std::vector<std::string> lines;
+  for (std::size_t count = random() % 12; lines.size() < count;) {
+    std::string line = pick(random() % (random() % 4 == 0 ? 400 : 60));
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 // A text file that the line rules read back as `lines` (none of which may
 // hold a CR, or end in an LF): each line ended by CR LF or, before a line
 // that does not begin with an LF, by a lone CR; the last one now and then

@@ -142,7 +142,7 @@ void TypedReplace(benchmark::State& state) {
   options.verify = false;
   const reformat::TypedReplacer replacer(pairs, options);
   for (auto _ : state) {
-    files::TextReader in(kText);
+    files::ByteReader in(kText);
     files::TextWriter out(kCopy);
     reformat::ReplaceTyped(in, out, replacer);
     out.Close();
@@ -157,7 +157,7 @@ void ListReplace(benchmark::State& state) {
   for (const auto& word : bench::FrequentWords(static_cast<std::size_t>(state.range(0)))) entries.push_back({word, Upper(word)});
   const reformat::SearchList list(entries, true);
   for (auto _ : state) {
-    files::TextReader in(kText);
+    files::ByteReader in(kText);
     files::TextWriter out(kCopy);
     reformat::ReplaceFromList(in, out, list);
     out.Close();

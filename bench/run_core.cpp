@@ -276,7 +276,7 @@ int RunReplace(const std::vector<std::string_view>& args) {
   options.matchCase = true;
   options.verify = false;
   const reformat::TypedReplacer replacer(pairs, options);
-  files::TextReader in(args[1]);
+  files::ByteReader in(args[1]);
   files::TextWriter out(args[2]);
   reformat::ReplaceTyped(in, out, replacer);
   out.Close();
@@ -299,7 +299,7 @@ int RunList(const std::vector<std::string_view>& args) {
   options.matchCase = true;
   files::TextReader listFile(args[0]);
   const auto list = reformat::SearchList::Read(listFile, options);
-  files::TextReader in(args[1]);
+  files::ByteReader in(args[1]);
   files::TextWriter out(args[2]);
   reformat::ReplaceFromList(in, out, list);
   out.Close();

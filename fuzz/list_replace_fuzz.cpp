@@ -1,6 +1,8 @@
 // Search and replace with any search list (read from a file like the
-// user's, with any end marker) on any file at any buffer size, against the
-// plain model that tries every entry in list order at every position.
+// user's, with any end marker; the front bytes choose the options) on any
+// file read in chunks of any size: the streaming copy against the
+// whole-line form line by line and against the plain model that tries
+// every entry in list order at every position.
 
 #include "fuzz_support.hpp"
 #include "reformat/list_replace.hpp"
@@ -16,18 +18,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   options.listFile = "LIST.LST";
   options.endMarkerCode = data.ConsumeBool() ? 0 : data.ConsumeIntegralInRange<int>(1, 255);
   options.matchCase = data.ConsumeBool();
-  const std::size_t bufferSize = fuzzing::BufferSize(data, files::kDefaultBufferSize);
+  const std::size_t chunkSize = fuzzing::BufferSize(data, files::kDefaultBufferSize);
   dir.Write("LIST.LST", data.ConsumeRandomLengthString(600));
   const std::string file = data.ConsumeRemainingBytesAsString();
 
-  files::TextReader listFile(options.listFile, bufferSize);
+  files::TextReader listFile(options.listFile, chunkSize);
   const reformat::SearchList list = reformat::SearchList::Read(listFile, options);
+  const std::vector<std::string> lines = fuzzing::ModelLines(file);
   std::string expected;
-  for (const std::string& line : fuzzing::ModelLines(file)) {
-    expected += testing::NaiveListReplace(list.entries(), line, options.matchCase) + "\r\n";
+  std::string wholeLines;
+  files::LineBuilder line;
+  for (const std::string& text : lines) {
+    expected += testing::NaiveListReplace(list.entries(), text, options.matchCase) + "\r\n";
+    list.ReplaceLine(files::PaddedText(text).View(), line);
+    wholeLines += std::string(line.View().text()) + "\r\n";
   }
-  const std::string copy = testing::CopyThrough(
-      dir, file, bufferSize, [&](files::TextReader& in, files::TextWriter& out) { reformat::ReplaceFromList(in, out, list); });
-  fuzzing::Check(copy == expected, "the copy differs from the plain model");
+  fuzzing::Check(wholeLines == expected, "the whole-line form differs from the plain model");
+  const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+      dir, file, chunkSize, [&](files::ByteReader& in, files::TextWriter& out) {
+        const std::int32_t count = reformat::ReplaceFromList(in, out, list, {}, chunkSize);
+        fuzzing::Check(static_cast<std::size_t>(count) == lines.size(), "the number of lines");
+      });
+  fuzzing::Check(copy == expected, "the streamed copy differs from the plain model");
   return 0;
 }

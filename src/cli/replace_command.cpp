@@ -52,7 +52,7 @@ Job Prepare(const GivenOptions& given) {
   auto replacer = std::make_shared<const reformat::TypedReplacer>(Pairs(given), options);
   return [replacer, unformatFirst = given.Flag("unformat")](CommandRun& run) {
     if (!unformatFirst) {
-      reformat::ReplaceTyped(run.TextOriginal(), run.TextCopy(), *replacer, run.progress());
+      reformat::ReplaceTyped(run.ByteOriginal(), run.TextCopy(), *replacer, run.progress());
       return;
     }
     // The unformatted text is the file searched, as the dialogue's
@@ -63,7 +63,7 @@ Job Prepare(const GivenOptions& given) {
       reformat::UnformatText(run.TextOriginal(), out, reformat::OptionsBeforeSearch(), run.progress());
       out.Close();
     }
-    files::TextReader in(platform::FileHandle::Open(unformatted, Mode::kRead));
+    files::ByteReader in(platform::FileHandle::Open(unformatted, Mode::kRead));
     reformat::ReplaceTyped(in, run.TextCopy(), *replacer, run.progress());
   };
 }

@@ -22,7 +22,7 @@ Job Prepare(const GivenOptions& given) {
     files::TextReader listFile = run.OpenText(list, shown);
     const reformat::SearchList entries = reformat::SearchList::Read(listFile, options);
     listFile.Close();
-    reformat::ReplaceFromList(run.TextOriginal(), run.TextCopy(), entries, run.progress());
+    reformat::ReplaceFromList(run.ByteOriginal(), run.TextCopy(), entries, run.progress());
   };
 }
 

@@ -48,6 +48,14 @@ class LineBuilder {
     size_ += count;
   }
   void Append(SlackText text) { AppendFrom(text, 0, text.size()); }
+  // text[from, from + count), then `then`: room made once for both.
+  void AppendFrom(SlackText text, std::size_t from, std::size_t count, SlackText then) {
+    MakeRoom(count + then.size());
+    CopyInBlock<kBlock>(storage_.get() + size_, text.data() + from, count);
+    size_ += count;
+    CopyInBlock<kBlock>(storage_.get() + size_, then.data(), then.size());
+    size_ += then.size();
+  }
   void Append(std::string_view text) {
     MakeRoom(text.size());
     std::copy(text.begin(), text.end(), storage_.get() + size_);
@@ -64,6 +72,13 @@ class LineBuilder {
     if (capacity_ < total + kSlack) Grow(total + kSlack);
   }
   std::size_t size() const { return size_; }
+
+  // The first `count` characters go; the rest moves to the front.
+  void DropFront(std::size_t count) {
+    if (count == 0) return;
+    std::memmove(storage_.get(), storage_.get() + count, size_ - count);
+    size_ -= count;
+  }
 
   SlackText View() const { return SlackText::Promised({storage_.get(), size_}); }
 

@@ -8,6 +8,7 @@
 // of the line, and so is a CR right after such an LF; code 0 bytes do not
 // exist; code 26 ends the file, and the end of the file ends the last line.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,13 +17,16 @@
 
 #include "files/byte_files.hpp"
 #include "files/line_loop.hpp"
+#include "files/slack_text.hpp"
 
 namespace lineforge::files {
 
 // Splits the bytes of a file, given a buffer at a time, into lines for a
 // sink: sink.StartLine(), then sink.Piece(text) for each run of the line's
 // characters (none for an empty line), then sink.EndLine(). Lines are
-// counted and reported to `progress` as they begin.
+// counted and reported to `progress` as they begin. Each piece lies in the
+// bytes given, or is the splitter's own followed by kSlack bytes, so that
+// where the bytes given have slack after them every piece is a SlackText.
 class LineSplitter {
  public:
   explicit LineSplitter(const LineProgress& progress) : progress_(progress) {}
@@ -47,12 +51,17 @@ class LineSplitter {
   }
 
   std::int32_t lines() const { return lines_; }
+  // Whether the next byte begins a line: no line is open, and no LF is
+  // waiting to finish the last one's end.
+  bool AtLineStart() const { return !inLine_ && !lineFeedEndsLine_; }
 
  private:
   static constexpr char kNul = 0;
   static constexpr char kLineFeed = 10;
   static constexpr char kReturn = 13;
   static constexpr char kEndSign = 26;
+  // A CR that belongs to a line, handed on as a piece of its own.
+  static constexpr std::array<char, 1 + kSlack> kReturnPiece{kReturn};
 
   void CountLine() {
     files::CountLine(lines_);
@@ -109,7 +118,7 @@ bool LineSplitter::Split(std::string_view bytes, Sink& sink) {
     ++at;  // a CR
     if (!inLine_) StartLine(sink);
     if (afterLineFeed_) {
-      sink.Piece(std::string_view(&kReturn, 1));
+      sink.Piece(std::string_view(kReturnPiece.data(), 1));
       afterLineFeed_ = false;
       continue;
     }

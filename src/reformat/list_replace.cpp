@@ -1,6 +1,7 @@
 #include "reformat/list_replace.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "platform/errors.hpp"
@@ -28,6 +29,9 @@ SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
     if (!matchCase) entry.searchText = files::UpperAscii(entry.searchText);
     starts_.Add(entry.searchText);
     replacements_.emplace_back(entry.replaceText);
+    longestSearch_ = std::max(longestSearch_, entry.searchText.size());
+    searchSizes_.push_back(entry.searchText.size());
+    if (entry.searchText.find_first_of("\r\n") != std::string::npos) searchesWholeLines_ = false;
   }
   BuildTree();
   BuildBuckets();
@@ -114,56 +118,96 @@ std::uint32_t SearchList::Child(const Node& node, unsigned char character) const
 void SearchList::BuildBuckets() {
   using Triple = StartFilter::Triple;
   std::vector<std::vector<std::uint32_t>> byKey(Triple::kKeys);
+  twoCharacterPairs_.assign(256 * 256 / 64, 0);
   for (std::uint32_t i = 0; i < entries_.size(); ++i) {
     const std::string& search = entries_[i].searchText;
     if (search.size() == 1) return;  // no buckets at all
-    hasTwoCharacters_ = hasTwoCharacters_ || search.size() == 2;
-    if (search.size() < 3) continue;
     const auto character = [&](std::size_t k) { return static_cast<unsigned char>(search[k]); };
+    if (search.size() == 2) {
+      hasTwoCharacters_ = true;
+      const std::size_t pair = character(0) * 256U + character(1);
+      twoCharacterPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    }
+    if (search.size() < 3) continue;
     byKey[Triple::Key(character(0), character(1), character(2))].push_back(i);
   }
   byBuckets_ = true;
-  buckets_.assign(Triple::kKeys, Bucket{});
+  bucketOf_.assign(Triple::kKeys, 0);
+  buckets_.assign(1, Bucket{});
   for (std::size_t key = 0; key < Triple::kKeys; ++key) {
     const auto& entries = byKey[key];
-    Bucket& bucket = buckets_[key];
+    if (entries.empty()) continue;
+    // Fewer keys than 2 to the 16th, so the numbers fit.
+    bucketOf_[key] = static_cast<std::uint16_t>(buckets_.size());
+    Bucket& bucket = buckets_.emplace_back();
     if (entries.size() > kMaxCandidates) {
       bucket.walk = true;
       continue;
     }
-    bucket.first = static_cast<std::uint32_t>(candidates_.size());
-    bucket.count = static_cast<std::uint16_t>(entries.size());
-    for (const std::uint32_t entry : entries) candidates_.push_back({entry, SearchPrefix(entries_[entry].searchText)});
+    bucket.count = static_cast<std::uint8_t>(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      bucket.prefixes[i] = SearchPrefix(entries_[entries[i]].searchText);
+      bucket.entries[i] = entries[i];
+    }
+  }
+  fewBuckets_ = buckets_.size() <= 256;
+  if (fewBuckets_) {
+    fewBucketOf_.assign(bucketOf_.begin(), bucketOf_.end());
+    bucketOf_ = {};
+  }
+  if (buckets_.size() < 256 && starts_.MarksByTriples()) {
+    // Every key the filter marks: those of the buckets, and all thirds after
+    // a two-character entry (the empty bucket where no longer one has it).
+    startValues_.assign(Triple::kKeys + scan::kValuePadding, 0);
+    for (std::size_t key = 0; key < Triple::kKeys; ++key) {
+      if (fewBucketOf_[key] != 0) startValues_[key] = static_cast<std::uint8_t>(fewBucketOf_[key] + 1);
+    }
+    for (const ListEntry& entry : entries_) {
+      if (entry.searchText.size() != 2) continue;
+      for (std::size_t third = 0; third < 256; ++third) {
+        const std::size_t key = Triple::Key(static_cast<unsigned char>(entry.searchText[0]),
+                                            static_cast<unsigned char>(entry.searchText[1]), third);
+        if (startValues_[key] == 0) startValues_[key] = 1;
+      }
+    }
   }
 }
 
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
+  const std::uint32_t first = FirstIn(LineWords(line, starts_), line, at);
+  return first == kNone ? nullptr : &entries_[first];
+}
+
+inline std::uint32_t SearchList::FirstIn(const LineWords& words, std::string_view line, std::size_t at) const {
+  const std::size_t room = line.size() - at;
+  if (!byBuckets_ || room < 3) return WalkFrom(line, at);
+  const unsigned char first = Fold(line[at]);
+  const unsigned char second = Fold(line[at + 1]);
+  return FirstInBucket(BucketOf(StartFilter::Triple::Key(first, second, Fold(line[at + 2]))), words, line, at);
+}
+
+inline std::uint32_t SearchList::FirstInBucket(const Bucket& bucket, const LineWords& words, std::string_view line,
+                                               std::size_t at) const {
+  if (bucket.walk) return WalkFrom(line, at);
+  const std::size_t room = line.size() - at;
   std::uint32_t best = kNone;
-  if (byBuckets_ && line.size() - at >= 3) {
-    const Bucket& bucket =
-        buckets_[StartFilter::Triple::Key(Fold(line[at]), Fold(line[at + 1]), Fold(line[at + 2]))];
-    if (bucket.walk) {
-      best = WalkFrom(line, at);
-    } else {
-      if (hasTwoCharacters_) {
-        const std::uint32_t node = pairs_[Fold(line[at]) * 256U + Fold(line[at + 1])];
-        if (node != kNone) best = nodes_[node].entry;
-      }
-      // In list order: the first that matches is the one, unless a
-      // two-character entry came before it.
-      for (std::uint32_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
-        const Candidate& candidate = candidates_[i];
-        if (candidate.entry > best) break;
-        if (candidate.prefix.Matches(entries_[candidate.entry].searchText, line, at, starts_)) {
-          best = candidate.entry;
-          break;
-        }
-      }
+  const std::size_t pair = Fold(line[at]) * 256U + Fold(line[at + 1]);
+  if (hasTwoCharacters_ && (twoCharacterPairs_[pair / 64] >> (pair % 64) & 1) != 0) best = nodes_[pairs_[pair]].entry;
+  // In list order: the first that stands is the one, unless a
+  // two-character entry came before it.
+  const SearchPrefix::TextWords text = words.At(at);
+  for (std::size_t i = 0; i < bucket.count; ++i) {
+    const SearchPrefix& prefix = bucket.prefixes[i];
+    if (!prefix.BeginsWords(text, room)) continue;
+    const std::uint32_t entry = bucket.entries[i];
+    const std::string& search = entries_[entry].searchText;
+    if (prefix.HasRest() &&
+        (room < search.size() || !SearchPrefix::RestMatches(search, line, at, SearchPrefix::kCompared, starts_))) {
+      continue;
     }
-  } else {
-    best = WalkFrom(line, at);
+    return std::min(best, entry);
   }
-  return best == kNone ? nullptr : &entries_[best];
+  return best;
 }
 
 std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const {
@@ -184,29 +228,40 @@ std::uint32_t SearchList::WalkFrom(std::string_view line, std::size_t at) const 
   return best;
 }
 
-void SearchList::ReplaceLine(files::SlackText slackLine, files::LineBuilder& out) const {
-  const std::string_view line = slackLine;
+void SearchList::ReplaceLine(files::SlackText line, files::LineBuilder& out) const {
   out.Clear(line.size());  // room at once: no doubling past a long line's size
-  std::size_t copied = 0;
-  starts_.ForEachStart(line, 0, line.size(), [&](std::size_t at) {
-    const ListEntry* entry = FirstMatch(line, at);
-    if (entry == nullptr) return at + 1;
-    const files::PaddedText& replacement = replacements_[static_cast<std::size_t>(entry - entries_.data())];
-    out.AppendFrom(slackLine, copied, at - copied);
-    out.Append(replacement.View());
-    copied = at + entry->searchText.size();
-    return copied;
-  });
-  out.AppendFrom(slackLine, copied, line.size() - copied);
+  ReplaceOutput gathered(out);
+  LineState state;
+  Scan(LineStretch{line, line.size(), 0, true}, state, gathered);
 }
 
-std::int32_t ReplaceFromList(files::TextReader& in, files::TextWriter& out, const SearchList& list,
-                             const files::LineProgress& progress) {
-  files::LineBuilder result;
-  return files::ForEachLine(in, progress, [&](files::SlackText line) {
-    list.ReplaceLine(line, result);
-    out.WriteLine(result.View());
-  });
+std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutput& out) const {
+  const files::SlackText slackText = stretch.text;
+  const std::string_view text = slackText;
+  std::size_t copied = 0;
+  const LineWords words(text, starts_);
+  const auto replace = [&](std::size_t at, std::uint32_t entry) {
+    if (entry == kNone) return at + 1;
+    out.CopyAndPut(slackText, copied, at - copied, replacements_[entry].View());
+    copied = at + searchSizes_[entry];
+    out.Settle();
+    return copied;
+  };
+  if (!startValues_.empty()) {
+    starts_.ForEachValuedStart(text, 0, stretch.limit, startValues_.data(), [&](std::size_t at, std::uint8_t value) {
+      return replace(at, value != 0 ? FirstInBucket(buckets_[value - 1U], words, text, at) : FirstIn(words, text, at));
+    });
+  } else {
+    starts_.ForEachStart(text, 0, stretch.limit, [&](std::size_t at) { return replace(at, FirstIn(words, text, at)); });
+  }
+  const std::size_t next = std::max(copied, stretch.limit);
+  out.Copy(slackText, copied, next - copied);
+  return next;
+}
+
+std::int32_t ReplaceFromList(files::ByteReader& in, files::TextWriter& out, const SearchList& list,
+                             const files::LineProgress& progress, std::size_t chunkSize) {
+  return ReplaceLines(in, out, list, progress, chunkSize);
 }
 
 }  // namespace lineforge::reformat

@@ -4,6 +4,7 @@
 // At each position of a line the first entry (in list order) that matches
 // wins; its replacement goes to the copy and the matched text is skipped.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "reformat/replace_stream.hpp"
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_builder.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
@@ -68,6 +72,13 @@ class SearchList {
   // `out` is replaced by the line with every match replaced.
   void ReplaceLine(files::SlackText line, files::LineBuilder& out) const;
 
+  // The copy loop's questions (replace_stream.hpp): the longest search
+  // string decides a position; a run of whole lines is searched as one text
+  // unless a search string holds a CR or LF.
+  std::size_t Lookahead() const { return std::max<std::size_t>(longestSearch_, 1); }
+  bool ScansWholeLines() const { return searchesWholeLines_; }
+  std::size_t Scan(const LineStretch& stretch, LineState& state, ReplaceOutput& out) const;
+
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
@@ -79,19 +90,27 @@ class SearchList {
   };
 
   // The entries of three or more characters by the key of their first
-  // three, in list order: at a position the few of its key are compared
-  // directly, which is quicker than the walk down the tree. A key with more
-  // of them is left to the walk.
-  struct Candidate {
-    std::uint32_t entry;
-    SearchPrefix prefix;
-  };
+  // three, in list order: at a position the few of its key (mostly one)
+  // are compared directly, which is quicker than the walk down the tree. A
+  // key with more of them is left to the walk.
+  static constexpr std::size_t kMaxCandidates = 4;
   struct Bucket {
-    std::uint32_t first = 0;  // in candidates_
-    std::uint16_t count = 0;
+    std::array<SearchPrefix, kMaxCandidates> prefixes;
+    std::array<std::uint32_t, kMaxCandidates> entries{};
+    std::uint8_t count = 0;
     bool walk = false;  // too many: walk the tree
   };
-  static constexpr std::size_t kMaxCandidates = 4;
+  // The bucket of a key: [0] where no entry of three or more characters
+  // has it. The table of a bucket's number by key is small, so that it
+  // stays near the processor: a byte a key while the numbers fit one.
+  const Bucket& BucketOf(std::size_t key) const {
+    return buckets_[fewBuckets_ ? std::size_t{fewBucketOf_[key]} : std::size_t{bucketOf_[key]}];
+  }
+  // FirstMatch, with the words of the text at every position at hand.
+  std::uint32_t FirstIn(const LineWords& words, std::string_view line, std::size_t at) const;
+  // The same in the bucket given (for the key of the characters at `at`).
+  std::uint32_t FirstInBucket(const Bucket& bucket, const LineWords& words, std::string_view line,
+                              std::size_t at) const;
 
   unsigned char Fold(char c) const { return starts_.Fold(c); }
   void BuildTree();
@@ -101,6 +120,7 @@ class SearchList {
 
   std::vector<ListEntry> entries_;
   std::vector<files::PaddedText> replacements_;  // the entries' replacements, as copied
+  std::vector<std::size_t> searchSizes_;         // and the lengths of their search strings
   StartFilter starts_;
   std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
   std::vector<std::uint32_t> pairs_;      // the second level: node by first * 256 + second
@@ -109,14 +129,25 @@ class SearchList {
   std::vector<std::uint32_t> childNode_;
   bool byBuckets_ = false;      // no one-character entry: every hit has a key or is two characters
   bool hasTwoCharacters_ = false;
-  std::vector<Bucket> buckets_;  // by StartFilter::Triple key
-  std::vector<Candidate> candidates_;
+  bool fewBuckets_ = false;
+  std::vector<std::uint8_t> fewBucketOf_;  // by StartFilter::Triple key, while fewBuckets_
+  std::vector<std::uint16_t> bucketOf_;    // otherwise
+  // While there are few buckets and the start filter judges by keys of
+  // three characters: the filter hands on each key's bucket number plus 1
+  // (its marks' table), which spares the look-up at every position.
+  std::vector<std::uint8_t> startValues_;
+  std::vector<Bucket> buckets_;          // [0]: empty
+  std::vector<std::uint64_t> twoCharacterPairs_;  // bit first * 256 + second: a two-character entry
+  std::size_t longestSearch_ = 0;
+  bool searchesWholeLines_ = true;
 };
 
-// Every line of `in` through the list into `out`, each with CR LF. Gives
-// the number of lines.
-std::int32_t ReplaceFromList(files::TextReader& in, files::TextWriter& out, const SearchList& list,
-                             const files::LineProgress& progress = {});
+// Every line of `in` through the list into `out`, each with CR LF, `in`
+// read `chunkSize` bytes at a time. Memory holds a few chunks, however long
+// the lines. Gives the number of lines.
+std::int32_t ReplaceFromList(files::ByteReader& in, files::TextWriter& out, const SearchList& list,
+                             const files::LineProgress& progress = {},
+                             std::size_t chunkSize = files::kDefaultBufferSize);
 
 // The list method's dialogue (method 1 of search and replace).
 void ListSearchAndReplace(menus::Session& session);

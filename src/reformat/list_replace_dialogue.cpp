@@ -108,10 +108,10 @@ void Process(menus::Session& session, const ListReplaceOptions& options, int row
   files::TextReader listFile(options.listFile);
   const SearchList list = SearchList::Read(listFile, options);
   listFile.Close();
-  menus::RunCopy<files::TextReader, files::TextWriter>(
+  menus::RunCopy<files::ByteReader, files::TextWriter>(
       session,
       {.row = row, .progressBefore = "File <" + state.originalFile + ">    :    LINE #", .progressAfter = "  "},
-      [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
+      [&](files::ByteReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
         ReplaceFromList(original, copy, list, progress);
       });
 

@@ -9,41 +9,6 @@
 
 namespace lineforge::reformat {
 
-namespace {
-
-// kFold: characters are turned to upper case first (a look-up per character
-// the exact case can skip).
-template <bool kFold>
-std::size_t ScanPairs(const unsigned char* bytes, std::size_t at, std::size_t withFollower,
-                      const std::array<unsigned char, 256>& fold, const std::array<std::uint64_t, 1024>& starts) {
-  const auto folded = [&](std::size_t i) -> std::size_t { return kFold ? fold[bytes[i]] : bytes[i]; };
-  // Each character is looked at once, as the second of one pair and then as
-  // the first of the next.
-  std::size_t first = folded(at);
-  for (; at < withFollower; ++at) {
-    const std::size_t second = folded(at + 1);
-    const std::size_t bit = first * 256U + second;
-    if ((starts[bit / 64] >> (bit % 64) & 1) != 0) return at;
-    first = second;
-  }
-  return at;
-}
-
-template <bool kFold>
-std::size_t ScanTriples(const unsigned char* bytes, std::size_t at, std::size_t withTwoFollowers,
-                        const std::array<unsigned char, 256>& fold, const std::array<std::uint64_t, StartFilter::Triple::kKeys / 64>& starts) {
-  using Triple = StartFilter::Triple;
-  const auto folded = [&](std::size_t i) -> std::size_t { return kFold ? fold[bytes[i]] : bytes[i]; };
-  std::size_t key = Triple::Next(folded(at), folded(at + 1));
-  for (; at < withTwoFollowers; ++at) {
-    key = Triple::Next(key, folded(at + 2));
-    if ((starts[key / 64] >> (key % 64) & 1) != 0) return at;
-  }
-  return at;
-}
-
-}  // namespace
-
 StartFilter::StartFilter(bool foldCase) : foldCase_(foldCase), starts_(foldCase) {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<char>(code);
@@ -72,26 +37,43 @@ void StartFilter::Add(std::string_view search) {
   if (byMarks_ && !starts_.Add(search.substr(0, kStartLength))) byMarks_ = false;
 }
 
-std::size_t StartFilter::NextByTable(std::string_view line, std::size_t at, std::size_t end) const {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-  const std::size_t withTwoFollowers = WithTwoFollowers(line, end);
-  if (byTriples_ && at < withTwoFollowers) {
-    at = foldCase_ ? ScanTriples<true>(bytes, at, withTwoFollowers, fold_, tripleStarts_)
-                   : ScanTriples<false>(bytes, at, withTwoFollowers, fold_, tripleStarts_);
-    if (at < withTwoFollowers) return at;
+void StartFilter::MarkByTables(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const {
+  const std::size_t withTwoFollowers = std::max(at, std::min(at + count, WithTwoFollowers(line, at + count)));
+  const std::size_t keyed = withTwoFollowers - at;
+  marks = {};
+  if (keyed != 0) {
+    const scan::KeyTable table{byTriples_ ? tripleStarts_.data() : pairStarts_.data(), byTriples_, foldCase_};
+    markKeys_(table, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, keyed, marks.data());
   }
-  // Positions before this one have a following character in the line.
-  const std::size_t withFollower = line.empty() ? 0 : std::min(end, line.size() - 1);
-  if (at < withFollower) {
-    at = foldCase_ ? ScanPairs<true>(bytes, at, withFollower, fold_, pairStarts_)
-                   : ScanPairs<false>(bytes, at, withFollower, fold_, pairStarts_);
-    if (at < withFollower) return at;
+  for (std::size_t i = keyed; i < count; ++i) {
+    marks[i / 64] |= static_cast<std::uint64_t>(BeginsNearTheEnd(line, at + i)) << (i % 64);
   }
-  // The line's last character can only be a one-character hit.
-  for (; at < end; ++at) {
-    if (singleCharacter_[fold_[bytes[at]]]) return at;
+}
+
+void StartFilter::MarkByValues(std::string_view line, std::size_t at, std::size_t count, const std::uint8_t* values,
+                               StretchMarks& marks, std::array<std::uint8_t, kStretch>& found) const {
+  const std::size_t withTwoFollowers = std::max(at, std::min(at + count, WithTwoFollowers(line, at + count)));
+  const std::size_t keyed = withTwoFollowers - at;
+  marks = {};
+  if (keyed != 0) {
+    markKeyValues_({values, foldCase_}, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, keyed,
+                   marks.data(), found.data());
   }
-  return end;
+  for (std::size_t i = keyed; i < count; ++i) {
+    found[i] = 0;
+    marks[i / 64] |= static_cast<std::uint64_t>(BeginsNearTheEnd(line, at + i)) << (i % 64);
+  }
+}
+
+bool StartFilter::BeginsNearTheEnd(std::string_view line, std::size_t at) const {
+  const auto character = [&](std::size_t i) -> std::size_t { return Fold(line[i]); };
+  // With a follower, its pair (every pair of a one-character string's);
+  // the line's last character can only be a one-character hit.
+  if (at + 1 < line.size()) {
+    const std::size_t bit = character(at) * 256 + character(at + 1);
+    return (pairStarts_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+  return singleCharacter_[character(at)];
 }
 
 }  // namespace lineforge::reformat

@@ -1,10 +1,10 @@
 #pragma once
 // Where a search string may begin in a line: the search methods pass over
 // most positions of a text cheaply and only try their strings where this
-// says a hit is possible. Positions are judged by three characters (two
-// at a line's end) with one table look-up each. While there are few search
-// strings, a stretch of the line is marked at once instead, many positions
-// a step, by the scan kit's start marks.
+// says a hit is possible. A stretch of the line is marked at once and its
+// marks gone through in order. While there are few search strings the scan
+// kit's start marks mark many positions a step; otherwise each position is
+// judged by three characters (two at a line's end) with one table look-up.
 
 #include <algorithm>
 #include <array>
@@ -35,21 +35,33 @@ class StartFilter {
   template <typename Visit>
   void ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const;
 
+  // Whether positions are judged by the table of three-character keys
+  // (many strings, none of one character): then ForEachValuedStart hands
+  // each a byte of a table by the same keys.
+  bool MarksByTriples() const { return !byMarks_ && byTriples_; }
+
+  // ForEachStart, with `values`, a byte for each three-character key
+  // (scan::kTripleKeys, then scan::kValuePadding more) that is not 0
+  // exactly for the keys of the added strings' first three characters (all
+  // thirds for a string of two): `visit(at, value)` gets the key's byte, or
+  // 0 for a position with fewer than two characters after it in the line
+  // (or for every position while MarksByTriples is false).
+  template <typename Visit>
+  void ForEachValuedStart(std::string_view line, std::size_t at, std::size_t end, const std::uint8_t* values,
+                          Visit&& visit) const;
+
   unsigned char Fold(char c) const {
     const auto code = static_cast<unsigned char>(c);
     return foldCase_ ? fold_[code] : code;
   }
   bool FoldsCase() const { return foldCase_; }
 
-  // Three characters as 15 bits: the last one's 8, the middle one shifted
-  // by 5 and the first by 10, cut to 15 bits. Moving on by one character is
-  // one shift and one exclusive or, and the first character drops out.
+  // Three characters as 15 bits (the scan kit's key).
   struct Triple {
-    static constexpr std::size_t kBits = 15;
-    static constexpr std::size_t kKeys = std::size_t{1} << kBits;
-    static constexpr std::size_t Next(std::size_t key, std::size_t next) { return ((key << 5) ^ next) & (kKeys - 1); }
+    static constexpr std::size_t kBits = scan::kTripleKeyBits;
+    static constexpr std::size_t kKeys = scan::kTripleKeys;
     static constexpr std::size_t Key(std::size_t first, std::size_t second, std::size_t third) {
-      return Next(Next(first, second), third);
+      return scan::TripleKey(first, second, third);
     }
   };
 
@@ -71,9 +83,20 @@ class StartFilter {
   static std::size_t WithTwoFollowers(std::string_view line, std::size_t end) {
     return line.size() < kStartLength ? 0 : std::min(end, line.size() - (kStartLength - 1));
   }
-  // The first position from `at` (before `end`) where an added string may
-  // begin, by the tables; `end` when there is none.
-  std::size_t NextByTable(std::string_view line, std::size_t at, std::size_t end) const;
+  // The same by the tables (the scan kit's key marks): one look-up by a
+  // position's three characters (or two, with one-character strings), and
+  // at a line's last two positions by what is left.
+  void MarkByTables(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
+  // The same with the key's byte from `values` for each position.
+  void MarkByValues(std::string_view line, std::size_t at, std::size_t count, const std::uint8_t* values,
+                    StretchMarks& marks, std::array<std::uint8_t, kStretch>& found) const;
+  // Visits the marked positions of the stretch from `stretchStart` up to
+  // `at`; gives the position to go on from.
+  template <typename Visit>
+  static std::size_t VisitMarks(std::size_t stretchStart, std::size_t at, const StretchMarks& marks, Visit&& visit);
+  // Whether an added string may begin at `at`, with fewer than two
+  // characters after it in the line.
+  bool BeginsNearTheEnd(std::string_view line, std::size_t at) const;
 
   bool foldCase_;
   std::array<unsigned char, 256> fold_{};
@@ -90,48 +113,78 @@ class StartFilter {
   bool byMarks_ = true;
   scan::StartTable starts_;
   decltype(scan::Helpers::markStarts) markStarts_ = scan::Current().markStarts;
+  decltype(scan::Helpers::markKeys) markKeys_ = scan::Current().markKeys;
+  decltype(scan::Helpers::markKeyValues) markKeyValues_ = scan::Current().markKeyValues;
 };
 
 template <typename Visit>
 void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const {
-  if (byMarks_) {
-    // A stretch is marked once and gone through by its bits, so a hit
-    // costs no new comparison. Its two words are looked at together: which
-    // of them holds the next mark is chosen without a branch.
-    StretchMarks marks;
-    while (at < end) {
-      const std::size_t stretchStart = at;
-      const std::size_t count = std::min(end - at, kStretch);
-      marks[1] = 0;  // a stretch of one word leaves it
+  StretchMarks marks;
+  while (at < end) {
+    const std::size_t stretchStart = at;
+    const std::size_t count = std::min(end - at, kStretch);
+    marks[1] = 0;  // a stretch of one word leaves it
+    if (byMarks_) {
       MarkStretch(line, at, count, marks);
-      at = stretchStart + count;
-      std::uint64_t low = marks[0];
-      std::uint64_t high = marks[1];
-      while ((low | high) != 0) {
-        // countr_zero gives 64 for a word without marks.
-        const auto lowEmpty = static_cast<std::size_t>(low == 0);
-        const auto offset = static_cast<std::size_t>(std::countr_zero(low)) +
-                            lowEmpty * static_cast<std::size_t>(std::countr_zero(high));
-        const std::size_t next = visit(stretchStart + offset);
-        if (next >= at) {
-          at = next;
-          break;
-        }
-        // The marks before `next` go; all ones where the low word keeps some.
-        const std::size_t skipped = next - stretchStart;  // below kStretch
-        const std::uint64_t lowKept = std::uint64_t{0} - static_cast<std::uint64_t>(skipped < 64);
-        const std::uint64_t fromSkipped = ~std::uint64_t{0} << (skipped % 64);
-        low &= fromSkipped & lowKept;
-        high &= fromSkipped | lowKept;
-      }
+    } else {
+      MarkByTables(line, at, count, marks);
     }
+    at = VisitMarks(stretchStart, stretchStart + count, marks, visit);
+  }
+}
+
+template <typename Visit>
+void StartFilter::ForEachValuedStart(std::string_view line, std::size_t at, std::size_t end,
+                                     const std::uint8_t* values, Visit&& visit) const {
+  if (!MarksByTriples()) {
+    ForEachStart(line, at, end, [&](std::size_t start) { return visit(start, std::uint8_t{0}); });
     return;
   }
+  StretchMarks marks;
+  std::array<std::uint8_t, kStretch> found;
   while (at < end) {
-    at = NextByTable(line, at, end);
-    if (at >= end) return;
-    at = visit(at);
+    const std::size_t stretchStart = at;
+    const std::size_t count = std::min(end - at, kStretch);
+    marks[1] = 0;
+    MarkByValues(line, at, count, values, marks, found);
+    at = VisitMarks(stretchStart, stretchStart + count, marks,
+                    [&](std::size_t start) { return visit(start, found[start - stretchStart]); });
   }
+}
+
+template <typename Visit>
+std::size_t StartFilter::VisitMarks(std::size_t stretchStart, std::size_t at, const StretchMarks& marks,
+                                    Visit&& visit) {
+  // A stretch is marked once and gone through by its bits, so a hit costs
+  // no new comparison. Its two words are looked at together: which of them
+  // holds the next mark is chosen without a branch.
+  std::uint64_t low = marks[0];
+  std::uint64_t high = marks[1];
+  while ((low | high) != 0) {
+    // countr_zero gives 64 for a word without marks.
+    const auto lowEmpty = static_cast<std::size_t>(low == 0);
+    const auto offset = static_cast<std::size_t>(std::countr_zero(low)) +
+                        lowEmpty * static_cast<std::size_t>(std::countr_zero(high));
+    // The visited mark goes, whatever the visit gives: the next one is
+    // found without waiting for it.
+    low &= low - 1;
+    high &= high - static_cast<std::uint64_t>(lowEmpty);
+    const std::size_t next = visit(stretchStart + offset);
+    if (next >= at) return next;
+    // The marks before `next` go; all ones where the low word keeps some.
+    // Mostly there are none (the visit gave the next position, or a hit
+    // with no mark inside it), and then nothing waits for the visit.
+    const std::size_t skipped = next - stretchStart;  // below kStretch
+    const std::uint64_t lowKept = std::uint64_t{0} - static_cast<std::uint64_t>(skipped < 64);
+    const std::uint64_t fromSkipped = ~std::uint64_t{0} << (skipped % 64);
+    const std::uint64_t lowLeft = low & fromSkipped & lowKept;
+    const std::uint64_t highLeft = high & (fromSkipped | lowKept);
+    if (lowLeft != low || highLeft != high) {
+      low = lowLeft;
+      high = highLeft;
+    }
+  }
+  return at;
 }
 
 }  // namespace lineforge::reformat

@@ -14,8 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "reformat/replace_stream.hpp"
 #include "reformat/search_prefix.hpp"
 #include "reformat/start_filter.hpp"
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_builder.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
@@ -42,10 +45,23 @@ struct ReplaceOptions {
   bool verify = true;             // each hit is put to the user (the dialogue's business)
 };
 
+// What the user is shown of a line around a hit.
+inline constexpr std::size_t kHitContext = 80;
+
 struct ReplaceHit {
-  std::string_view line;  // the line as read
-  std::size_t position;   // where the hit begins, from 1
-  std::size_t pair;       // which pair, from 0
+  std::string_view found;  // the text found, as it stands in the line
+  // What follows it in the line: all of the rest (`restOfLine`), or at
+  // least its first kHitContext characters.
+  std::string_view after;
+  bool restOfLine;
+  std::uint64_t position;  // where the hit begins, from 1
+  std::size_t pair;        // which pair, from 0
+
+  // Whether the line is shorter than `length` characters (at most
+  // kHitContext).
+  bool LineShorterThan(std::uint64_t length) const {
+    return restOfLine && position - 1 + found.size() + after.size() < length;
+  }
 };
 
 // Decides a hit: true replaces it; false leaves the text and lets the next
@@ -64,6 +80,17 @@ class TypedReplacer {
 
   // `out` is replaced by the line with its accepted hits replaced.
   void ReplaceLine(files::SlackText line, files::LineBuilder& out, const HitDecision& decide = {}) const;
+
+  // The longest search string.
+  std::size_t longestSearch() const { return longestSearch_; }
+  // Whether the search strings and options allow a run of whole lines to
+  // be searched as one text: every position of a line in range, every hit
+  // taken, no search string holding a CR or LF.
+  bool SearchesWholeLines() const { return searchesWholeLines_; }
+
+  // The scan of one stretch of a line (replace_stream.hpp).
+  std::size_t Scan(const LineStretch& stretch, LineState& state, ReplaceOutput& out,
+                   const HitDecision& decide) const;
 
  private:
   struct Candidates;
@@ -90,12 +117,16 @@ class TypedReplacer {
   std::array<Candidates, kMaxReplacePairs + 1> candidates_{};  // [0] holds none
   StartFilter starts_;
   std::array<files::PaddedText, kMaxReplacePairs> replacements_{};
+  std::size_t longestSearch_ = 0;
+  bool searchesWholeLines_ = true;
 };
 
-// Every line of `in` through the replacer into `out`, each with CR LF.
-// Gives the number of lines.
-std::int32_t ReplaceTyped(files::TextReader& in, files::TextWriter& out, const TypedReplacer& replacer,
-                          const files::LineProgress& progress = {}, const HitDecision& decide = {});
+// Every line of `in` through the replacer into `out`, each with CR LF,
+// `in` read `chunkSize` bytes at a time. Memory holds a few chunks, however
+// long the lines. Gives the number of lines.
+std::int32_t ReplaceTyped(files::ByteReader& in, files::TextWriter& out, const TypedReplacer& replacer,
+                          const files::LineProgress& progress = {}, const HitDecision& decide = {},
+                          std::size_t chunkSize = files::kDefaultBufferSize);
 
 // The typed method's dialogue (method 2 of search and replace): an optional
 // unformat step, up to 12 pairs of strings, the search options, and the copy

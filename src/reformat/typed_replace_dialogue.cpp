@@ -192,20 +192,19 @@ bool ShowHit(menus::Session& session, const TypedReplacer& replacer, const Repla
   const std::string& search = pair.searchText;
   const std::string& replacement = pair.replaceText;
   const bool verify = replacer.options().verify;
-  const std::size_t at = hit.position - 1;
 
   screen.SetColors(p.black, p.white);
   screen.MoveCursor(kProgressRow, hitColumn);
   screen.WriteText(" ;  Position" + files::NumberForm(static_cast<std::int32_t>(
-                                        std::min<std::size_t>(hit.position, std::numeric_limits<std::int32_t>::max()))));
+                                        std::min<std::uint64_t>(hit.position, std::numeric_limits<std::int32_t>::max()))));
   for (int row = 20; row <= 24; ++row) screen.WriteAt(row, 1, Blanks(80));
 
   // The text found, and as much of the line after it as fits.
-  const std::string_view found = hit.line.substr(at, search.size());
-  const std::string_view after = hit.line.substr(at + search.size());
+  const std::string_view found = hit.found;
+  const std::string_view after = hit.after;
   screen.SetColors(p.bright + p.green, p.black);
   screen.MoveCursor(22, 1);
-  if (hit.line.size() < 80) {
+  if (hit.LineShorterThan(80)) {
     screen.WriteText(found);
     screen.SetColors(p.white, p.black);
     screen.WriteText(after);
@@ -259,13 +258,13 @@ void Process(menus::Session& session, const TypedReplacer& replacer) {
   for (int row = firstBlank; row <= 24; ++row) screen.WriteAt(row, 1, Blanks(80));
 
   int hitColumn = 1;
-  menus::RunCopy<files::TextReader, files::TextWriter>(
+  menus::RunCopy<files::ByteReader, files::TextWriter>(
       session,
       {.row = kProgressRow,
        .column = 2,
        .progressBefore = "Handle File <" + state.originalFile + "> : Line #",
        .blanking = screen::ProgressRow::Blanking::kWholeRow},
-      [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
+      [&](files::ByteReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
         ReplaceTyped(
             original, copy, replacer,
             [&](std::int32_t line) {

@@ -11,6 +11,7 @@ namespace lineforge::scan {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 // Bytes from a few codes that matter (the line stops, controls, letters,
 // codes from 128) at every offset of the blocks.
@@ -42,6 +43,11 @@ TEST(ScanKit, ThePlainSetSaysWhatEachHelperDoes) {
   EXPECT_EQ(plain.findControlCode(text.data(), text.size(), 3), 4U);
   EXPECT_EQ(plain.findControlCode("abc", 3, 0), 3U);
   EXPECT_EQ(plain.countByte(text.data(), text.size(), '\r'), 1U);
+  EXPECT_EQ(plain.wholeLineReturns("a\r\n\r\nb\tc\r\n"), 3U);
+  for (const std::string_view odd : {"\na\r\n"sv, "a\rb\r\n"sv, "a\nb\r\n"sv, "a\x1A\r\n"sv,
+                                     "a\0\r\n"sv, "a\r\n\r"sv, ""sv}) {
+    EXPECT_EQ(plain.wholeLineReturns(odd), std::nullopt) << odd;
+  }
   const std::string blanks = "a b  c   ";
   EXPECT_EQ(plain.findPair(blanks.data(), blanks.size(), 0, ' '), 3U);
   EXPECT_EQ(plain.findPair(blanks.data(), blanks.size(), 5, ' '), 6U);
@@ -136,6 +142,7 @@ TEST(ScanKit, EverySetAgreesWithThePlainOne) {
       std::string cased(lines.size(), '\0');
       const auto returns = helpers->translateCaseLines(cases, lines, cased.data());
       ASSERT_EQ(returns, expectedReturns);
+      ASSERT_EQ(helpers->wholeLineReturns(lines), expectedReturns);
       if (returns) {
         ASSERT_EQ(cased, expectedCase);
       }
@@ -151,6 +158,79 @@ TEST(ScanKit, EverySetAgreesWithThePlainOne) {
           ASSERT_EQ(marks[w] >> (count % 64), 0U) << "marks past count";
         }
       }
+    }
+  }
+}
+
+// The key marks: a fixture of the plain set, then every set against the
+// keys worked out here, for tables of three and of two characters, with and
+// without case, at every length and offset (the wide set's steps, its tail,
+// and positions whose characters end right at the text's end).
+TEST(ScanKit, KeyMarksAreTheTablesBitsAtEveryPosition) {
+  const auto key = [](bool triples, bool fold, const std::string& text, std::size_t at) {
+    const auto folded = [&](std::size_t i) -> std::size_t {
+      const auto c = static_cast<unsigned char>(text[i]);
+      return fold && c >= 'a' && c <= 'z' ? c - 32U : c;
+    };
+    return triples ? TripleKey(folded(at), folded(at + 1), folded(at + 2)) : PairKey(folded(at), folded(at + 1));
+  };
+  const auto marksOf = [](const Helpers& helpers, const KeyTable& table, const std::string& text, std::size_t from,
+                          std::size_t count) {
+    std::vector<std::uint64_t> marks((count + 63) / 64 + 1, ~std::uint64_t{0});
+    helpers.markKeys(table, reinterpret_cast<const unsigned char*>(text.data()), text.size(), from, count,
+                     marks.data());
+    EXPECT_EQ(marks.back(), ~std::uint64_t{0}) << "a word past the room was written";
+    marks.pop_back();
+    return marks;
+  };
+
+  std::vector<std::uint64_t> bits(kPairKeys / 64);
+  const auto set = [&](std::size_t k) { bits[k / 64] |= std::uint64_t{1} << (k % 64); };
+  set(TripleKey('A', 'B', 'C'));
+  const std::string fixture = "xabcABCaBc";
+  EXPECT_EQ(marksOf(Plain(), {bits.data(), true, true}, fixture, 0, 8)[0], 0b1001'0010U) << "at 1, 4 and 7";
+  EXPECT_EQ(marksOf(Plain(), {bits.data(), true, false}, fixture, 0, 8)[0], 0b1'0000U) << "only ABC at 4";
+
+  std::mt19937 random(1231);
+  for (int round = 0; round < 1500; ++round) {
+    const bool triples = round % 2 == 0;
+    const bool fold = round % 3 != 0;
+    std::fill(bits.begin(), bits.end(), 0);
+    const std::size_t keys = triples ? kTripleKeys : kPairKeys;
+    for (std::size_t i = 0, count = random() % 3000; i < count; ++i) set(random() % keys);
+    const std::string text = RandomBytes(random, 3 + random() % 300);
+    const std::size_t reach = triples ? 3 : 2;
+    const std::size_t from = random() % (text.size() - reach + 1);
+    const std::size_t count = std::min<std::size_t>(random() % 200, text.size() - reach + 1 - from);
+    std::vector<std::uint64_t> expected((count + 63) / 64);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t k = key(triples, fold, text, from + i);
+      expected[i / 64] |= (bits[k / 64] >> (k % 64) & 1) << (i % 64);
+    }
+    // The same keys with bytes: the key's byte for each position, marked
+    // where it is not 0.
+    std::vector<std::uint8_t> table(kTripleKeys + kValuePadding);
+    for (std::size_t k = 0; k < kTripleKeys; ++k) table[k] = random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : 0;
+    const std::size_t valued = std::min(count, text.size() - 2 - from);
+    std::vector<std::uint8_t> expectedValues(valued);
+    std::vector<std::uint64_t> expectedValueMarks((valued + 63) / 64);
+    for (std::size_t i = 0; i < valued; ++i) {
+      expectedValues[i] = table[key(true, fold, text, from + i)];
+      expectedValueMarks[i / 64] |= std::uint64_t{expectedValues[i] != 0} << (i % 64);
+    }
+    for (const Helpers* helpers : Available()) {
+      SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
+      ASSERT_EQ(marksOf(*helpers, {bits.data(), triples, fold}, text, from, count), expected);
+      std::vector<std::uint64_t> valueMarks((valued + 63) / 64 + 1, ~std::uint64_t{0});
+      std::vector<std::uint8_t> values(valued + 1, 0xEE);
+      helpers->markKeyValues({table.data(), fold}, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                             from, valued, valueMarks.data(), values.data());
+      ASSERT_EQ(valueMarks.back(), ~std::uint64_t{0}) << "a word past the room was written";
+      ASSERT_EQ(values.back(), 0xEE) << "a byte past the count was written";
+      valueMarks.pop_back();
+      values.pop_back();
+      ASSERT_EQ(valueMarks, expectedValueMarks);
+      ASSERT_EQ(values, expectedValues);
     }
   }
 }

@@ -113,9 +113,8 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
       dir.Write("SEARCH.LST", listText);
       files::TextReader listReader("SEARCH.LST", bufferSize);
       const SearchList list = SearchList::Read(listReader, c.options);
-      const std::string copy = testing::CopyThrough(dir, c.text, bufferSize, [&](auto& in, auto& out) {
-        ReplaceFromList(in, out, list);
-      });
+      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+          dir, c.text, bufferSize, [&](auto& in, auto& out) { ReplaceFromList(in, out, list, {}, bufferSize); });
       EXPECT_EQ(copy, c.expected + "\r\n") << c.what << " (buffer " << bufferSize << ")";
     }
   });
@@ -152,6 +151,39 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
       const files::PaddedText padded(text);
       list.ReplaceLine(padded.View(), out);
       EXPECT_EQ(out.View().text(), testing::NaiveListReplace(entries, text, matchCase)) << text;
+    }
+  }
+}
+
+// Whole files at every chunk size against the model line by line: lines
+// longer than the chunks and than the longest entry, code 0 bytes splitting
+// a line into pieces, now and then an entry with an LF.
+TEST(ReplaceFromList, GivesTheModelsLinesAtEveryChunkSize) {
+  std::mt19937 random(20261231);
+  const std::string alphabet = "abAB c\n";
+  const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
+  for (int round = 0; round < 100; ++round) {
+    const bool matchCase = round % 3 == 1;
+    std::vector<ListEntry> entries;
+    // Every third list without one- or two-character strings, with many
+    // beginnings: its starts are judged by their keys' buckets.
+    const std::size_t shortest = round % 3 == 2 ? 3 : 0;
+    for (std::size_t count = 1 + random() % 30; entries.size() < count;) {
+      std::string search = pick(shortest + random() % (round % 4 == 0 ? 40 : 5));
+      if (round % 7 != 6) std::erase(search, '\n');
+      if (search.size() < shortest) continue;
+      entries.push_back({search, pick(random() % 3)});
+    }
+    const SearchList list(entries, matchCase);
+    const std::vector<std::string> lines = testing::RandomLines(random, pick);
+    const std::string file = testing::TextFileOf(random, lines);
+    std::string expected;
+    for (const std::string& line : lines) expected += testing::NaiveListReplace(entries, line, matchCase) + "\r\n";
+    testing::TempDir dir;
+    for (const std::size_t chunkSize : testing::kBufferSizes) {
+      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+          dir, file, chunkSize, [&](auto& in, auto& out) { ReplaceFromList(in, out, list, {}, chunkSize); });
+      ASSERT_EQ(copy, expected) << "round " << round << ", chunk " << chunkSize;
     }
   }
 }

@@ -82,7 +82,9 @@ TEST(TypedReplacer, HitsAreReportedInOrderAndARefusalTriesTheNextPair) {
   std::vector<std::pair<std::size_t, std::size_t>> hits;  // position, pair
   const auto refuseFirstPair = [&](const ReplaceHit& hit) {
     hits.emplace_back(hit.position, hit.pair);
-    EXPECT_EQ(hit.line, "cabab");
+    EXPECT_EQ(hit.found, std::string_view("cabab").substr(hit.position - 1, hit.found.size()));
+    EXPECT_EQ(hit.after, std::string_view("cabab").substr(hit.position - 1 + hit.found.size()));
+    EXPECT_TRUE(hit.restOfLine);
     return hit.pair != 0;
   };
   EXPECT_EQ(Replace(pairs, {}, "cabab", refuseFirstPair), "cYZYZ");
@@ -140,14 +142,72 @@ TEST(TypedReplacer, GivesWhatTryingEveryPairAtEveryPositionGives) {
   }
 }
 
+// Whole files at every chunk size against the model line by line: lines
+// longer than the chunks and than the longest search string, so that hits
+// fall across the stretches a line is read in, code 0 bytes splitting a
+// line into pieces, position ranges beyond a stretch, next-line-after-hit,
+// both case modes, search strings with an LF, and the user's decisions with
+// the text shown around each hit.
+TEST(ReplaceTyped, GivesTheModelsLinesAtEveryChunkSize) {
+  std::mt19937 random(20261231);
+  const std::string alphabet = "abAB c\x84\x8E\n";
+  const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
+  for (int round = 0; round < 120; ++round) {
+    ReplaceOptions options;
+    options.matchCase = round % 2 == 1;
+    options.globalSearch = round % 3 != 0;
+    options.firstPosition = 1 + static_cast<int>(random() % 150);
+    options.lastPosition = options.firstPosition + static_cast<int>(random() % 200);
+    options.nextLineAfterHit = round % 5 == 0;
+    Pairs pairs;
+    const std::size_t pairCount = 1 + random() % kMaxReplacePairs;
+    for (std::size_t i = 0; i < pairCount; ++i) {
+      std::string search = pick(random() % (round % 4 == 0 ? 30 : 6));
+      if (round % 7 != 6) std::erase(search, '\n');
+      pairs.push_back({search, pick(random() % 4)});
+    }
+    const TypedReplacer replacer(pairs, options);
+    const std::vector<std::string> lines = testing::RandomLines(random, pick);
+    const std::string file = testing::TextFileOf(random, lines);
+    const bool deciding = round % 3 == 1;
+    const auto accept = [](std::size_t position, std::size_t pair) { return (position * 7 + pair) % 3 != 0; };
+    std::string expected;
+    for (const std::string& line : lines) {
+      expected += testing::NaiveTypedReplace(replacer.pairs(), options, line, deciding ? std::function<bool(std::size_t, std::size_t)>(accept) : nullptr) + "\r\n";
+    }
+    testing::TempDir dir;
+    for (const std::size_t chunkSize : testing::kBufferSizes) {
+      std::size_t lineNumber = 0;
+      const HitDecision decide = [&](const ReplaceHit& hit) {
+        const std::string_view line = lines.at(lineNumber - 1);
+        const std::string_view rest = line.substr(hit.position - 1);
+        EXPECT_EQ(hit.found, rest.substr(0, replacer.pairs()[hit.pair].searchText.size()));
+        EXPECT_EQ(hit.after, rest.substr(hit.found.size(), hit.after.size()));
+        // All of the rest, or enough of it to show.
+        EXPECT_TRUE(hit.restOfLine ? hit.after.size() == rest.size() - hit.found.size()
+                                   : hit.after.size() >= kHitContext);
+        return accept(hit.position, hit.pair);
+      };
+      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+          dir, file, chunkSize, [&](auto& in, auto& out) {
+            ReplaceTyped(
+                in, out, replacer, [&](std::int64_t line) { lineNumber = static_cast<std::size_t>(line); },
+                deciding ? decide : HitDecision{}, chunkSize);
+          });
+      ASSERT_EQ(copy, expected) << "round " << round << ", chunk " << chunkSize;
+    }
+  }
+}
+
 TEST(ReplaceTyped, EveryLineGetsALineEndWhereverTheBufferEnds) {
   const TypedReplacer replacer({{"ab", "X"}, {"b", "Y"}}, {});
   testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
     std::vector<std::int32_t> shown;
-    const std::string copy =
-        testing::CopyThrough(dir, "abab\r\n\r\nxbx\r\nlast ab\x1A" "ab", bufferSize, [&](auto& in, auto& out) {
-          EXPECT_EQ(ReplaceTyped(in, out, replacer, [&](std::int32_t line) { shown.push_back(line); }), 4);
+    const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+        dir, "abab\r\n\r\nxbx\r\nlast ab\x1A" "ab", bufferSize, [&](auto& in, auto& out) {
+          EXPECT_EQ(ReplaceTyped(in, out, replacer, [&](std::int32_t line) { shown.push_back(line); }, {}, bufferSize),
+                    4);
         });
     EXPECT_EQ(copy, "XX\r\n\r\nxYx\r\nlast X\r\n") << bufferSize;
     EXPECT_EQ(shown, (std::vector<std::int32_t>{1, 2, 3, 4}));
@@ -163,8 +223,8 @@ TEST(ReplaceTyped, AVeryLongLine) {
     expected += "xyzd efgh ";
   }
   const TypedReplacer replacer({{"ABC", "xyz"}}, {});
-  const std::string copy = testing::CopyThrough(dir, line, files::kDefaultBufferSize,
-                                              [&](auto& in, auto& out) { ReplaceTyped(in, out, replacer); });
+  const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+      dir, line, files::kDefaultBufferSize, [&](auto& in, auto& out) { ReplaceTyped(in, out, replacer); });
   EXPECT_EQ(copy, expected + "\r\n");
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,11 @@
 namespace lineforge::testing {
 
 // Typed pairs: at each position in the range, the pairs in their order; a
-// replaced hit is skipped.
+// replaced hit is skipped. `accept(position from 1, pair)` decides each hit
+// (all are taken without it); a refused one lets the next pair be tried.
 inline std::string NaiveTypedReplace(const std::vector<reformat::ReplacePair>& pairs,
-                                     const reformat::ReplaceOptions& options, std::string_view line) {
+                                     const reformat::ReplaceOptions& options, std::string_view line,
+                                     const std::function<bool(std::size_t, std::size_t)>& accept = {}) {
   const auto fold = [&](char c) { return options.matchCase ? c : files::UpperAscii(c); };
   const auto matches = [&](const std::string& search, std::size_t at) {
     if (search.empty() || search.size() > line.size() - at) return false;
@@ -35,21 +38,21 @@ inline std::string NaiveTypedReplace(const std::vector<reformat::ReplacePair>& p
   std::size_t at = first;
   while (at < line.size()) {
     const reformat::ReplacePair* hit = nullptr;
+    bool found = false;
     if (at < last) {
-      for (const auto& pair : pairs) {
-        if (matches(pair.searchText, at)) {
-          hit = &pair;
-          break;
-        }
+      for (std::size_t k = 0; k < pairs.size() && hit == nullptr && !(found && options.nextLineAfterHit); ++k) {
+        if (!matches(pairs[k].searchText, at)) continue;
+        found = true;
+        if (!accept || accept(at + 1, k)) hit = &pairs[k];
       }
     }
-    if (hit == nullptr) {
+    if (hit != nullptr) {
+      out += hit->replaceText;
+      at += hit->searchText.size();
+    } else {
       out += line[at++];
-      continue;
     }
-    out += hit->replaceText;
-    at += hit->searchText.size();
-    if (options.nextLineAfterHit) {
+    if (found && options.nextLineAfterHit) {
       out += line.substr(at);
       break;
     }

@@ -329,6 +329,25 @@ std::size_t TranslateBytesByBlocks(const ByteTranslation& translation, char* byt
   return TranslateBytesIn<Block>(translation, bytes, size);
 }
 
+// Whether the byte at `i` cannot stand in lines ending in CR LF: code 0 or
+// 26, a CR without an LF after it, or something other than a CR before an
+// LF.
+bool BreaksWholeLines(const unsigned char* in, std::size_t size, std::size_t i) {
+  const unsigned char c = in[i];
+  const bool lineFeedNext = i + 1 < size && in[i + 1] == kLineFeed;
+  return c == kNul || c == kEndSign || (c == kReturn) != lineFeedNext;
+}
+
+// The same as a byte (1 or 0) for a byte with a readable follower, without
+// a branch: loops of blocks widen it to their registers.
+LINEFORGE_SCAN_INLINE unsigned char BreaksWholeLinesBefore(const unsigned char* at) {
+  constexpr auto kLf = static_cast<unsigned char>(kLineFeed);
+  constexpr auto kCr = static_cast<unsigned char>(kReturn);
+  constexpr auto kEnd = static_cast<unsigned char>(kEndSign);
+  const unsigned char c = at[0];
+  return static_cast<unsigned char>((c == 0) | (c == kEnd) | ((c == kCr) != (at[1] == kLf)));
+}
+
 // Case translation of whole lines. The plain twin, one byte at a time.
 std::optional<std::size_t> TranslateCaseLinesPlainly(const CaseTable& table, std::string_view bytes, char* to) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -337,8 +356,7 @@ std::optional<std::size_t> TranslateCaseLinesPlainly(const CaseTable& table, std
   std::size_t returns = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const unsigned char c = in[i];
-    const bool lineFeedNext = i + 1 < size && in[i + 1] == kLineFeed;
-    if (c == kNul || c == kEndSign || (c == kReturn) != lineFeedNext) return std::nullopt;
+    if (BreaksWholeLines(in, size, i)) return std::nullopt;
     returns += c == kReturn;
     if (c >= 128) {
       to[i] = table.high[c - 128];
@@ -349,6 +367,19 @@ std::optional<std::size_t> TranslateCaseLinesPlainly(const CaseTable& table, std
     } else {
       to[i] = static_cast<char>(c);
     }
+  }
+  return returns;
+}
+
+// Whole lines counted, the plain twin.
+std::optional<std::size_t> WholeLineReturnsPlainly(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0 || in[0] == kLineFeed || in[size - 1] == kReturn) return std::nullopt;
+  std::size_t returns = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (BreaksWholeLines(in, size, i)) return std::nullopt;
+    returns += in[i] == kReturn;
   }
   return returns;
 }
@@ -387,7 +418,7 @@ LINEFORGE_SCAN_INLINE std::optional<std::size_t> TranslateCaseLinesByBlocks(cons
     for (std::size_t k = 0; k < kBlock; ++k) {
       const unsigned char c = in[i + k];
       codes |= c;
-      odd |= static_cast<unsigned char>((c == 0) | (c == kEnd) | ((c == kCr) != (in[i + k + 1] == kLf)));
+      odd |= BreaksWholeLinesBefore(in + i + k);
       blockReturns = static_cast<unsigned char>(blockReturns + (c == kCr));
       to[i + k] = letter(c);
     }
@@ -410,6 +441,34 @@ LINEFORGE_SCAN_INLINE std::optional<std::size_t> TranslateCaseLinesByBlocks(cons
 std::optional<std::size_t> TranslateCaseLinesByVectors(const CaseTable& table, std::string_view bytes, char* to) {
   return TranslateCaseLinesByBlocks(table, bytes, to);
 }
+
+// Whole lines counted as the translation above tells them, without the
+// translation.
+LINEFORGE_SCAN_INLINE std::optional<std::size_t> WholeLineReturnsByBlocks(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0 || in[0] == kLineFeed || in[size - 1] == kReturn) return std::nullopt;
+  constexpr std::size_t kBlock = 256;
+  std::size_t returns = 0;
+  std::size_t i = 0;
+  for (; size - i > kBlock; i += kBlock) {
+    unsigned char odd = 0;
+    unsigned char blockReturns = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      odd |= BreaksWholeLinesBefore(in + i + k);
+      blockReturns = static_cast<unsigned char>(blockReturns + (in[i + k] == kReturn));
+    }
+    if (odd != 0) return std::nullopt;
+    returns += blockReturns;
+  }
+  for (; i < size; ++i) {
+    if (BreaksWholeLines(in, size, i)) return std::nullopt;
+    returns += in[i] == kReturn;
+  }
+  return returns;
+}
+
+std::optional<std::size_t> WholeLineReturnsByVectors(std::string_view bytes) { return WholeLineReturnsByBlocks(bytes); }
 
 // Starts by blocks: sixteen positions compared with every start at once.
 // Reads two bytes past the block.
@@ -473,6 +532,9 @@ LINEFORGE_SCAN_AVX2 std::optional<std::size_t> TranslateCaseLinesWide(const Case
                                                                       char* to) {
   return TranslateCaseLinesByBlocks(table, bytes, to);
 }
+LINEFORGE_SCAN_AVX2 std::optional<std::size_t> WholeLineReturnsWide(std::string_view bytes) {
+  return WholeLineReturnsByBlocks(bytes);
+}
 void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                          std::size_t count, std::uint64_t* marks) {
   MarkNibbleMatchesWide(table.nibbleTables(), bytes, size, from, count, marks);
@@ -483,17 +545,20 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, FindPairPlainly,
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
-                         &kPlainBlockMarks};
+                         &kPlainBlockMarks,  WholeLineReturnsPlainly, MarkKeysPlainly,
+                         MarkKeyValuesPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
-                          &kVectorBlockMarks};
+                          &kVectorBlockMarks,  WholeLineReturnsByVectors, MarkKeysPlainly,
+                          MarkKeyValuesPlainly};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
-                        &kWideBlockMarks};
+                        &kWideBlockMarks,  WholeLineReturnsWide, MarkKeysWide,
+                        MarkKeyValuesWide};
 #endif
 
 }  // namespace

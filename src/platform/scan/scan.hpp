@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scan/key_marks.hpp"
 #include "platform/scan/nibble_match.hpp"
 
 namespace lineforge::scan {
@@ -158,6 +159,18 @@ struct Helpers {
   // them, as bits; a search for a byte of a set; a set replaced by one code;
   // a buffer packed without marked bytes (block_marks.hpp).
   const BlockMarkers* blockMarks;
+
+  // The number of CRs among `bytes` when they hold only characters and
+  // lines ending in CR LF, as translateCaseLines tells them; nothing
+  // otherwise.
+  std::optional<std::size_t> (*wholeLineReturns)(std::string_view bytes);
+
+  // Marks the positions whose keys a table holds (key_marks.hpp).
+  void (*markKeys)(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                   std::size_t count, std::uint64_t* marks);
+  // The same with a byte a key, handed on for each position.
+  void (*markKeyValues)(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                        std::size_t count, std::uint64_t* marks, std::uint8_t* values);
 };
 
 // Whether this processor has the wide (AVX2) registers.
@@ -218,6 +231,10 @@ inline std::size_t TranslateBytes(const ByteTranslation& translation, char* byte
 
 inline std::optional<std::size_t> TranslateCaseLines(const CaseTable& table, std::string_view bytes, char* to) {
   return Current().translateCaseLines(table, bytes, to);
+}
+
+inline std::optional<std::size_t> WholeLineReturns(std::string_view bytes) {
+  return Current().wholeLineReturns(bytes);
 }
 
 }  // namespace lineforge::scan

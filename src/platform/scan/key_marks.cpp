@@ -1,0 +1,178 @@
+#include "platform/scan/key_marks.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LINEFORGE_KEYS_WIDE 1
+#endif
+
+namespace lineforge::scan {
+
+namespace {
+
+std::size_t MarkWords(std::size_t count) { return (count + 63) / 64; }
+
+std::size_t Folded(const KeyTable& table, unsigned char c) {
+  return table.foldCase && c >= 'a' && c <= 'z' ? c - 32U : c;
+}
+
+std::uint8_t ValueAt(const KeyValues& table, const unsigned char* bytes, std::size_t at) {
+  const auto folded = [&](std::size_t i) -> std::size_t {
+    return table.foldCase && bytes[i] >= 'a' && bytes[i] <= 'z' ? bytes[i] - 32U : bytes[i];
+  };
+  return table.values[TripleKey(folded(at), folded(at + 1), folded(at + 2))];
+}
+
+bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at) {
+  const std::size_t first = Folded(table, bytes[at]);
+  const std::size_t second = Folded(table, bytes[at + 1]);
+  const std::size_t key = table.triples ? TripleKey(first, second, Folded(table, bytes[at + 2])) : PairKey(first, second);
+  return (table.bits[key / 64] >> (key % 64) & 1) != 0;
+}
+
+#ifdef LINEFORGE_KEYS_WIDE
+
+// Eight bits: the marks of the eight positions from bytes[0], which has
+// sixteen readable bytes.
+// The keys of the eight positions from bytes[0], which has sixteen
+// readable bytes.
+template <bool kTriples, bool kFold>
+__attribute__((target("avx2"))) inline __m256i WideKeys(const unsigned char* bytes) {
+  __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  if constexpr (kFold) {
+    const __m128i fromA = _mm_sub_epi8(codes, _mm_set1_epi8('a'));
+    const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+    codes = _mm_sub_epi8(codes, _mm_and_si128(lower, _mm_set1_epi8(32)));
+  }
+  const __m256i first = _mm256_cvtepu8_epi32(codes);
+  const __m256i second = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 1));
+  if constexpr (kTriples) {
+    const __m256i third = _mm256_cvtepu8_epi32(_mm_srli_si128(codes, 2));
+    const __m256i key =
+        _mm256_xor_si256(_mm256_xor_si256(_mm256_slli_epi32(first, 10), _mm256_slli_epi32(second, 5)), third);
+    return _mm256_and_si256(key, _mm256_set1_epi32(static_cast<int>(kTripleKeys - 1)));
+  } else {
+    return _mm256_or_si256(_mm256_slli_epi32(first, 8), second);
+  }
+}
+
+template <bool kTriples, bool kFold>
+__attribute__((target("avx2"))) inline std::uint32_t WideMarks(const int* table, const unsigned char* bytes) {
+  const __m256i key = WideKeys<kTriples, kFold>(bytes);
+  const __m256i words = _mm256_i32gather_epi32(table, _mm256_srli_epi32(key, 5), 4);
+  const __m256i bits = _mm256_srlv_epi32(words, _mm256_and_si256(key, _mm256_set1_epi32(31)));
+  return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(bits, 31))));
+}
+
+template <bool kTriples, bool kFold>
+__attribute__((target("avx2"))) void MarkWideAs(const KeyTable& table, const unsigned char* bytes, std::size_t size,
+                                                 std::size_t from, std::size_t count, std::uint64_t* marks) {
+  constexpr std::size_t kStep = 32;
+  constexpr std::size_t kRead = kStep + 8;  // the last eight positions read sixteen bytes
+  // The table as 32-bit words: bit b of 64-bit word w is bit b % 32 of
+  // word 2w + b / 32 in memory (x86-64 is little-endian).
+  const auto* words = reinterpret_cast<const int*>(table.bits);
+  std::fill_n(marks, MarkWords(count), 0);
+  std::size_t at = 0;
+  for (; count - at >= kStep && size - (from + at) >= kRead; at += kStep) {
+    const unsigned char* step = bytes + from + at;
+    const std::uint32_t bits = WideMarks<kTriples, kFold>(words, step) | WideMarks<kTriples, kFold>(words, step + 8) << 8 |
+                               WideMarks<kTriples, kFold>(words, step + 16) << 16 |
+                               WideMarks<kTriples, kFold>(words, step + 24) << 24;
+    marks[at / 64] |= std::uint64_t{bits} << (at % 64);
+  }
+  for (; at < count; ++at) marks[at / 64] |= std::uint64_t{MarkedAt(table, bytes, from + at)} << (at % 64);
+}
+
+void MarkWide(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+              std::size_t count, std::uint64_t* marks) {
+  if (table.triples) {
+    table.foldCase ? MarkWideAs<true, true>(table, bytes, size, from, count, marks)
+                   : MarkWideAs<true, false>(table, bytes, size, from, count, marks);
+  } else {
+    table.foldCase ? MarkWideAs<false, true>(table, bytes, size, from, count, marks)
+                   : MarkWideAs<false, false>(table, bytes, size, from, count, marks);
+  }
+}
+
+// The values of the eight positions from bytes[0] (sixteen readable) into
+// values[0 .. 8), and their marks as eight bits.
+template <bool kFold>
+__attribute__((target("avx2"))) inline std::uint32_t WideValues(const std::uint8_t* table, const unsigned char* bytes,
+                                                                 std::uint8_t* values) {
+  const __m256i key = WideKeys<true, kFold>(bytes);
+  // Four bytes from each key's own: the table has room past the last key.
+  const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), key, 1);
+  const __m256i found = _mm256_and_si256(words, _mm256_set1_epi32(0xFF));
+  // The low byte of each lane to the front of its half, the halves side by side.
+  const __m256i packed = _mm256_shuffle_epi8(
+      found, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1,
+                              -1, -1, -1, -1, -1, -1, -1, -1));
+  const auto low = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 0));
+  const auto high = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 4));
+  const std::uint64_t both = std::uint64_t{low} | std::uint64_t{high} << 32;
+  std::memcpy(values, &both, sizeof both);
+  const __m256i none = _mm256_cmpeq_epi32(found, _mm256_setzero_si256());
+  return ~static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFF;
+}
+
+template <bool kFold>
+__attribute__((target("avx2"))) void MarkValuesWideAs(const KeyValues& table, const unsigned char* bytes,
+                                                       std::size_t size, std::size_t from, std::size_t count,
+                                                       std::uint64_t* marks, std::uint8_t* values) {
+  constexpr std::size_t kStep = 8;
+  constexpr std::size_t kRead = 16;
+  std::fill_n(marks, MarkWords(count), 0);
+  std::size_t at = 0;
+  for (; count - at >= kStep && size - (from + at) >= kRead; at += kStep) {
+    marks[at / 64] |= std::uint64_t{WideValues<kFold>(table.values, bytes + from + at, values + at)} << (at % 64);
+  }
+  for (; at < count; ++at) {
+    values[at] = ValueAt(table, bytes, from + at);
+    marks[at / 64] |= std::uint64_t{values[at] != 0} << (at % 64);
+  }
+}
+
+#endif
+
+}  // namespace
+
+void MarkKeyValuesPlainly(const KeyValues& table, const unsigned char* bytes, std::size_t, std::size_t from,
+                          std::size_t count, std::uint64_t* marks, std::uint8_t* values) {
+  std::fill_n(marks, MarkWords(count), 0);
+  for (std::size_t at = 0; at < count; ++at) {
+    values[at] = ValueAt(table, bytes, from + at);
+    marks[at / 64] |= std::uint64_t{values[at] != 0} << (at % 64);
+  }
+}
+
+void MarkKeyValuesWide(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                       std::size_t count, std::uint64_t* marks, std::uint8_t* values) {
+#ifdef LINEFORGE_KEYS_WIDE
+  table.foldCase ? MarkValuesWideAs<true>(table, bytes, size, from, count, marks, values)
+                 : MarkValuesWideAs<false>(table, bytes, size, from, count, marks, values);
+#else
+  MarkKeyValuesPlainly(table, bytes, size, from, count, marks, values);
+#endif
+}
+
+void MarkKeysPlainly(const KeyTable& table, const unsigned char* bytes, std::size_t, std::size_t from,
+                     std::size_t count, std::uint64_t* marks) {
+  std::fill_n(marks, MarkWords(count), 0);
+  for (std::size_t at = 0; at < count; ++at) {
+    marks[at / 64] |= std::uint64_t{MarkedAt(table, bytes, from + at)} << (at % 64);
+  }
+}
+
+void MarkKeysWide(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                  std::size_t count, std::uint64_t* marks) {
+#ifdef LINEFORGE_KEYS_WIDE
+  MarkWide(table, bytes, size, from, count, marks);
+#else
+  MarkKeysPlainly(table, bytes, size, from, count, marks);
+#endif
+}
+
+}  // namespace lineforge::scan

@@ -22,6 +22,7 @@ const Command& ReplaceCommand();
 const Command& ReplaceListCommand();
 const Command& TabsCommand();
 const Command& CaseCommand();
+const Command& FilterCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -30,6 +31,7 @@ const std::vector<const Command*>& Commands() {
       &ReplaceListCommand(),
       &TabsCommand(),
       &CaseCommand(),
+      &FilterCommand(),
   };
   return commands;
 }

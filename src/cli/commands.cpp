@@ -23,6 +23,7 @@ const Command& ReplaceListCommand();
 const Command& TabsCommand();
 const Command& CaseCommand();
 const Command& FilterCommand();
+const Command& CodesCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -32,6 +33,7 @@ const std::vector<const Command*>& Commands() {
       &TabsCommand(),
       &CaseCommand(),
       &FilterCommand(),
+      &CodesCommand(),
   };
   return commands;
 }

@@ -24,6 +24,7 @@ const Command& TabsCommand();
 const Command& CaseCommand();
 const Command& FilterCommand();
 const Command& CodesCommand();
+const Command& ExtractCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -34,6 +35,7 @@ const std::vector<const Command*>& Commands() {
       &CaseCommand(),
       &FilterCommand(),
       &CodesCommand(),
+      &ExtractCommand(),
   };
   return commands;
 }

@@ -25,6 +25,7 @@ const Command& CaseCommand();
 const Command& FilterCommand();
 const Command& CodesCommand();
 const Command& ExtractCommand();
+const Command& LimitCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -36,6 +37,7 @@ const std::vector<const Command*>& Commands() {
       &FilterCommand(),
       &CodesCommand(),
       &ExtractCommand(),
+      &LimitCommand(),
   };
   return commands;
 }

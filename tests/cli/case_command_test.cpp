@@ -83,7 +83,6 @@ TEST(CaseCommand, ReadsAndWritesUtf8Text) {
 TEST(CaseCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
   const testing::TempDir dir;
   dir.Write("TEXT.TXT", kPlain);
-  const std::string usage = "Usage: lineforge case [OPTION...] ORIGINAL [NEWCOPY]\n";
   struct Case {
     std::vector<std::string> options;
     std::string error;
@@ -106,10 +105,7 @@ TEST(CaseCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
             "--umlauts-to-digraphs is asked only in modes 1 to 3 with --special-characters"},
            {{"--mode=3", "--multiple-dots"}, "--multiple-dots is asked only in mode 4"},
        }) {
-    const auto result = testing::RunModule("case", c.options);
-    EXPECT_EQ(result.status, 2) << c.error;
-    EXPECT_EQ(result.error, "lineforge: case: " + c.error + "\n" + usage);
-    EXPECT_FALSE(dir.Exists("CLI.TXT"));
+    testing::ExpectRefused("case", c.options, c.error);
   }
 }
 

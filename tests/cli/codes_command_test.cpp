@@ -68,7 +68,6 @@ TEST_F(CodesCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
 TEST(CodesCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
   const testing::TempDir dir;
   dir.Write("TEXT.TXT", Controls());
-  const std::string usage = "Usage: lineforge codes [OPTION...] ORIGINAL [NEWCOPY]\n";
   const std::string nothing = "no option changes anything: the copy would be the ORIGINAL and CR LF";
   struct Case {
     std::vector<std::string> options;
@@ -92,10 +91,7 @@ TEST(CodesCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
            {{"--drop-eof", "--utf8"}, "--utf8: codes reads bytes, not text"},
            {{"--drop-eof", "--lf"}, "--lf: codes writes no text lines"},
        }) {
-    const auto result = testing::RunModule("codes", c.options);
-    EXPECT_EQ(result.status, 2) << c.error;
-    EXPECT_EQ(result.error, "lineforge: codes: " + c.error + "\n" + usage);
-    EXPECT_FALSE(dir.Exists("CLI.TXT"));
+    testing::ExpectRefused("codes", c.options, c.error);
   }
 }
 

@@ -71,7 +71,6 @@ TEST(ExtractCommand, WritesLinesOfBytes) {
 TEST(ExtractCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
   const testing::TempDir dir;
   dir.Write("TEXT.TXT", "one two\r\n");
-  const std::string usage = "Usage: lineforge extract [OPTION...] ORIGINAL [NEWCOPY]\n";
   struct Case {
     std::vector<std::string> options;
     std::string error;
@@ -83,10 +82,7 @@ TEST(ExtractCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
            {{"--accept-special", "--wordstar-to-ascii"}, "--wordstar-to-ascii cannot go with --accept-special"},
            {{"--utf8"}, "--utf8: extract reads bytes, not text"},
        }) {
-    const auto result = testing::RunModule("extract", c.options);
-    EXPECT_EQ(result.status, 2) << c.error;
-    EXPECT_EQ(result.error, "lineforge: extract: " + c.error + "\n" + usage);
-    EXPECT_FALSE(dir.Exists("CLI.TXT"));
+    testing::ExpectRefused("extract", c.options, c.error);
   }
 }
 

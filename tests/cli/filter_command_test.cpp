@@ -58,7 +58,6 @@ TEST_F(FilterCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
 TEST(FilterCommand, RefusesWhatTheDialogueWouldNotTake) {
   const testing::TempDir dir;
   dir.Write("TEXT.TXT", "AB\r\n");
-  const std::string usage = "Usage: lineforge filter [OPTION...] ORIGINAL [NEWCOPY]\n";
   const std::string pair = "it takes two numbers joined by a colon, each 0 to 255";
   std::vector<std::string> thirteen;
   for (int i = 0; i < 13; ++i) thirteen.push_back("--map=" + std::to_string(i) + ":1");
@@ -80,10 +79,7 @@ TEST(FilterCommand, RefusesWhatTheDialogueWouldNotTake) {
            {{"--map=65:66", "--utf8"}, "--utf8: filter reads bytes, not text"},
            {{"--map=65:66", "--lf"}, "--lf: filter writes no text lines"},
        }) {
-    const auto result = testing::RunModule("filter", c.options);
-    EXPECT_EQ(result.status, 2) << c.error;
-    EXPECT_EQ(result.error, "lineforge: filter: " + c.error + "\n" + usage);
-    EXPECT_FALSE(dir.Exists("CLI.TXT"));
+    testing::ExpectRefused("filter", c.options, c.error);
   }
 }
 

@@ -54,7 +54,6 @@ TEST_F(LimitCommandTest, TheDialogueAndTheCommandLineWriteTheSameCopy) {
 TEST(LimitCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
   const testing::TempDir dir;
   dir.Write("TEXT.TXT", "aaa\r\n");
-  const std::string usage = "Usage: lineforge limit [OPTION...] ORIGINAL [NEWCOPY]\n";
   struct Case {
     std::vector<std::string> options;
     std::string error;
@@ -70,10 +69,7 @@ TEST(LimitCommand, RefusesWhatTheDialogueWouldNotAskOrWouldCorrect) {
            {{"--utf8"}, "--utf8: limit reads bytes, not text"},
            {{"--lf"}, "--lf: limit writes no text lines"},
        }) {
-    const auto result = testing::RunModule("limit", c.options);
-    EXPECT_EQ(result.status, 2) << c.error;
-    EXPECT_EQ(result.error, "lineforge: limit: " + c.error + "\n" + usage);
-    EXPECT_FALSE(dir.Exists("CLI.TXT"));
+    testing::ExpectRefused("limit", c.options, c.error);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "cleaning/filter_dialogue.hpp"
 
+#include "cleaning/end_sign.hpp"
 #include "files/byte_files.hpp"
 #include "screen/prompts.hpp"
 
@@ -16,8 +17,9 @@ void OfferEndSign(menus::Session& session, int mode) {
   screen.MoveCursor(22, 5, true);
   screen.WriteText("CLOSE the file with an ASCII-CODE [26] <End-of-File>");
   if (screen::AskYesNo(screen, mode) != screen::kAnswerYes) return;
+  // The copy is closed already: the sign goes after its last byte.
   files::ByteWriter copy(session.state.newCopy, files::ByteWriter::Mode::kAppend);
-  copy.Put(26);
+  EndCopy(copy, true);
   copy.Close();
 }
 

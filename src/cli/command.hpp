@@ -37,6 +37,7 @@ enum class OptionKind {
   kChoice,  // --name WORD: one of `choices`
   kText,    // --name TEXT: UTF-8 on the command line, code page 437 for the module
   kFile,    // --name FILE: a host path
+  kPair,    // --name A:B: two whole numbers in [lowest, highest], joined by a colon
 };
 
 struct Choice {
@@ -56,7 +57,7 @@ struct OptionSpec {
   // (flags: "yes" or "no"); empty: none.
   std::string_view defaultValue = {};
   bool required = false;
-  int lowest = 0;  // kNumber
+  int lowest = 0;  // kNumber, kPair
   int highest = 0;
   std::string_view word = {};  // kNumber: a word that may stand for `wordValue`
   int wordValue = 0;
@@ -71,7 +72,8 @@ struct OptionSpec {
 // One value of an option, as the module reads it.
 struct OptionValue {
   std::string text{};  // kText: code page 437; kFile: the host path; kChoice: the word
-  int number = 0;    // kNumber
+  int number = 0;    // kNumber; kPair: the first of the two
+  int second = 0;    // kPair
   char letter = 0;   // kChoice
   bool flag = false;  // kFlag
 };

@@ -21,6 +21,11 @@ const Command& UnformatCommand();
 const Command& ReplaceCommand();
 const Command& ReplaceListCommand();
 const Command& TabsCommand();
+const Command& CaseCommand();
+const Command& FilterCommand();
+const Command& CodesCommand();
+const Command& ExtractCommand();
+const Command& LimitCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -28,6 +33,11 @@ const std::vector<const Command*>& Commands() {
       &ReplaceCommand(),
       &ReplaceListCommand(),
       &TabsCommand(),
+      &CaseCommand(),
+      &FilterCommand(),
+      &CodesCommand(),
+      &ExtractCommand(),
+      &LimitCommand(),
   };
   return commands;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "cli/command.hpp"
@@ -31,6 +32,17 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
   throw UsageError{"--" + std::string(option.name) + ": " + what};
 }
 
+// Digits only: no sign, no blanks.
+std::optional<long long> WholeNumber(std::string_view text) {
+  long long number = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digitsOnly || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+bool InRange(const OptionSpec& option, long long number) { return number >= option.lowest && number <= option.highest; }
+
 OptionValue ParseNumber(const OptionSpec& option, std::string_view text) {
   OptionValue value;
   value.text = std::string(text);
@@ -40,17 +52,23 @@ OptionValue ParseNumber(const OptionSpec& option, std::string_view text) {
   }
   const std::string range = std::to_string(option.lowest) + " to " + std::to_string(option.highest) +
                             (option.word.empty() ? "" : " or " + std::string(option.word));
-  long long number = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digitsOnly || failure != std::errc() || end != text.data() + text.size()) {
-    Refuse(option, Quoted(text) + " is no number; it takes " + range);
-  }
-  if (number < option.lowest || number > option.highest) {
-    Refuse(option, std::string(text) + " is out of range; it takes " + range);
-  }
-  value.number = static_cast<int>(number);
+  const auto number = WholeNumber(text);
+  if (!number) Refuse(option, Quoted(text) + " is no number; it takes " + range);
+  if (!InRange(option, *number)) Refuse(option, std::string(text) + " is out of range; it takes " + range);
+  value.number = static_cast<int>(*number);
   return value;
+}
+
+OptionValue ParsePair(const OptionSpec& option, std::string_view text) {
+  const std::string takes = "it takes two numbers joined by a colon, each " + std::to_string(option.lowest) + " to " +
+                            std::to_string(option.highest);
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos) Refuse(option, Quoted(text) + " is no pair; " + takes);
+  const auto first = WholeNumber(text.substr(0, colon));
+  const auto second = WholeNumber(text.substr(colon + 1));
+  if (!first || !second) Refuse(option, Quoted(text) + " is no pair; " + takes);
+  if (!InRange(option, *first) || !InRange(option, *second)) Refuse(option, std::string(text) + " is out of range; " + takes);
+  return OptionValue{.text = std::string(text), .number = static_cast<int>(*first), .second = static_cast<int>(*second)};
 }
 
 OptionValue ParseChoice(const OptionSpec& option, std::string_view text) {
@@ -98,6 +116,7 @@ OptionValue ParseValue(const OptionSpec& option, std::string_view text) {
     case OptionKind::kFile:
       if (text.empty()) Refuse(option, "needs a file name");
       return OptionValue{.text = std::string(text)};
+    case OptionKind::kPair: return ParsePair(option, text);
   }
   throw std::logic_error("option kind");
 }

@@ -35,6 +35,7 @@ std::string ValueName(const OptionSpec& option) {
     case OptionKind::kChoice: return "WORD";
     case OptionKind::kText: return "TEXT";
     case OptionKind::kFile: return "FILE";
+    case OptionKind::kPair: return "A:B";
     case OptionKind::kFlag: break;
   }
   return "";
@@ -60,6 +61,9 @@ std::string Terms(const OptionSpec& option) {
       break;
     case OptionKind::kText:
       terms = std::to_string(option.minLength) + " to " + std::to_string(option.maxLength) + " characters";
+      break;
+    case OptionKind::kPair:
+      terms = "each " + std::to_string(option.lowest) + " to " + std::to_string(option.highest);
       break;
     case OptionKind::kFile:
     case OptionKind::kFlag: break;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/commands.hpp"
+#include "cli/help.hpp"
 #include "support/command_line_run.hpp"
 #include "support/session_fixture.hpp"
 
@@ -30,5 +33,17 @@ class SameCopyTest : public SessionTest {
     EXPECT_EQ(dir.Read("CLI.TXT"), dir.Read("DIALOG.TXT"));
   }
 };
+
+// `lineforge MODULE OPTIONS... TEXT.TXT CLI.TXT`, in the current directory,
+// is a wrong command line: exit 2, "lineforge: MODULE: " and `error`, the
+// module's usage line, and no copy.
+inline void ExpectRefused(std::string_view module, const std::vector<std::string>& options, const std::string& error) {
+  SCOPED_TRACE(error);
+  const auto result = RunModule(module, options);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.error, "lineforge: " + std::string(module) + ": " + error + "\n" +
+                              cli::UsageLine(*cli::FindCommand(cli::Commands(), module)));
+  EXPECT_FALSE(std::filesystem::exists("CLI.TXT"));
+}
 
 }  // namespace lineforge::testing

@@ -5,91 +5,665 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/errors.hpp"
-#include "platform/work_files.hpp"
 #include "files/text_files.hpp"
+#include "platform/errors.hpp"
+#include "platform/file_handle.hpp"
+#include "platform/scan/line_order.hpp"
+#include "words/sort_work_files.hpp"
 
 namespace lineforge::words {
 
+// How the sort goes.
+//
+// Every pass of the natural merge deals the runs of its input out to eight
+// work files (each step down starts the next file, cyclically) and merges
+// them back, a group of runs (one from every file that still has lines) at
+// a time, ties to the lower file. The order of lines that compare equal
+// comes from that, so every pass is done exactly as it is described; what
+// is saved is the moving of bytes.
+//
+// - A pass needs a work file's lines only in the order they were dealt, so
+//   its merge can follow its dealing closely: each work file becomes a
+//   queue in memory, and the pass's output goes straight on to the next
+//   pass. The early passes of a big file, whose groups are short, all run
+//   side by side on one reading of the file.
+// - The first pass whose queues outgrow the memory deals to the real work
+//   files. Which runs its merge groups, and how the passes after it deal
+//   and group those groups, follows from the first and last line of each
+//   run alone; so those passes are worked out from the runs' ends, and one
+//   merge of the runs they bring together, ordered as those passes order
+//   equal lines, writes the file as the last of them would.
+// - Lines are compared eight characters a step, and by a key of their
+//   first eight characters, made once per line, most of the time.
+//
+// With case distinguished equal lines are identical, and any correct sort
+// gives the same file: stretches of the file are sorted in memory instead,
+// each written as one run, and the runs are merged at once.
+
 namespace {
 
-constexpr int kSlots = 8;
+constexpr int kSlots = kWorkFiles;
 // How often the sort offers its caller a moment to notice Esc: rare enough
 // to cost nothing, often enough to react within a fraction of a second.
 constexpr int kLinesPerCheck = 4096;
+// The runs merged at once at most, and the memory their buffers share.
+constexpr std::size_t kMostRunsMerged = 256;
+constexpr std::size_t kMergeBufferBytes = std::size_t{8} << 20;
+// The first and last lines of the work files' runs are kept (to work out
+// the passes after) while they take no more than this.
+constexpr std::size_t kKeptLineBytes = std::size_t{2} << 20;
 
-using Flags = std::array<bool, kSlots>;
-
-// ---- Comparison ---------------------------------------------------------
-
-constexpr unsigned char Folded(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code >= 'a' && code <= 'z' ? static_cast<unsigned char>(code - ('a' - 'A')) : code;
-}
+// A line and its key.
+struct KeyedLine {
+  std::string_view text;
+  std::uint64_t key = 0;
+};
 
 class LineOrder {
  public:
-  explicit LineOrder(int distinguishCase) : foldCase_(distinguishCase == 0) {}
+  explicit LineOrder(int distinguishCase) : fold_(distinguishCase == 0) {}
 
-  bool FoldsCase() const { return foldCase_; }
+  bool FoldsCase() const { return fold_; }
+  KeyedLine Keyed(std::string_view text) const { return {text, scan::OrderKey(text, fold_)}; }
+  int Compare(const KeyedLine& a, const KeyedLine& b) const {
+    return scan::CompareKeyedLines(a.text, a.key, b.text, b.key, fold_);
+  }
+  bool Less(const KeyedLine& a, const KeyedLine& b) const { return Compare(a, b) < 0; }
 
-  // Unsigned codes from the first position; a prefix is smaller.
-  bool Less(std::string_view a, std::string_view b) const {
-    // char_traits<char> compares as unsigned char, as memcmp does.
-    if (!foldCase_) return a.compare(b) < 0;
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-      const unsigned char x = Folded(a[i]);
-      const unsigned char y = Folded(b[i]);
-      if (x != y) return x < y;
+ private:
+  bool fold_;
+};
+
+// A line kept with its key.
+struct KeptLine {
+  std::string text;
+  std::uint64_t key = 0;
+
+  KeyedLine View() const { return {text, key}; }
+  void Assign(const KeyedLine& line) {
+    text.assign(line.text);
+    key = line.key;
+  }
+};
+
+// ---- A tournament of sorted sources --------------------------------------
+
+// The leaf that comes first among `leaves` sources, kept up to date as one
+// source moves on: each change costs a comparison per level. `beats(a, b)`
+// says whether leaf a comes before leaf b; a source that takes no part
+// beats none, and the winner is then one that takes no part.
+class LoserTree {
+ public:
+  explicit LoserTree(std::size_t leaves) : leaves_(leaves), losers_(leaves), winners_(2 * leaves) {}
+
+  template <typename Beats>
+  void Build(const Beats& beats) {
+    for (std::size_t i = 0; i < leaves_; ++i) winners_[leaves_ + i] = static_cast<int>(i);
+    for (std::size_t node = leaves_ - 1; node > 0; --node) {
+      const int a = winners_[2 * node];
+      const int b = winners_[2 * node + 1];
+      const bool aFirst = beats(a, b);
+      winners_[node] = aFirst ? a : b;
+      losers_[node] = aFirst ? b : a;
     }
-    return a.size() < b.size();
+    winner_ = leaves_ == 1 ? 0 : winners_[1];
+  }
+
+  // After leaf `leaf` changed.
+  template <typename Beats>
+  void Replay(int leaf, const Beats& beats) {
+    int winner = leaf;
+    for (std::size_t node = (leaves_ + static_cast<std::size_t>(leaf)) / 2; node > 0; node /= 2) {
+      if (beats(losers_[node], winner)) std::swap(losers_[node], winner);
+    }
+    winner_ = winner;
+  }
+
+  int Winner() const { return winner_; }
+
+ private:
+  std::size_t leaves_;
+  std::vector<int> losers_;   // internal nodes 1 .. leaves - 1
+  std::vector<int> winners_;  // only while building
+  int winner_ = 0;
+};
+
+// ---- Lines in memory -------------------------------------------------------
+
+// Fixed blocks for the queues of the passes that run in memory, up to a
+// budget; taken as they are needed.
+class BlockPool {
+ public:
+  explicit BlockPool(std::size_t budget)
+      : blockBytes_(std::clamp<std::size_t>(budget / 256, 256, 64 * 1024)), mostBlocks_(budget / blockBytes_) {}
+
+  std::size_t blockBytes() const { return blockBytes_; }
+
+  // nullptr when every block is in use.
+  char* Take() {
+    if (free_.empty()) {
+      if (owned_.size() == mostBlocks_) return nullptr;
+      owned_.push_back(std::make_unique<char[]>(blockBytes_));
+      return owned_.back().get();
+    }
+    char* block = free_.back();
+    free_.pop_back();
+    return block;
+  }
+  void Give(char* block) { free_.push_back(block); }
+
+ private:
+  std::size_t blockBytes_;
+  std::size_t mostBlocks_;
+  std::vector<std::unique_ptr<char[]>> owned_;
+  std::vector<char*> free_;
+};
+
+// A line in a queue: this header, then the line's bytes, padded to eight.
+struct QueuedLine {
+  std::uint64_t key;
+  std::uint32_t length;
+  std::uint32_t startsRun;  // smaller than the line before it in the queue
+
+  std::string_view Text() const { return {reinterpret_cast<const char*>(this + 1), length}; }
+  KeyedLine Keyed() const { return {Text(), key}; }
+  static std::size_t SizeFor(std::size_t length) { return sizeof(QueuedLine) + (length + 7) / 8 * 8; }
+};
+
+// A work file's lines while they are in memory: first in, first out. The
+// line put in last stays readable until the next one is put in, also when
+// it has been taken out.
+class LineQueue {
+ public:
+  enum class Put { kDone, kNoBlock, kTooLong };
+
+  bool empty() const { return count_ == 0; }
+  const QueuedLine& Head() const { return *At(blocks_.front().data, read_); }
+  const QueuedLine* Last() const { return last_; }
+  std::size_t blocks() const { return blocks_.size(); }
+
+  Put Push(BlockPool& pool, const KeyedLine& line, bool startsRun) {
+    const std::size_t size = QueuedLine::SizeFor(line.text.size());
+    if (size > pool.blockBytes()) return Put::kTooLong;
+    if (count_ == 0 && !blocks_.empty()) {
+      // Nothing unread: the last block starts again.
+      while (blocks_.size() > 1) Drop(pool);
+      blocks_.front().used = 0;
+      read_ = 0;
+    }
+    if (blocks_.empty() || blocks_.back().used + size > pool.blockBytes()) {
+      char* block = pool.Take();
+      if (block == nullptr) return Put::kNoBlock;
+      blocks_.push_back({block, 0});
+    }
+    Block& back = blocks_.back();
+    auto* queued = At(back.data, back.used);
+    queued->key = line.key;
+    queued->length = static_cast<std::uint32_t>(line.text.size());
+    queued->startsRun = startsRun ? 1 : 0;
+    std::memcpy(queued + 1, line.text.data(), line.text.size());
+    back.used += size;
+    last_ = queued;
+    ++count_;
+    return Put::kDone;
+  }
+
+  void Pop(BlockPool& pool) {
+    read_ += QueuedLine::SizeFor(Head().length);
+    --count_;
+    if (blocks_.size() > 1 && read_ == blocks_.front().used) {
+      Drop(pool);
+      read_ = 0;
+    }
+  }
+
+  // Every unread line in order.
+  template <typename Visit>
+  void ForEach(const Visit& visit) const {
+    std::size_t at = read_;
+    std::size_t left = count_;
+    for (const Block& block : blocks_) {
+      for (; left > 0 && at < block.used; --left) {
+        const QueuedLine* queued = At(block.data, at);
+        visit(*queued);
+        at += QueuedLine::SizeFor(queued->length);
+      }
+      at = 0;
+    }
+  }
+
+  void Release(BlockPool& pool) {
+    while (!blocks_.empty()) Drop(pool);
+    count_ = 0;
+    read_ = 0;
+    last_ = nullptr;
   }
 
  private:
-  bool foldCase_;
+  struct Block {
+    char* data;
+    std::size_t used;
+  };
+  static QueuedLine* At(char* data, std::size_t offset) { return reinterpret_cast<QueuedLine*>(data + offset); }
+  void Drop(BlockPool& pool) {
+    pool.Give(blocks_.front().data);
+    blocks_.pop_front();
+  }
+
+  std::deque<Block> blocks_;
+  std::size_t read_ = 0;  // in the first block
+  std::size_t count_ = 0;
+  const QueuedLine* last_ = nullptr;
 };
 
-// ---- Work files ---------------------------------------------------------
+// ---- Runs in the work files ---------------------------------------------------
 
-// The name of work file `slot` (from 0) in the `round`-th choice: WSORT.$1
-// to WSORT.$8 first, then WSORT1.$1 and so on, as long as names are taken.
-constexpr int kNameRounds = 1000;
-std::string WorkFileName(int round, int slot) {
-  return "WSORT" + (round == 0 ? std::string() : std::to_string(round)) + ".$" + std::to_string(slot + 1);
+// A run of one work file: a stretch of its records, and (while the table
+// keeps them) its first and last line.
+struct WorkRun {
+  int slot = 0;
+  std::uint64_t from = 0;
+  std::uint64_t to = 0;
+  KeptLine first;
+  KeptLine last;
+};
+
+// ---- The passes -------------------------------------------------------------
+
+// Where a pass's input goes: lines in order; `mayStepDown` false when the
+// line is known to be no smaller than the one before it.
+class PassInput {
+ public:
+  virtual ~PassInput() = default;
+  virtual void Push(const KeyedLine& line, bool mayStepDown) = 0;
+  // No more lines come.
+  virtual void End() = 0;
+};
+
+class PassChain;
+class MemoryPass;
+
+// A pass that deals its input to the eight work files, noting where each
+// file's runs begin and end. Its merge comes after its input has ended.
+class DealtPass final : public PassInput {
+ public:
+  DealtPass(const LineOrder& order, SortWorkFiles& workFiles, int number) : order_(order), number_(number) {
+    for (int slot = 0; slot < kSlots; ++slot) writers_[static_cast<std::size_t>(slot)].emplace(workFiles.Name(slot));
+  }
+
+  int number() const { return number_; }
+
+  void Push(const KeyedLine& line, bool mayStepDown) override {
+    bool stepped = false;
+    if (any_ && mayStepDown && order_.Less(line, last_[Slot()].View())) {
+      slot_ = (slot_ + 1) % kSlots;
+      stepped = true;
+    }
+    const bool startsRun = runs_[Slot()].empty() || (stepped && order_.Less(line, last_[Slot()].View()));
+    Deal(slot_, line, startsRun);
+    any_ = true;
+  }
+
+  void End() override {
+    for (int slot = 0; slot < kSlots; ++slot) {
+      const auto s = static_cast<std::size_t>(slot);
+      if (!runs_[s].empty()) CloseRun(slot);
+      writers_[s]->Close();
+    }
+  }
+
+  // The lines a pass in memory holds, as if they had been dealt here.
+  void TakeOver(int slot, const LineQueue& queue) {
+    queue.ForEach([&](const QueuedLine& queued) {
+      Deal(slot, queued.Keyed(), runs_[static_cast<std::size_t>(slot)].empty() || queued.startsRun != 0);
+    });
+  }
+  void TakeOverPosition(int slot, bool any) {
+    slot_ = slot;
+    any_ = any;
+  }
+  // A line whose file the pass in memory had chosen already.
+  void DealAt(int slot, const KeyedLine& line, bool startsRun) {
+    Deal(slot, line, runs_[static_cast<std::size_t>(slot)].empty() || startsRun);
+    any_ = true;
+  }
+
+  const std::array<std::vector<WorkRun>, kSlots>& runs() const { return runs_; }
+  bool keepsLines() const { return keepsLines_; }
+
+ private:
+  std::size_t Slot() const { return static_cast<std::size_t>(slot_); }
+
+  void Deal(int slot, const KeyedLine& line, bool startsRun) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (startsRun) {
+      if (!runs_[s].empty()) CloseRun(slot);
+      runs_[s].push_back(WorkRun{slot, writers_[s]->Offset(), 0, {}, {}});
+      Keep(runs_[s].back().first, line);
+    }
+    writers_[s]->Write(line.text);
+    last_[s].Assign(line);
+  }
+
+  void CloseRun(int slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    WorkRun& run = runs_[s].back();
+    run.to = writers_[s]->Offset();
+    Keep(run.last, last_[s].View());
+  }
+
+  void Keep(KeptLine& kept, const KeyedLine& line) {
+    if (!keepsLines_) return;
+    keptBytes_ += line.text.size();
+    if (keptBytes_ > kKeptLineBytes) {
+      keepsLines_ = false;
+      return;
+    }
+    kept.Assign(line);
+  }
+
+  const LineOrder& order_;
+  int number_;
+  std::array<std::optional<RecordWriter>, kSlots> writers_;
+  std::array<std::vector<WorkRun>, kSlots> runs_;
+  std::array<KeptLine, kSlots> last_;  // the line dealt last to each file
+  int slot_ = 0;
+  bool any_ = false;
+  bool keepsLines_ = true;
+  std::size_t keptBytes_ = 0;
+};
+
+// Thrown to read the file again from its start, with at most `memoryPasses`
+// passes in memory before the one that deals to the work files. The file
+// is only read until then, so nothing is lost.
+struct ReadAgain {
+  int memoryPasses;
+};
+
+// A pass whose eight work files are queues in memory: its merge takes lines
+// as soon as they are dealt, and hands its output to the next pass.
+class MemoryPass final : public PassInput {
+ public:
+  MemoryPass(PassChain& chain, const LineOrder& order, BlockPool& pool, int number)
+      : chain_(chain), order_(order), pool_(pool), number_(number), tree_(kSlots) {}
+  ~MemoryPass() override {
+    for (LineQueue& queue : queues_) queue.Release(pool_);
+  }
+
+  int number() const { return number_; }
+  std::size_t blocks() const {
+    std::size_t blocks = 0;
+    for (const LineQueue& queue : queues_) blocks += queue.blocks();
+    return blocks;
+  }
+  const LineQueue& queue(int slot) const { return queues_[static_cast<std::size_t>(slot)]; }
+  bool forwarded() const { return dealtInstead_ != nullptr; }
+
+  void Push(const KeyedLine& line, bool mayStepDown) override;
+  void End() override {
+    if (dealtInstead_ != nullptr) return dealtInstead_->End();
+    ended_ = true;
+    Advance();
+  }
+
+  // From now on the lines go to `dealt`, which has taken over those held
+  // here.
+  void ForwardTo(DealtPass& dealt) {
+    dealt.TakeOverPosition(slot_, any_);
+    for (int slot = 0; slot < kSlots; ++slot) {
+      dealt.TakeOver(slot, queues_[static_cast<std::size_t>(slot)]);
+      queues_[static_cast<std::size_t>(slot)].Release(pool_);
+    }
+    dealtInstead_ = &dealt;
+  }
+
+ private:
+  std::size_t Slot() const { return static_cast<std::size_t>(slot_); }
+  void Advance();
+
+  PassChain& chain_;
+  const LineOrder& order_;
+  BlockPool& pool_;
+  int number_;
+  DealtPass* dealtInstead_ = nullptr;
+
+  // Dealing.
+  std::array<LineQueue, kSlots> queues_;
+  int slot_ = 0;
+  bool any_ = false;
+  bool ended_ = false;
+
+  // Merging.
+  LoserTree tree_;
+  std::array<bool, kSlots> hasLines_{};
+  std::array<bool, kSlots> inRun_{};
+  bool priming_ = true;
+  int waiting_ = 0;  // the file whose next line the merge needs, or -1
+  bool justRestarted_ = false;
+  bool groupBegins_ = true;
+  std::int64_t groupCount_ = 0;
+  PassInput* next_ = nullptr;
+};
+
+// One reading of the file through the passes in memory, up to the pass
+// that deals to the work files.
+class PassChain {
+ public:
+  PassChain(const LineOrder& order, SortWorkFiles& workFiles, std::size_t budget, int firstPass, int memoryPasses)
+      : order_(order), workFiles_(workFiles), pool_(budget), firstPass_(firstPass), memoryPasses_(memoryPasses) {
+    first_ = MakePass();
+  }
+
+  void Push(const KeyedLine& line) { first_->Push(line, true); }
+  void End() { first_->End(); }
+
+  // The pass after `pass`, made when it first hands on a line.
+  PassInput* MakePass() {
+    const int number = firstPass_ + static_cast<int>(memory_.size());
+    if (dealt_ == nullptr && static_cast<int>(memory_.size()) < memoryPasses_) {
+      memory_.push_back(std::make_unique<MemoryPass>(*this, order_, pool_, number));
+      return memory_.back().get();
+    }
+    dealt_ = std::make_unique<DealtPass>(order_, workFiles_, number);
+    return dealt_.get();
+  }
+
+  // A queue found no free block: the last pass, which has handed on nothing
+  // yet, deals to the work files from now on; when that has been done, the
+  // file is read again with fewer passes in memory.
+  void NoRoom() {
+    if (dealt_ == nullptr && !memory_.empty()) {
+      MemoryPass& last = *memory_.back();
+      dealt_ = std::make_unique<DealtPass>(order_, workFiles_, last.number());
+      last.ForwardTo(*dealt_);
+      return;
+    }
+    std::size_t heaviest = 0;
+    for (std::size_t i = 0; i < memory_.size(); ++i) {
+      if (memory_[i]->blocks() > memory_[heaviest]->blocks()) heaviest = i;
+    }
+    throw ReadAgain{static_cast<int>(heaviest)};
+  }
+
+  // A pass of one group: the file is sorted.
+  void Sorted(int pass) { sortedAt_ = pass; }
+  int sortedAt() const { return sortedAt_; }
+
+  // The pass in memory that came after pass `number` and holds its output,
+  // if there is one.
+  const MemoryPass* MemoryPassAfter(int number) const {
+    const auto index = static_cast<std::size_t>(number - firstPass_ + 1);
+    if (index >= memory_.size() || memory_[index]->forwarded()) return nullptr;
+    return memory_[index].get();
+  }
+  DealtPass* dealt() const { return dealt_.get(); }
+  std::unique_ptr<DealtPass> TakeDealt() { return std::move(dealt_); }
+
+ private:
+  const LineOrder& order_;
+  SortWorkFiles& workFiles_;
+  BlockPool pool_;
+  int firstPass_;
+  int memoryPasses_;
+  std::vector<std::unique_ptr<MemoryPass>> memory_;
+  std::unique_ptr<DealtPass> dealt_;
+  PassInput* first_ = nullptr;
+  int sortedAt_ = 0;
+};
+
+void MemoryPass::Push(const KeyedLine& line, bool mayStepDown) {
+  if (dealtInstead_ != nullptr) return dealtInstead_->Push(line, mayStepDown);
+  bool stepped = false;
+  if (any_ && mayStepDown && order_.Less(line, queues_[Slot()].Last()->Keyed())) {
+    slot_ = (slot_ + 1) % kSlots;
+    stepped = true;
+  }
+  LineQueue& queue = queues_[Slot()];
+  const bool startsRun = queue.Last() == nullptr || (stepped && order_.Less(line, queue.Last()->Keyed()));
+  for (;;) {
+    const LineQueue::Put put = queue.Push(pool_, line, startsRun);
+    if (put == LineQueue::Put::kDone) break;
+    // A line longer than a block: this reading goes through the work files.
+    if (put == LineQueue::Put::kTooLong) throw ReadAgain{0};
+    chain_.NoRoom();
+    if (dealtInstead_ != nullptr) {
+      // The file was chosen here; the dealt pass took over this position.
+      dealtInstead_->DealAt(slot_, line, startsRun);
+      return;
+    }
+  }
+  any_ = true;
+  if (waiting_ == slot_) Advance();
 }
 
-// The eight work files exist only while a sort runs. Each gets a name that
-// no file has (so neither the file being sorted nor any other file of the
-// user's is ever emptied or deleted in its place), and each is deleted on
-// every way out, also while an error or Esc unwinds, and by the signal path
-// when a signal ends the program.
-class WorkFiles {
- public:
-  WorkFiles() {
-    for (int slot = 0; slot < kSlots; ++slot) {
-      for (int round = 0; round < kNameRounds && !files_[slot]; ++round) {
-        files_[slot] = platform::WorkFile::CreateNew(WorkFileName(round, slot));
+void MemoryPass::Advance() {
+  const auto beats = [this](int a, int b) {
+    const auto sa = static_cast<std::size_t>(a);
+    const auto sb = static_cast<std::size_t>(b);
+    if (!inRun_[sa]) return false;
+    if (!inRun_[sb]) return true;
+    const int order = order_.Compare(queues_[sa].Head().Keyed(), queues_[sb].Head().Keyed());
+    return order < 0 || (order == 0 && a < b);
+  };
+  for (;;) {
+    if (waiting_ >= 0) {
+      const auto w = static_cast<std::size_t>(waiting_);
+      if (queues_[w].empty()) {
+        if (!ended_) return;
+        hasLines_[w] = inRun_[w] = false;
+      } else if (priming_) {
+        hasLines_[w] = inRun_[w] = true;
+      } else if (queues_[w].Head().startsRun != 0) {
+        // The run of this file has ended; the line waits for the next group.
+        inRun_[w] = false;
       }
-      if (!files_[slot]) throw TrappedError{error::kFileAlreadyExists};
+      if (priming_) {
+        if (waiting_ + 1 < kSlots) {
+          ++waiting_;
+          continue;
+        }
+        priming_ = false;
+        tree_.Build(beats);
+      } else {
+        tree_.Replay(waiting_, beats);
+      }
+      waiting_ = -1;
+    }
+    const int selected = tree_.Winner();
+    if (!inRun_[static_cast<std::size_t>(selected)]) {
+      if (justRestarted_) {
+        if (groupCount_ == 1) {
+          chain_.Sorted(number_);
+        } else {
+          next_->End();
+        }
+        return;
+      }
+      inRun_ = hasLines_;
+      justRestarted_ = true;
+      groupBegins_ = true;
+      ++groupCount_;
+      tree_.Build(beats);
+      continue;
+    }
+    justRestarted_ = false;
+    if (next_ == nullptr) next_ = chain_.MakePass();
+    LineQueue& queue = queues_[static_cast<std::size_t>(selected)];
+    next_->Push(queue.Head().Keyed(), groupBegins_);
+    groupBegins_ = false;
+    queue.Pop(pool_);
+    waiting_ = selected;
+  }
+}
+
+
+// ---- The passes worked out from the runs' ends --------------------------------
+
+// A group of the dealt pass, or of a pass after it: the work files' runs
+// it merges, in the order that breaks ties between equal lines, and its
+// smallest first and largest last line.
+struct RunGroup {
+  std::vector<const WorkRun*> runs;
+  const KeptLine* first = nullptr;
+  const KeptLine* last = nullptr;
+};
+
+// The groups of the dealt pass's merge: the i-th run of every file.
+std::vector<RunGroup> DealtGroups(const DealtPass& dealt, const LineOrder& order) {
+  std::vector<RunGroup> groups;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const std::vector<WorkRun>& runs = dealt.runs()[static_cast<std::size_t>(slot)];
+    if (groups.size() < runs.size()) groups.resize(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      RunGroup& group = groups[i];
+      group.runs.push_back(&runs[i]);
+      if (group.first == nullptr || order.Less(runs[i].first.View(), group.first->View())) group.first = &runs[i].first;
+      if (group.last == nullptr || order.Less(group.last->View(), runs[i].last.View())) group.last = &runs[i].last;
     }
   }
+  return groups;
+}
 
-  const std::string& Name(int slot) const { return files_[slot]->name(); }
-
-  // The normal end, where a failure is reported like any other.
-  void DeleteAll() {
-    for (auto& file : files_) file->Remove();
+// The groups of the pass after the one whose groups, in the order it wrote
+// them, are `groups`. Within a group the lines ascend, so a step down can
+// only come where a group begins, and a group that is dealt to a file
+// whose last line is larger begins a run there.
+std::vector<RunGroup> NextPassGroups(const std::vector<RunGroup>& groups, const LineOrder& order) {
+  // Per file, its runs; a run is the groups it is made of, in order.
+  std::array<std::vector<std::vector<const RunGroup*>>, kSlots> files;
+  std::array<const KeptLine*, kSlots> lastOf{};
+  std::size_t slot = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const RunGroup& group = groups[i];
+    if (i > 0 && order.Less(group.first->View(), groups[i - 1].last->View())) slot = (slot + 1) % kSlots;
+    if (files[slot].empty() || order.Less(group.first->View(), lastOf[slot]->View())) files[slot].emplace_back();
+    files[slot].back().push_back(&group);
+    lastOf[slot] = group.last;
   }
-
- private:
-  std::array<std::optional<platform::WorkFile>, kSlots> files_;
-};
+  std::vector<RunGroup> next;
+  for (std::size_t file = 0; file < kSlots; ++file) {
+    if (next.size() < files[file].size()) next.resize(files[file].size());
+    for (std::size_t i = 0; i < files[file].size(); ++i) {
+      RunGroup& merged = next[i];
+      const std::vector<const RunGroup*>& run = files[file][i];
+      for (const RunGroup* part : run) merged.runs.insert(merged.runs.end(), part->runs.begin(), part->runs.end());
+      if (merged.first == nullptr || order.Less(run.front()->first->View(), merged.first->View())) {
+        merged.first = run.front()->first;
+      }
+      if (merged.last == nullptr || order.Less(merged.last->View(), run.back()->last->View())) {
+        merged.last = run.back()->last;
+      }
+    }
+  }
+  return next;
+}
 
 // ---- Stretches sorted in memory ------------------------------------------
 
@@ -135,9 +709,7 @@ class Stretch {
   void DealInOrder(Deal&& deal) {
     std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
       if (a.key != b.key) return a.key < b.key;
-      // The first eight characters are equal (a shorter line is padded with
-      // code 0, which no line holds).
-      return TextOf(a).substr(std::min<std::size_t>(a.length, 8)) < TextOf(b).substr(std::min<std::size_t>(b.length, 8));
+      return scan::CompareKeyedLines(TextOf(a), a.key, TextOf(b), b.key, false) < 0;
     });
     for (const Entry& entry : entries_) deal(TextOf(entry), entry.count);
     // Lines that hardly repeat are not worth looking up: the next stretches
@@ -164,8 +736,8 @@ class Stretch {
   bool Append(std::string_view line, std::uint64_t hash, std::size_t slot) {
     if (entries_.size() == entryBudget_ || line.size() > byteBudget_ - bytes_.size()) return false;
     if (counting_ && 2 * (entries_.size() + 1) > slots_.size()) slot = Grow(hash);
-    entries_.push_back({KeyOf(line), static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
-                        static_cast<std::uint32_t>(hash), 1});
+    entries_.push_back({scan::OrderKey(line, false), static_cast<std::uint32_t>(bytes_.size()),
+                        static_cast<std::uint32_t>(line.size()), static_cast<std::uint32_t>(hash), 1});
     bytes_.append(line);
     if (counting_) slots_[slot] = static_cast<std::uint32_t>(entries_.size());
     ++lines_;
@@ -189,14 +761,6 @@ class Stretch {
   }
 
   std::string_view TextOf(const Entry& entry) const { return std::string_view(bytes_).substr(entry.offset, entry.length); }
-
-  static std::uint64_t KeyOf(std::string_view line) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      key = key << 8 | (i < line.size() ? static_cast<unsigned char>(line[i]) : 0U);
-    }
-    return key;
-  }
 
   // Eight characters a step, mixed by multiplication.
   static std::uint64_t Hash(std::string_view line) {
@@ -228,47 +792,32 @@ class Stretch {
 class NaturalMergeSort {
  public:
   NaturalMergeSort(std::string_view target, int distinguishCase, const std::function<void()>& stillRunning,
-                   std::size_t runFormingBytes)
-      : target_(target),
-        order_(distinguishCase),
-        stillRunning_(stillRunning),
-        runFormingBytes_(order_.FoldsCase() ? 0 : runFormingBytes) {}
+                   std::size_t memoryBytes)
+      : target_(target), order_(distinguishCase), stillRunning_(stillRunning), memoryBytes_(memoryBytes) {}
 
   LineSorterResult Run() {
-    int passes = 0;
-    std::int64_t groupCount = 0;
-    do {
-      if (passes == 0 && runFormingBytes_ > 0) {
-        if (FormRuns() == FirstPass::kSorted) break;
-      } else {
-        Distribute();
-      }
-      groupCount = Merge();
-      ++passes;
-    } while (groupCount != 1);
-    passes = std::max(passes, 1);
-    workFiles_.DeleteAll();
-    return {passes};
+    int pass = 1;
+    if (!order_.FoldsCase() && memoryBytes_ > 0) {
+      const int passes = FormRuns();
+      if (passes > 0) return Done(passes);
+      pass = 2;
+    }
+    for (;;) {
+      const Reading reading = ReadThroughPasses(pass);
+      if (reading.sorted) return Done(reading.passes);
+      pass = reading.passes + 1;
+    }
   }
 
  private:
-  using RunFiles = std::array<std::optional<files::TextWriter>, kSlots>;
+  struct Reading {
+    int passes;   // the last pass done
+    bool sorted;  // it had one group
+  };
 
-  // Deals the target's runs out to the work files: every step down starts
-  // the next file, cyclically.
-  void Distribute() {
-    files::TextReader source(target_);
-    RunFiles runs;
-    OpenRuns(runs);
-    while (!source.AtEnd()) Deal(ReadTargetLine(source), runs);
-    source.Close();
-    for (auto& run : runs) run->Close();
-  }
-
-  void OpenRuns(RunFiles& runs) {
-    for (int slot = 0; slot < kSlots; ++slot) runs[slot].emplace(workFiles_.Name(slot));
-    previousLine_.clear();
-    slot_ = 0;
+  LineSorterResult Done(int passes) {
+    workFiles_.DeleteAll();
+    return {passes};
   }
 
   // The next line, as a view that holds until the next read.
@@ -281,48 +830,168 @@ class NaturalMergeSort {
     return line;
   }
 
-  void Deal(std::string_view line, RunFiles& runs) {
-    if (order_.Less(line, previousLine_)) slot_ = (slot_ + 1) % kSlots;
-    runs[slot_]->WriteLine(line);
-    previousLine_.assign(line);
-    CountLine();
-  }
-
-  // Copies of a line dealt at once: its count of them.
-  void DealCopies(std::string_view line, std::uint32_t count, RunFiles& runs) {
-    Deal(line, runs);
-    for (std::uint32_t i = 1; i < count; ++i) {
-      runs[slot_]->WriteLine(line);
-      CountLine();
+  // One reading of the target, from pass `pass` on, as many passes in
+  // memory as fit.
+  Reading ReadThroughPasses(int pass) {
+    int memoryPasses = memoryBytes_ >= BlockPool(memoryBytes_).blockBytes() ? kManyPasses : 0;
+    for (;;) {
+      try {
+        return ReadOnce(pass, memoryPasses);
+      } catch (const ReadAgain& again) {
+        memoryPasses = again.memoryPasses;
+      }
     }
   }
 
-  enum class FirstPass { kSorted, kDealt };
+  Reading ReadOnce(int pass, int memoryPasses) {
+    std::unique_ptr<DealtPass> dealt;
+    int sortedAt = 0;
+    {
+      PassChain chain(order_, workFiles_, memoryBytes_, pass, memoryPasses);
+      files::TextReader source(target_);
+      while (!source.AtEnd()) {
+        chain.Push(order_.Keyed(ReadTargetLine(source)));
+        CountLine();
+      }
+      source.Close();
+      chain.End();
+      sortedAt = chain.sortedAt();
+      dealt = chain.TakeDealt();
+      if (sortedAt > 0 && (dealt == nullptr || dealt->number() != sortedAt + 1)) {
+        // The sorted lines are in memory (or there are none).
+        files::TextWriter output(target_);
+        if (const MemoryPass* holder = chain.MemoryPassAfter(sortedAt)) {
+          holder->queue(0).ForEach([&](const QueuedLine& line) {
+            output.WriteLine(line.Text());
+            CountLine();
+          });
+        }
+        output.Close();
+        return {sortedAt, true};
+      }
+    }
+    // The sorted lines, or the last passes' runs, are in the work files.
+    if (sortedAt > 0) dealt->End();
+    const Reading reading = MergeWorkFiles(*dealt);
+    return sortedAt > 0 ? Reading{sortedAt, true} : reading;
+  }
+
+  // The dealt pass's merge, and as many passes after it as can be worked
+  // out from the runs' ends and merged at once.
+  Reading MergeWorkFiles(const DealtPass& dealt) {
+    std::vector<RunGroup> groups = DealtGroups(dealt, order_);
+    int passes = dealt.number();
+    while (groups.size() > 1 && dealt.keepsLines()) {
+      std::vector<RunGroup> next = NextPassGroups(groups, order_);
+      if (std::any_of(next.begin(), next.end(), [](const RunGroup& g) { return g.runs.size() > kMostRunsMerged; })) {
+        break;
+      }
+      groups = std::move(next);
+      ++passes;
+    }
+    WorkFileSet files(workFiles_);
+    files::TextWriter output(target_);
+    for (const RunGroup& group : groups) MergeRuns(group.runs, files, output);
+    output.Close();
+    return {passes, groups.size() <= 1};
+  }
+
+  // The eight work files, open for reading.
+  struct WorkFileSet {
+    explicit WorkFileSet(const SortWorkFiles& workFiles) {
+      for (int slot = 0; slot < kSlots; ++slot) {
+        files[static_cast<std::size_t>(slot)] = platform::FileHandle(workFiles.Name(slot), platform::FileHandle::Mode::kRead);
+      }
+    }
+    std::array<platform::FileHandle, kSlots> files;
+  };
+
+  // Merges runs of the work files into `output`; on equal lines the run
+  // that comes first in `runs`.
+  void MergeRuns(const std::vector<const WorkRun*>& runs, WorkFileSet& files, files::TextWriter& output) {
+    const std::size_t n = runs.size();
+    const std::size_t bufferBytes = std::clamp<std::size_t>(kMergeBufferBytes / std::max<std::size_t>(n, 1), 16 * 1024,
+                                                            1024 * 1024);
+    std::vector<RecordReader> readers;
+    readers.reserve(n);
+    std::vector<KeyedLine> heads(n);
+    std::vector<char> active(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      readers.emplace_back(files.files[static_cast<std::size_t>(runs[i]->slot)], runs[i]->from, runs[i]->to,
+                           bufferBytes);
+      if (!readers[i].AtEnd()) {
+        heads[i] = order_.Keyed(readers[i].Next());
+        active[i] = 1;
+      }
+    }
+    const auto beats = [&](int a, int b) {
+      const auto sa = static_cast<std::size_t>(a);
+      const auto sb = static_cast<std::size_t>(b);
+      if (active[sa] == 0) return false;
+      if (active[sb] == 0) return true;
+      const int order = order_.Compare(heads[sa], heads[sb]);
+      return order < 0 || (order == 0 && a < b);
+    };
+    LoserTree tree(std::max<std::size_t>(n, 1));
+    if (n == 0) return;
+    tree.Build(beats);
+    for (;;) {
+      const int winner = tree.Winner();
+      const auto w = static_cast<std::size_t>(winner);
+      if (active[w] == 0) break;
+      output.WriteLine(heads[w].text);
+      CountLine();
+      if (readers[w].AtEnd()) {
+        active[w] = 0;
+      } else {
+        heads[w] = order_.Keyed(readers[w].Next());
+      }
+      tree.Replay(winner, beats);
+    }
+  }
 
   // The first pass where equal lines are identical: stretches of the target
-  // of up to runFormingBytes_ (of distinct lines) are sorted in memory and
-  // dealt out in that order, each becoming (part of) one run; a line longer
-  // than the whole stretch is dealt on its own. A target whose distinct
-  // lines all fit in the first stretch is written back at once instead,
-  // sorted, without work files.
-  FirstPass FormRuns() {
-    Stretch stretch(runFormingBytes_);
-    RunFiles runs;
-    bool dealing = false;
-    const auto dealStretch = [&] {
-      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) { DealCopies(text, count, runs); });
+  // of up to memoryBytes_ (of distinct lines) are sorted in memory, each
+  // written to a work file as one run (a line longer than the whole stretch
+  // is a run of its own), and the runs are merged, as many at once as
+  // allowed. A target whose distinct lines all fit in the first stretch is
+  // written back at once instead, sorted, without work files. Gives 1 when
+  // the target is sorted, 0 when it holds runs still.
+  int FormRuns() {
+    Stretch stretch(memoryBytes_);
+    std::array<std::optional<RecordWriter>, kSlots> writers;
+    std::vector<WorkRun> runs;
+    const auto beginRun = [&] {
+      const int slot = static_cast<int>(runs.size() % kSlots);
+      runs.push_back(WorkRun{slot, writers[static_cast<std::size_t>(slot)]->Offset(), 0, {}, {}});
+      return &*writers[static_cast<std::size_t>(slot)];
     };
+    const auto writeStretch = [&] {
+      if (stretch.empty()) return;
+      RecordWriter* writer = beginRun();
+      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+          writer->Write(text);
+          CountLine();
+        }
+      });
+      runs.back().to = writer->Offset();
+    };
+    bool dealing = false;
     files::TextReader source(target_);
     while (!source.AtEnd()) {
       const std::string_view line = ReadTargetLine(source);
       CountLine();
       if (stretch.Add(line)) continue;
       if (!dealing) {
-        OpenRuns(runs);
+        for (int slot = 0; slot < kSlots; ++slot) writers[static_cast<std::size_t>(slot)].emplace(workFiles_.Name(slot));
         dealing = true;
       }
-      dealStretch();
-      if (!stretch.Add(line)) Deal(line, runs);
+      writeStretch();
+      if (stretch.Add(line)) continue;
+      RecordWriter* writer = beginRun();
+      writer->Write(line);
+      runs.back().to = writer->Offset();
     }
     source.Close();
     if (!dealing) {
@@ -334,65 +1003,20 @@ class NaturalMergeSort {
         }
       });
       output.Close();
-      return FirstPass::kSorted;
+      return 1;
     }
-    dealStretch();
-    for (auto& run : runs) run->Close();
-    return FirstPass::kDealt;
-  }
-
-  // Merges the runs of the work files back into the target, one group of
-  // runs (one from every file that still has lines) at a time. Gives the
-  // number of groups: 1 means the target is now sorted.
-  std::int64_t Merge() {
+    writeStretch();
+    for (auto& writer : writers) writer->Close();
+    WorkFileSet files(workFiles_);
     files::TextWriter output(target_);
-    std::array<std::optional<files::TextReader>, kSlots> runs;
-    Flags hasLines{};
-    for (int slot = 0; slot < kSlots; ++slot) {
-      runs[slot].emplace(workFiles_.Name(slot));
-      hasLines[slot] = !runs[slot]->AtEnd();
-      if (hasLines[slot]) runs[slot]->ReadLine(currentLine_[slot]);
-    }
-    Flags inRun = hasLines;
-
-    std::int64_t groupCount = 0;
-    bool justRestarted = false;
-    for (;;) {
-      const int selected = SmallestInRun(inRun);
-      if (selected < 0) {
-        if (justRestarted) break;
-        inRun = hasLines;
-        justRestarted = true;
-        ++groupCount;
-        continue;
-      }
-      justRestarted = false;
-      std::swap(previousLine_, currentLine_[selected]);
-      output.WriteLine(previousLine_);
-      files::TextReader& run = *runs[selected];
-      if (run.AtEnd()) {
-        inRun[selected] = hasLines[selected] = false;
-      } else {
-        run.ReadLine(currentLine_[selected]);
-        // The run of this file has ended; the line waits for the next group.
-        if (order_.Less(currentLine_[selected], previousLine_)) inRun[selected] = false;
-      }
-      CountLine();
+    std::vector<const WorkRun*> merged;
+    for (std::size_t first = 0; first < runs.size(); first += kMostRunsMerged) {
+      merged.clear();
+      for (std::size_t i = first; i < std::min(runs.size(), first + kMostRunsMerged); ++i) merged.push_back(&runs[i]);
+      MergeRuns(merged, files, output);
     }
     output.Close();
-    for (auto& run : runs) run->Close();
-    return groupCount;
-  }
-
-  // The slot whose line is smallest; on equal lines the lower slot. -1 when
-  // no slot takes part.
-  int SmallestInRun(const Flags& inRun) const {
-    int selected = -1;
-    for (int slot = 0; slot < kSlots; ++slot) {
-      if (!inRun[slot]) continue;
-      if (selected < 0 || order_.Less(currentLine_[slot], currentLine_[selected])) selected = slot;
-    }
-    return selected;
+    return runs.size() <= kMostRunsMerged ? 1 : 0;
   }
 
   void CountLine() {
@@ -401,15 +1025,13 @@ class NaturalMergeSort {
     if (stillRunning_) stillRunning_();
   }
 
+  static constexpr int kManyPasses = 1 << 20;
+
   std::string target_;
   LineOrder order_;
   const std::function<void()>& stillRunning_;
-  std::size_t runFormingBytes_;
-  int slot_ = 0;
-  WorkFiles workFiles_;
-  // The nine lines the sort holds: one per work file and the last one out.
-  std::array<std::string, kSlots> currentLine_;
-  std::string previousLine_;
+  std::size_t memoryBytes_;
+  SortWorkFiles workFiles_;
   int linesSinceCheck_ = 0;
 };
 

@@ -958,7 +958,8 @@ class NaturalMergeSort {
   // written back at once instead, sorted, without work files. Gives 1 when
   // the target is sorted, 0 when it holds runs still.
   int FormRuns() {
-    Stretch stretch(memoryBytes_);
+    std::optional<Stretch> held(std::in_place, memoryBytes_);
+    Stretch& stretch = *held;
     std::array<std::optional<RecordWriter>, kSlots> writers;
     std::vector<WorkRun> runs;
     const auto beginRun = [&] {
@@ -1007,6 +1008,7 @@ class NaturalMergeSort {
     }
     writeStretch();
     for (auto& writer : writers) writer->Close();
+    held.reset();  // the merge's buffers take its place
     WorkFileSet files(workFiles_);
     files::TextWriter output(target_);
     std::vector<const WorkRun*> merged;

@@ -17,7 +17,7 @@ std::string WorkFileName(int round, int slot) {
 
 // Large enough that the eight files of a 200 MB sort cost a few thousand
 // system calls.
-constexpr std::size_t kWriteBuffer = 256 * 1024;
+constexpr std::size_t kWriteBuffer = 64 * 1024;
 
 }  // namespace
 

@@ -674,13 +674,13 @@ std::vector<RunGroup> NextPassGroups(const std::vector<RunGroup>& groups, const 
 // identical, so a line and its count stand for all its copies.
 class Stretch {
  public:
-  // The lines' bytes stay within `bytes`; the distinct lines within a
-  // number that keeps their entries and look-up table to about as much.
-  explicit Stretch(std::size_t bytes)
-      : byteBudget_(bytes), entryBudget_(std::max<std::size_t>(bytes / (sizeof(Entry) + 2 * sizeof(std::uint32_t)), 1)) {
+  // The lines' bytes and their entries stay within `bytes` (the look-up
+  // table, while lines are counted, takes a fraction of that more).
+  explicit Stretch(std::size_t bytes) : budget_(bytes) {
     slots_.assign(kFirstSlots, 0);
-    entries_.reserve(entryBudget_);  // taken as it is used: no copies while it grows
-    bytes_.reserve(byteBudget_);
+    // Taken as it is used: no copies while it grows.
+    entries_.reserve(std::max<std::size_t>(budget_ / sizeof(Entry), 1));
+    bytes_.reserve(budget_);
   }
 
   // Counts one more line; false when it is new and does not fit (nothing is
@@ -707,9 +707,13 @@ class Stretch {
   // and empties the stretch.
   template <typename Deal>
   void DealInOrder(Deal&& deal) {
+    // Sixteen characters decide most comparisons without the lines.
     std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
       if (a.key != b.key) return a.key < b.key;
-      return scan::CompareKeyedLines(TextOf(a), a.key, TextOf(b), b.key, false) < 0;
+      if (a.length < 8 || b.length < 8) return a.length < b.length;  // a prefix of the other
+      if (a.next != b.next) return a.next < b.next;
+      if (a.length < 16 || b.length < 16) return a.length < b.length;
+      return scan::CompareLines(TextOf(a).substr(16), TextOf(b).substr(16), false) < 0;
     });
     for (const Entry& entry : entries_) deal(TextOf(entry), entry.count);
     // Lines that hardly repeat are not worth looking up: the next stretches
@@ -726,7 +730,8 @@ class Stretch {
   static constexpr std::size_t kFirstSlots = 4096;
 
   struct Entry {
-    std::uint64_t key;  // the first eight characters, the first the highest
+    std::uint64_t key;   // the first eight characters, the first the highest
+    std::uint64_t next;  // the eight after them
     std::uint32_t offset;
     std::uint32_t length;
     std::uint32_t hash;
@@ -734,9 +739,10 @@ class Stretch {
   };
 
   bool Append(std::string_view line, std::uint64_t hash, std::size_t slot) {
-    if (entries_.size() == entryBudget_ || line.size() > byteBudget_ - bytes_.size()) return false;
+    if (line.size() + sizeof(Entry) > budget_ - Used()) return false;
     if (counting_ && 2 * (entries_.size() + 1) > slots_.size()) slot = Grow(hash);
-    entries_.push_back({scan::OrderKey(line, false), static_cast<std::uint32_t>(bytes_.size()),
+    entries_.push_back({scan::OrderKey(line, false), line.size() > 8 ? scan::OrderKey(line.substr(8), false) : 0,
+                        static_cast<std::uint32_t>(bytes_.size()),
                         static_cast<std::uint32_t>(line.size()), static_cast<std::uint32_t>(hash), 1});
     bytes_.append(line);
     if (counting_) slots_[slot] = static_cast<std::uint32_t>(entries_.size());
@@ -778,8 +784,9 @@ class Stretch {
     return hash ^ (hash >> 31);
   }
 
-  std::size_t byteBudget_;
-  std::size_t entryBudget_;
+  std::size_t Used() const { return bytes_.size() + entries_.size() * sizeof(Entry); }
+
+  std::size_t budget_;
   bool counting_ = true;    // equal lines are looked up and counted
   std::size_t lines_ = 0;   // lines added since the stretch was last empty
   std::string bytes_;

@@ -30,8 +30,8 @@ namespace lineforge::words {
 // memory, which deals to the work files; then one merge of the work files'
 // runs, ordered as the passes after it order equal lines, writes the file
 // as the last of those passes would, as far as the runs merged at once
-// allow. Lines are compared eight characters a step, and by a key of their
-// first eight characters, made once per line, most of the time.
+// allow. Lines are compared eight characters a step, and by two keys of
+// their first sixteen characters, made once per line, most of the time.
 //
 // With case distinguished equal lines are identical, and any correct sort
 // gives the same file: stretches of the file are sorted in memory instead,
@@ -92,11 +92,8 @@ class Stretch {
   void DealInOrder(Deal&& deal) {
     // Sixteen characters decide most comparisons without the lines.
     std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
-      if (a.key != b.key) return a.key < b.key;
-      if (a.length < 8 || b.length < 8) return a.length < b.length;  // a prefix of the other
-      if (a.next != b.next) return a.next < b.next;
-      if (a.length < 16 || b.length < 16) return a.length < b.length;
-      return scan::CompareLines(TextOf(a).substr(16), TextOf(b).substr(16), false) < 0;
+      if (a.keys.first != b.keys.first) return a.keys.first < b.keys.first;
+      return scan::CompareKeyedLines(TextOf(a), a.keys, TextOf(b), b.keys, false) < 0;
     });
     for (const Entry& entry : entries_) deal(TextOf(entry), entry.count);
     // Lines that hardly repeat are not worth looking up: the next stretches
@@ -113,8 +110,7 @@ class Stretch {
   static constexpr std::size_t kFirstSlots = 4096;
 
   struct Entry {
-    std::uint64_t key;   // the first eight characters, the first the highest
-    std::uint64_t next;  // the eight after them
+    scan::OrderKeys keys;  // the first sixteen characters
     std::uint32_t offset;
     std::uint32_t length;
     std::uint32_t hash;
@@ -124,7 +120,7 @@ class Stretch {
   bool Append(std::string_view line, std::uint64_t hash, std::size_t slot) {
     if (line.size() + sizeof(Entry) > budget_ - Used()) return false;
     if (counting_ && 2 * (entries_.size() + 1) > slots_.size()) slot = Grow(hash);
-    entries_.push_back({scan::OrderKey(line, false), line.size() > 8 ? scan::OrderKey(line.substr(8), false) : 0,
+    entries_.push_back({scan::OrderKeysOf(line, false),
                         static_cast<std::uint32_t>(bytes_.size()),
                         static_cast<std::uint32_t>(line.size()), static_cast<std::uint32_t>(hash), 1});
     bytes_.append(line);

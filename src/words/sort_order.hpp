@@ -13,10 +13,10 @@
 
 namespace lineforge::words::sorting {
 
-// A line and its key.
+// A line and its keys.
 struct KeyedLine {
   std::string_view text;
-  std::uint64_t key = 0;
+  scan::OrderKeys keys;
 };
 
 class LineOrder {
@@ -24,9 +24,9 @@ class LineOrder {
   explicit LineOrder(int distinguishCase) : fold_(distinguishCase == 0) {}
 
   bool FoldsCase() const { return fold_; }
-  KeyedLine Keyed(std::string_view text) const { return {text, scan::OrderKey(text, fold_)}; }
+  KeyedLine Keyed(std::string_view text) const { return {text, scan::OrderKeysOf(text, fold_)}; }
   int Compare(const KeyedLine& a, const KeyedLine& b) const {
-    return scan::CompareKeyedLines(a.text, a.key, b.text, b.key, fold_);
+    return scan::CompareKeyedLines(a.text, a.keys, b.text, b.keys, fold_);
   }
   bool Less(const KeyedLine& a, const KeyedLine& b) const { return Compare(a, b) < 0; }
 
@@ -34,15 +34,15 @@ class LineOrder {
   bool fold_;
 };
 
-// A line kept with its key.
+// A line kept with its keys.
 struct KeptLine {
   std::string text;
-  std::uint64_t key = 0;
+  scan::OrderKeys keys;
 
-  KeyedLine View() const { return {text, key}; }
+  KeyedLine View() const { return {text, keys}; }
   void Assign(const KeyedLine& line) {
     text.assign(line.text);
-    key = line.key;
+    keys = line.keys;
   }
 };
 

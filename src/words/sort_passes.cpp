@@ -40,12 +40,12 @@ class BlockPool {
 
 // A line in a queue: this header, then the line's bytes, padded to eight.
 struct QueuedLine {
-  std::uint64_t key;
+  scan::OrderKeys keys;
   std::uint32_t length;
   std::uint32_t startsRun;  // smaller than the line before it in the queue
 
   std::string_view Text() const { return {reinterpret_cast<const char*>(this + 1), length}; }
-  KeyedLine Keyed() const { return {Text(), key}; }
+  KeyedLine Keyed() const { return {Text(), keys}; }
   static std::size_t SizeFor(std::size_t length) { return sizeof(QueuedLine) + (length + 7) / 8 * 8; }
 };
 
@@ -77,7 +77,7 @@ class LineQueue {
     }
     Block& back = blocks_.back();
     auto* queued = At(back.data, back.used);
-    queued->key = line.key;
+    queued->keys = line.keys;
     queued->length = static_cast<std::uint32_t>(line.text.size());
     queued->startsRun = startsRun ? 1 : 0;
     std::memcpy(queued + 1, line.text.data(), line.text.size());

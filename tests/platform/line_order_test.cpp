@@ -48,13 +48,14 @@ TEST(LineOrder, WordsAtATimeAndKeysAgreeWithThePlainTwin) {
     return text;
   };
   for (int i = 0; i < 200000; ++i) {
-    const std::string a = line();
+    // Lengths up to 40, so that the bytes after both keys decide too.
+    const std::string a = line() + (random() % 2 ? line() : "");
     // Often the same start, so that later words decide.
     std::string b = random() % 2 ? a.substr(0, random() % (a.size() + 1)) + line() : line();
     for (const bool fold : {false, true}) {
       const int expected = Sign(CompareLinesPlainly(a, b, fold));
       ASSERT_EQ(Sign(CompareLines(a, b, fold)), expected) << i << " fold " << fold;
-      ASSERT_EQ(Sign(CompareKeyedLines(a, OrderKey(a, fold), b, OrderKey(b, fold), fold)), expected)
+      ASSERT_EQ(Sign(CompareKeyedLines(a, OrderKeysOf(a, fold), b, OrderKeysOf(b, fold), fold)), expected)
           << i << " fold " << fold;
       // A key alone never contradicts the order.
       const std::uint64_t keyA = OrderKey(a, fold);

@@ -5,8 +5,9 @@
 // The fast form goes eight bytes a step: a word of each line, folded when
 // asked, read as a number whose first byte is the highest, so that one
 // comparison of numbers decides eight positions. A line's first eight
-// bytes as such a number (`OrderKey`) can be kept beside it, so that most
-// comparisons of a sort never touch the lines. The plain twin goes a byte
+// bytes as such a number (`OrderKey`), and the next eight as another, can
+// be kept beside it, so that most comparisons of a sort never touch the
+// lines. The plain twin goes a byte
 // at a time and says what the comparison is; tests hold the two together.
 
 #include <algorithm>
@@ -83,14 +84,29 @@ inline int CompareLines(std::string_view a, std::string_view b, bool fold) {
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-// The same for lines whose keys (OrderKey, same `fold`) are given.
-inline int CompareKeyedLines(std::string_view a, std::uint64_t keyA, std::string_view b, std::uint64_t keyB,
+// A line's first sixteen bytes as two keys: OrderKey of the line and of
+// what follows its first eight bytes.
+struct OrderKeys {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+};
+
+inline OrderKeys OrderKeysOf(std::string_view line, bool fold) {
+  return {OrderKey(line, fold), line.size() > 8 ? OrderKey(line.substr(8), fold) : 0};
+}
+
+// The same as CompareLines for lines whose keys (same `fold`) are given:
+// the bytes are looked at only when the first sixteen are equal.
+inline int CompareKeyedLines(std::string_view a, const OrderKeys& keysA, std::string_view b, const OrderKeys& keysB,
                              bool fold) {
-  if (keyA != keyB) return keyA < keyB ? -1 : 1;
+  const auto byLength = [&] { return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0); };
+  if (keysA.first != keysB.first) return keysA.first < keysB.first ? -1 : 1;
   // Equal keys: the first eight positions are equal, or the shorter line
   // ends within them and is a prefix of the other.
-  if (a.size() >= 8 && b.size() >= 8) return CompareLines(a.substr(8), b.substr(8), fold);
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+  if (a.size() < 8 || b.size() < 8) return byLength();
+  if (keysA.second != keysB.second) return keysA.second < keysB.second ? -1 : 1;
+  if (a.size() < 16 || b.size() < 16) return byLength();
+  return CompareLines(a.substr(16), b.substr(16), fold);
 }
 
 // The plain twin: one character at a time.

@@ -44,9 +44,12 @@ using namespace sorting;
 // How often the sort offers its caller a moment to notice Esc: rare enough
 // to cost nothing, often enough to react within a fraction of a second.
 constexpr int kLinesPerCheck = 4096;
-// The runs merged at once at most, and the memory their buffers share.
-constexpr std::size_t kMostRunsMerged = 256;
-constexpr std::size_t kMergeBufferBytes = std::size_t{8} << 20;
+// The runs merged at once at most, and the memory their buffers share (the
+// memory the passes held, which is free by then): a 10 GB file still ends
+// in one merge after one reading, and each run's stretch is read 4 KiB or
+// more at a time.
+constexpr std::size_t kMostRunsMerged = 4096;
+constexpr std::size_t kMergeBufferBytes = std::size_t{16} << 20;
 
 // ---- Stretches sorted in memory ------------------------------------------
 
@@ -293,8 +296,8 @@ class NaturalMergeSort {
   // that comes first in `runs`.
   void MergeRuns(const std::vector<const WorkRun*>& runs, WorkFileSet& files, files::TextWriter& output) {
     const std::size_t n = runs.size();
-    const std::size_t bufferBytes = std::clamp<std::size_t>(kMergeBufferBytes / std::max<std::size_t>(n, 1), 16 * 1024,
-                                                            1024 * 1024);
+    const std::size_t bufferBytes = std::clamp<std::size_t>(kMergeBufferBytes / std::max<std::size_t>(n, 1),
+                                                            kMergeBufferBytes / kMostRunsMerged, 1024 * 1024);
     std::vector<RecordReader> readers;
     readers.reserve(n);
     std::vector<KeyedLine> heads(n);

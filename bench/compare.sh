@@ -14,10 +14,12 @@ set -euo pipefail
 # One processor for the whole comparison, ours and theirs alike: a process
 # moved between processors runs slower and less evenly, which swamps the
 # ratios. (Every program compared here uses one processor.)
-if [ -z "${BENCH_CPU:-}" ] && command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then
-  BENCH_CPU=$(taskset -pc $$ | sed 's/.*[ ,-]//')
+# BENCH_CPU names the processor; otherwise the last one this may run on.
+if [ -z "${BENCH_PINNED:-}" ] && command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then
+  BENCH_CPU=${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*[ ,-]//')}
   BENCH_NPROC=$(nproc)
-  export BENCH_CPU BENCH_NPROC
+  BENCH_PINNED=1
+  export BENCH_CPU BENCH_NPROC BENCH_PINNED
   exec taskset -c "$BENCH_CPU" bash "$0" "$@"
 fi
 
@@ -25,6 +27,9 @@ build=$(cd "$1" && pwd)
 run="$build/bench/lineforge_run"
 textgen="$build/bench/textgen"
 size=${BENCH_BYTES:-$((200 * 1000 * 1000))}
+# The sorter's rows on a larger file too: its time per byte may grow with
+# its passes, its memory not at all.
+sort_size=${BENCH_SORT_BYTES:-$((1000 * 1000 * 1000))}
 runs=${BENCH_RUNS:-5}
 export LC_ALL=C
 
@@ -41,7 +46,7 @@ fi
 # In memory where there is room (tmpfs), so that both sides are timed on
 # their work and not on the disk's write-back; BENCH_DIR overrides.
 base=${BENCH_DIR:-}
-if [ -z "$base" ] && [ -d /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -gt $((size * 6 / 1024)) ]; then
+if [ -z "$base" ] && [ -d /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -gt $(((size * 6 + sort_size * 4) / 1024)) ]; then
   base=/dev/shm
 fi
 work=$(mktemp -d ${base:+-p "$base"})
@@ -149,9 +154,23 @@ compare "typed, 12 pairs ranked 89 to 100" "" \
 compare "list search and replace, 100 entries" "" \
   "$run list search100.lst text.txt out.txt" "sed -f search100.sed text.txt >out2.txt" "<= 0.05"
 compare "line sorter, distinguishCase 1" "cp text.txt sort.txt" \
-  "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 1.5"
+  "$run sort 1 sort.txt" "sort -S 16M --parallel=1 text.txt >out2.txt" "<= 0.8"
 compare "line sorter, distinguishCase 0" "cp text.txt sort.txt" \
-  "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "report"
+  "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 text.txt >out2.txt" "<= 1.2"
+sort_passes="$size bytes: case distinguished $(cp text.txt sort.txt && "$run" sort 1 sort.txt passes)"
+sort_passes+=", folded $(cp text.txt sort.txt && "$run" sort 0 sort.txt passes)"
+rm -f sort.txt out2.txt
+# The sorter on the larger file (BENCH_SORT_BYTES).
+echo "generating $sort_size bytes of text for the sorter" >&2
+"$textgen" text "$sort_size" large.txt
+sort_label="line sorter, $((sort_size / 1000000)) MB"
+compare "$sort_label, distinguishCase 1" "cp large.txt sort.txt" \
+  "$run sort 1 sort.txt" "sort -S 16M --parallel=1 large.txt >out2.txt" "scale"
+compare "$sort_label, distinguishCase 0" "cp large.txt sort.txt" \
+  "$run sort 0 sort.txt" "sort -f -S 16M --parallel=1 large.txt >out2.txt" "scale"
+sort_passes+="; $sort_size bytes: case distinguished $(cp large.txt sort.txt && "$run" sort 1 sort.txt passes)"
+sort_passes+=", folded $(cp large.txt sort.txt && "$run" sort 0 sort.txt passes)"
+rm -f large.txt sort.txt out2.txt
 compare "word list A: extract, sort, count, list" "" \
   "$run words A text.txt words.out" "tr -cs 'A-Za-z' '\\n' <text.txt | sort | uniq -c >out2.txt" "<= 0.35"
 compare "word list B (binary), words of 3 or more" "" \
@@ -203,4 +222,5 @@ echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none} 
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
+echo "line sorter passes, $sort_passes"
 echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB); typed dialogue (longer replacement) $line_dialogue"

@@ -8,7 +8,8 @@
 //   lineforge_run lines IN OUT                          line modifications, function 5:
 //                                                       blanks off both ends, tabs as 4
 //                                                       blanks, a mark line every 10 lines
-//   lineforge_run sort 0|1 FILE                         line sorter, in place
+//   lineforge_run sort 0|1 FILE [passes]                line sorter, in place; "passes"
+//                                                       prints how many it took
 //   lineforge_run cleaned IN OUT                        the sort-lines copy step
 //   lineforge_run unformat IN OUT                       unformat, default values
 //   lineforge_run unformat-dialogue IN OUT              the same through the whole
@@ -89,7 +90,7 @@ using namespace lineforge;
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE | "
+               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE [passes] | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
                "replace-dialogue SEARCH REPLACEMENT IN OUT | "
                "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
@@ -215,8 +216,10 @@ int RunLines(const std::vector<std::string_view>& args) {
 }
 
 int RunSort(const std::vector<std::string_view>& args) {
-  if (args.size() != 2 || (args[0] != "0" && args[0] != "1")) Usage();
-  words::LineSorter(args[1], args[0] == "1" ? 1 : 0);
+  if (args.size() < 2 || args.size() > 3 || (args[0] != "0" && args[0] != "1")) Usage();
+  if (args.size() == 3 && args[2] != "passes") Usage();
+  const words::LineSorterResult result = words::LineSorter(args[1], args[0] == "1" ? 1 : 0);
+  if (args.size() == 3) std::printf("%d\n", result.passes);
   return 0;
 }
 

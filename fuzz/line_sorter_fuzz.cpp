@@ -1,5 +1,7 @@
-// The line sorter on any file, both comparison modes, with runs formed in
-// memory of any small size or none: the file holds the same lines in order
+// The line sorter on any file, both comparison modes, with any small memory
+// for lines or none (runs formed in memory when case is distinguished, a
+// few blocks for the passes in memory when it is folded): the file holds
+// the same lines in order
 // (identical to a plain sort when case is distinguished), and nothing but
 // the file is left in the directory.
 
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const testing::TempDir& dir = fuzzing::Scratch();
   FuzzedDataProvider data(bytes, size);
   const int distinguishCase = data.ConsumeBool() ? 1 : 0;
-  const std::size_t runFormingBytes = data.ConsumeBool() ? 0 : data.ConsumeIntegralInRange<std::size_t>(1, 64);
+  const std::size_t runFormingBytes = data.ConsumeBool() ? 0 : data.ConsumeIntegralInRange<std::size_t>(1, 4096);
   const std::string file = data.ConsumeRemainingBytesAsString();
   dir.Write("TARGET.TXT", file);
 

@@ -5,91 +5,51 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/errors.hpp"
-#include "platform/work_files.hpp"
 #include "files/text_files.hpp"
+#include "platform/file_handle.hpp"
+#include "platform/scan/line_order.hpp"
+#include "words/sort_order.hpp"
+#include "words/sort_passes.hpp"
+#include "words/sort_work_files.hpp"
 
 namespace lineforge::words {
 
+// How the sort goes.
+//
+// Every pass of the natural merge is done exactly as it is described, since
+// the order of lines that compare equal comes from it; what is saved is the
+// moving of bytes (sort_passes.hpp). One reading of the file runs the early
+// passes in memory, side by side, up to the first whose runs outgrow the
+// memory, which deals to the work files; then one merge of the work files'
+// runs, ordered as the passes after it order equal lines, writes the file
+// as the last of those passes would, as far as the runs merged at once
+// allow. Lines are compared eight characters a step, and by two keys of
+// their first sixteen characters, made once per line, most of the time.
+//
+// With case distinguished equal lines are identical, and any correct sort
+// gives the same file: stretches of the file are sorted in memory instead,
+// each written as one run, and the runs are merged at once.
+
 namespace {
 
-constexpr int kSlots = 8;
+using namespace sorting;
+
 // How often the sort offers its caller a moment to notice Esc: rare enough
 // to cost nothing, often enough to react within a fraction of a second.
 constexpr int kLinesPerCheck = 4096;
-
-using Flags = std::array<bool, kSlots>;
-
-// ---- Comparison ---------------------------------------------------------
-
-constexpr unsigned char Folded(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code >= 'a' && code <= 'z' ? static_cast<unsigned char>(code - ('a' - 'A')) : code;
-}
-
-class LineOrder {
- public:
-  explicit LineOrder(int distinguishCase) : foldCase_(distinguishCase == 0) {}
-
-  bool FoldsCase() const { return foldCase_; }
-
-  // Unsigned codes from the first position; a prefix is smaller.
-  bool Less(std::string_view a, std::string_view b) const {
-    // char_traits<char> compares as unsigned char, as memcmp does.
-    if (!foldCase_) return a.compare(b) < 0;
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-      const unsigned char x = Folded(a[i]);
-      const unsigned char y = Folded(b[i]);
-      if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-  }
-
- private:
-  bool foldCase_;
-};
-
-// ---- Work files ---------------------------------------------------------
-
-// The name of work file `slot` (from 0) in the `round`-th choice: WSORT.$1
-// to WSORT.$8 first, then WSORT1.$1 and so on, as long as names are taken.
-constexpr int kNameRounds = 1000;
-std::string WorkFileName(int round, int slot) {
-  return "WSORT" + (round == 0 ? std::string() : std::to_string(round)) + ".$" + std::to_string(slot + 1);
-}
-
-// The eight work files exist only while a sort runs. Each gets a name that
-// no file has (so neither the file being sorted nor any other file of the
-// user's is ever emptied or deleted in its place), and each is deleted on
-// every way out, also while an error or Esc unwinds, and by the signal path
-// when a signal ends the program.
-class WorkFiles {
- public:
-  WorkFiles() {
-    for (int slot = 0; slot < kSlots; ++slot) {
-      for (int round = 0; round < kNameRounds && !files_[slot]; ++round) {
-        files_[slot] = platform::WorkFile::CreateNew(WorkFileName(round, slot));
-      }
-      if (!files_[slot]) throw TrappedError{error::kFileAlreadyExists};
-    }
-  }
-
-  const std::string& Name(int slot) const { return files_[slot]->name(); }
-
-  // The normal end, where a failure is reported like any other.
-  void DeleteAll() {
-    for (auto& file : files_) file->Remove();
-  }
-
- private:
-  std::array<std::optional<platform::WorkFile>, kSlots> files_;
-};
+// The runs merged at once at most, and the memory their buffers share (the
+// memory the passes held, which is free by then): a 10 GB file still ends
+// in one merge after one reading, and each run's stretch is read 4 KiB or
+// more at a time.
+constexpr std::size_t kMostRunsMerged = 4096;
+constexpr std::size_t kMergeBufferBytes = std::size_t{16} << 20;
 
 // ---- Stretches sorted in memory ------------------------------------------
 
@@ -100,13 +60,13 @@ class WorkFiles {
 // identical, so a line and its count stand for all its copies.
 class Stretch {
  public:
-  // The lines' bytes stay within `bytes`; the distinct lines within a
-  // number that keeps their entries and look-up table to about as much.
-  explicit Stretch(std::size_t bytes)
-      : byteBudget_(bytes), entryBudget_(std::max<std::size_t>(bytes / (sizeof(Entry) + 2 * sizeof(std::uint32_t)), 1)) {
+  // The lines' bytes and their entries stay within `bytes` (the look-up
+  // table, while lines are counted, takes a fraction of that more).
+  explicit Stretch(std::size_t bytes) : budget_(bytes) {
     slots_.assign(kFirstSlots, 0);
-    entries_.reserve(entryBudget_);  // taken as it is used: no copies while it grows
-    bytes_.reserve(byteBudget_);
+    // Taken as it is used: no copies while it grows.
+    entries_.reserve(std::max<std::size_t>(budget_ / sizeof(Entry), 1));
+    bytes_.reserve(budget_);
   }
 
   // Counts one more line; false when it is new and does not fit (nothing is
@@ -133,11 +93,10 @@ class Stretch {
   // and empties the stretch.
   template <typename Deal>
   void DealInOrder(Deal&& deal) {
+    // Sixteen characters decide most comparisons without the lines.
     std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
-      if (a.key != b.key) return a.key < b.key;
-      // The first eight characters are equal (a shorter line is padded with
-      // code 0, which no line holds).
-      return TextOf(a).substr(std::min<std::size_t>(a.length, 8)) < TextOf(b).substr(std::min<std::size_t>(b.length, 8));
+      if (a.keys.first != b.keys.first) return a.keys.first < b.keys.first;
+      return scan::CompareKeyedLines(TextOf(a), a.keys, TextOf(b), b.keys, false) < 0;
     });
     for (const Entry& entry : entries_) deal(TextOf(entry), entry.count);
     // Lines that hardly repeat are not worth looking up: the next stretches
@@ -154,7 +113,7 @@ class Stretch {
   static constexpr std::size_t kFirstSlots = 4096;
 
   struct Entry {
-    std::uint64_t key;  // the first eight characters, the first the highest
+    scan::OrderKeys keys;  // the first sixteen characters
     std::uint32_t offset;
     std::uint32_t length;
     std::uint32_t hash;
@@ -162,10 +121,11 @@ class Stretch {
   };
 
   bool Append(std::string_view line, std::uint64_t hash, std::size_t slot) {
-    if (entries_.size() == entryBudget_ || line.size() > byteBudget_ - bytes_.size()) return false;
+    if (line.size() + sizeof(Entry) > budget_ - Used()) return false;
     if (counting_ && 2 * (entries_.size() + 1) > slots_.size()) slot = Grow(hash);
-    entries_.push_back({KeyOf(line), static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
-                        static_cast<std::uint32_t>(hash), 1});
+    entries_.push_back({scan::OrderKeysOf(line, false),
+                        static_cast<std::uint32_t>(bytes_.size()),
+                        static_cast<std::uint32_t>(line.size()), static_cast<std::uint32_t>(hash), 1});
     bytes_.append(line);
     if (counting_) slots_[slot] = static_cast<std::uint32_t>(entries_.size());
     ++lines_;
@@ -190,14 +150,6 @@ class Stretch {
 
   std::string_view TextOf(const Entry& entry) const { return std::string_view(bytes_).substr(entry.offset, entry.length); }
 
-  static std::uint64_t KeyOf(std::string_view line) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      key = key << 8 | (i < line.size() ? static_cast<unsigned char>(line[i]) : 0U);
-    }
-    return key;
-  }
-
   // Eight characters a step, mixed by multiplication.
   static std::uint64_t Hash(std::string_view line) {
     std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ line.size();
@@ -214,8 +166,9 @@ class Stretch {
     return hash ^ (hash >> 31);
   }
 
-  std::size_t byteBudget_;
-  std::size_t entryBudget_;
+  std::size_t Used() const { return bytes_.size() + entries_.size() * sizeof(Entry); }
+
+  std::size_t budget_;
   bool counting_ = true;    // equal lines are looked up and counted
   std::size_t lines_ = 0;   // lines added since the stretch was last empty
   std::string bytes_;
@@ -228,47 +181,32 @@ class Stretch {
 class NaturalMergeSort {
  public:
   NaturalMergeSort(std::string_view target, int distinguishCase, const std::function<void()>& stillRunning,
-                   std::size_t runFormingBytes)
-      : target_(target),
-        order_(distinguishCase),
-        stillRunning_(stillRunning),
-        runFormingBytes_(order_.FoldsCase() ? 0 : runFormingBytes) {}
+                   std::size_t memoryBytes)
+      : target_(target), order_(distinguishCase), stillRunning_(stillRunning), memoryBytes_(memoryBytes) {}
 
   LineSorterResult Run() {
-    int passes = 0;
-    std::int64_t groupCount = 0;
-    do {
-      if (passes == 0 && runFormingBytes_ > 0) {
-        if (FormRuns() == FirstPass::kSorted) break;
-      } else {
-        Distribute();
-      }
-      groupCount = Merge();
-      ++passes;
-    } while (groupCount != 1);
-    passes = std::max(passes, 1);
-    workFiles_.DeleteAll();
-    return {passes};
+    int pass = 1;
+    if (!order_.FoldsCase() && memoryBytes_ > 0) {
+      const int passes = FormRuns();
+      if (passes > 0) return Done(passes);
+      pass = 2;
+    }
+    for (;;) {
+      const Reading reading = ReadThroughPasses(pass);
+      if (reading.sorted) return Done(reading.passes);
+      pass = reading.passes + 1;
+    }
   }
 
  private:
-  using RunFiles = std::array<std::optional<files::TextWriter>, kSlots>;
+  struct Reading {
+    int passes;   // the last pass done
+    bool sorted;  // it had one group
+  };
 
-  // Deals the target's runs out to the work files: every step down starts
-  // the next file, cyclically.
-  void Distribute() {
-    files::TextReader source(target_);
-    RunFiles runs;
-    OpenRuns(runs);
-    while (!source.AtEnd()) Deal(ReadTargetLine(source), runs);
-    source.Close();
-    for (auto& run : runs) run->Close();
-  }
-
-  void OpenRuns(RunFiles& runs) {
-    for (int slot = 0; slot < kSlots; ++slot) runs[slot].emplace(workFiles_.Name(slot));
-    previousLine_.clear();
-    slot_ = 0;
+  LineSorterResult Done(int passes) {
+    workFiles_.DeleteAll();
+    return {passes};
   }
 
   // The next line, as a view that holds until the next read.
@@ -281,48 +219,166 @@ class NaturalMergeSort {
     return line;
   }
 
-  void Deal(std::string_view line, RunFiles& runs) {
-    if (order_.Less(line, previousLine_)) slot_ = (slot_ + 1) % kSlots;
-    runs[slot_]->WriteLine(line);
-    previousLine_.assign(line);
-    CountLine();
-  }
-
-  // Copies of a line dealt at once: its count of them.
-  void DealCopies(std::string_view line, std::uint32_t count, RunFiles& runs) {
-    Deal(line, runs);
-    for (std::uint32_t i = 1; i < count; ++i) {
-      runs[slot_]->WriteLine(line);
-      CountLine();
+  // One reading of the target, from pass `pass` on, as many passes in
+  // memory as fit.
+  Reading ReadThroughPasses(int pass) {
+    int memoryPasses = MemoryHoldsPasses(memoryBytes_) ? kManyPasses : 0;
+    for (;;) {
+      try {
+        return ReadOnce(pass, memoryPasses);
+      } catch (const ReadAgain& again) {
+        memoryPasses = again.memoryPasses;
+      }
     }
   }
 
-  enum class FirstPass { kSorted, kDealt };
+  Reading ReadOnce(int pass, int memoryPasses) {
+    std::unique_ptr<DealtPass> dealt;
+    int sortedAt = 0;
+    {
+      PassChain chain(order_, workFiles_, memoryBytes_, pass, memoryPasses);
+      files::TextReader source(target_);
+      while (!source.AtEnd()) {
+        chain.Push(order_.Keyed(ReadTargetLine(source)));
+        CountLine();
+      }
+      source.Close();
+      chain.End();
+      sortedAt = chain.sortedAt();
+      if (chain.SortedInMemory()) {
+        files::TextWriter output(target_);
+        chain.ForEachSortedLine([&](std::string_view line) {
+          output.WriteLine(line);
+          CountLine();
+        });
+        output.Close();
+        return {sortedAt, true};
+      }
+      dealt = chain.TakeDealt();
+    }
+    // The sorted lines, or the last passes' runs, are in the work files.
+    if (sortedAt > 0) dealt->End();
+    const Reading reading = MergeWorkFiles(*dealt);
+    return sortedAt > 0 ? Reading{sortedAt, true} : reading;
+  }
+
+  // The dealt pass's merge, and as many passes after it as can be worked
+  // out from the runs' ends and merged at once.
+  Reading MergeWorkFiles(const DealtPass& dealt) {
+    std::vector<RunGroup> groups = DealtGroups(dealt, order_);
+    int passes = dealt.number();
+    while (groups.size() > 1 && dealt.keepsLines()) {
+      std::vector<RunGroup> next = NextPassGroups(groups, order_);
+      if (std::any_of(next.begin(), next.end(), [](const RunGroup& g) { return g.runs.size() > kMostRunsMerged; })) {
+        break;
+      }
+      groups = std::move(next);
+      ++passes;
+    }
+    WorkFileSet files(workFiles_);
+    files::TextWriter output(target_);
+    for (const RunGroup& group : groups) MergeRuns(group.runs, files, output);
+    output.Close();
+    return {passes, groups.size() <= 1};
+  }
+
+  // The eight work files, open for reading.
+  struct WorkFileSet {
+    explicit WorkFileSet(const SortWorkFiles& workFiles) {
+      for (int slot = 0; slot < kSlots; ++slot) {
+        files[static_cast<std::size_t>(slot)] = platform::FileHandle(workFiles.Name(slot), platform::FileHandle::Mode::kRead);
+      }
+    }
+    std::array<platform::FileHandle, kSlots> files;
+  };
+
+  // Merges runs of the work files into `output`; on equal lines the run
+  // that comes first in `runs`.
+  void MergeRuns(const std::vector<const WorkRun*>& runs, WorkFileSet& files, files::TextWriter& output) {
+    const std::size_t n = runs.size();
+    const std::size_t bufferBytes = std::clamp<std::size_t>(kMergeBufferBytes / std::max<std::size_t>(n, 1),
+                                                            kMergeBufferBytes / kMostRunsMerged, 1024 * 1024);
+    std::vector<RecordReader> readers;
+    readers.reserve(n);
+    std::vector<KeyedLine> heads(n);
+    std::vector<char> active(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      readers.emplace_back(files.files[static_cast<std::size_t>(runs[i]->slot)], runs[i]->from, runs[i]->to,
+                           bufferBytes);
+      if (!readers[i].AtEnd()) {
+        heads[i] = order_.Keyed(readers[i].Next());
+        active[i] = 1;
+      }
+    }
+    const auto beats = [&](int a, int b) {
+      const auto sa = static_cast<std::size_t>(a);
+      const auto sb = static_cast<std::size_t>(b);
+      if (active[sa] == 0) return false;
+      if (active[sb] == 0) return true;
+      const int order = order_.Compare(heads[sa], heads[sb]);
+      return order < 0 || (order == 0 && a < b);
+    };
+    LoserTree tree(std::max<std::size_t>(n, 1));
+    if (n == 0) return;
+    tree.Build(beats);
+    for (;;) {
+      const int winner = tree.Winner();
+      const auto w = static_cast<std::size_t>(winner);
+      if (active[w] == 0) break;
+      output.WriteLine(heads[w].text);
+      CountLine();
+      if (readers[w].AtEnd()) {
+        active[w] = 0;
+      } else {
+        heads[w] = order_.Keyed(readers[w].Next());
+      }
+      tree.Replay(winner, beats);
+    }
+  }
 
   // The first pass where equal lines are identical: stretches of the target
-  // of up to runFormingBytes_ (of distinct lines) are sorted in memory and
-  // dealt out in that order, each becoming (part of) one run; a line longer
-  // than the whole stretch is dealt on its own. A target whose distinct
-  // lines all fit in the first stretch is written back at once instead,
-  // sorted, without work files.
-  FirstPass FormRuns() {
-    Stretch stretch(runFormingBytes_);
-    RunFiles runs;
-    bool dealing = false;
-    const auto dealStretch = [&] {
-      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) { DealCopies(text, count, runs); });
+  // of up to memoryBytes_ (of distinct lines) are sorted in memory, each
+  // written to a work file as one run (a line longer than the whole stretch
+  // is a run of its own), and the runs are merged, as many at once as
+  // allowed. A target whose distinct lines all fit in the first stretch is
+  // written back at once instead, sorted, without work files. Gives 1 when
+  // the target is sorted, 0 when it holds runs still.
+  int FormRuns() {
+    std::optional<Stretch> held(std::in_place, memoryBytes_);
+    Stretch& stretch = *held;
+    std::array<std::optional<RecordWriter>, kSlots> writers;
+    std::vector<WorkRun> runs;
+    const auto beginRun = [&] {
+      const int slot = static_cast<int>(runs.size() % kSlots);
+      runs.push_back(WorkRun{slot, writers[static_cast<std::size_t>(slot)]->Offset(), 0, {}, {}});
+      return &*writers[static_cast<std::size_t>(slot)];
     };
+    const auto writeStretch = [&] {
+      if (stretch.empty()) return;
+      RecordWriter* writer = beginRun();
+      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+          writer->Write(text);
+          CountLine();
+        }
+      });
+      runs.back().to = writer->Offset();
+    };
+    bool dealing = false;
     files::TextReader source(target_);
     while (!source.AtEnd()) {
       const std::string_view line = ReadTargetLine(source);
       CountLine();
       if (stretch.Add(line)) continue;
       if (!dealing) {
-        OpenRuns(runs);
+        for (int slot = 0; slot < kSlots; ++slot) writers[static_cast<std::size_t>(slot)].emplace(workFiles_.Name(slot));
         dealing = true;
       }
-      dealStretch();
-      if (!stretch.Add(line)) Deal(line, runs);
+      writeStretch();
+      if (stretch.Add(line)) continue;
+      RecordWriter* writer = beginRun();
+      writer->Write(line);
+      runs.back().to = writer->Offset();
     }
     source.Close();
     if (!dealing) {
@@ -334,65 +390,21 @@ class NaturalMergeSort {
         }
       });
       output.Close();
-      return FirstPass::kSorted;
+      return 1;
     }
-    dealStretch();
-    for (auto& run : runs) run->Close();
-    return FirstPass::kDealt;
-  }
-
-  // Merges the runs of the work files back into the target, one group of
-  // runs (one from every file that still has lines) at a time. Gives the
-  // number of groups: 1 means the target is now sorted.
-  std::int64_t Merge() {
+    writeStretch();
+    for (auto& writer : writers) writer->Close();
+    held.reset();  // the merge's buffers take its place
+    WorkFileSet files(workFiles_);
     files::TextWriter output(target_);
-    std::array<std::optional<files::TextReader>, kSlots> runs;
-    Flags hasLines{};
-    for (int slot = 0; slot < kSlots; ++slot) {
-      runs[slot].emplace(workFiles_.Name(slot));
-      hasLines[slot] = !runs[slot]->AtEnd();
-      if (hasLines[slot]) runs[slot]->ReadLine(currentLine_[slot]);
-    }
-    Flags inRun = hasLines;
-
-    std::int64_t groupCount = 0;
-    bool justRestarted = false;
-    for (;;) {
-      const int selected = SmallestInRun(inRun);
-      if (selected < 0) {
-        if (justRestarted) break;
-        inRun = hasLines;
-        justRestarted = true;
-        ++groupCount;
-        continue;
-      }
-      justRestarted = false;
-      std::swap(previousLine_, currentLine_[selected]);
-      output.WriteLine(previousLine_);
-      files::TextReader& run = *runs[selected];
-      if (run.AtEnd()) {
-        inRun[selected] = hasLines[selected] = false;
-      } else {
-        run.ReadLine(currentLine_[selected]);
-        // The run of this file has ended; the line waits for the next group.
-        if (order_.Less(currentLine_[selected], previousLine_)) inRun[selected] = false;
-      }
-      CountLine();
+    std::vector<const WorkRun*> merged;
+    for (std::size_t first = 0; first < runs.size(); first += kMostRunsMerged) {
+      merged.clear();
+      for (std::size_t i = first; i < std::min(runs.size(), first + kMostRunsMerged); ++i) merged.push_back(&runs[i]);
+      MergeRuns(merged, files, output);
     }
     output.Close();
-    for (auto& run : runs) run->Close();
-    return groupCount;
-  }
-
-  // The slot whose line is smallest; on equal lines the lower slot. -1 when
-  // no slot takes part.
-  int SmallestInRun(const Flags& inRun) const {
-    int selected = -1;
-    for (int slot = 0; slot < kSlots; ++slot) {
-      if (!inRun[slot]) continue;
-      if (selected < 0 || order_.Less(currentLine_[slot], currentLine_[selected])) selected = slot;
-    }
-    return selected;
+    return runs.size() <= kMostRunsMerged ? 1 : 0;
   }
 
   void CountLine() {
@@ -401,15 +413,13 @@ class NaturalMergeSort {
     if (stillRunning_) stillRunning_();
   }
 
+  static constexpr int kManyPasses = 1 << 20;
+
   std::string target_;
   LineOrder order_;
   const std::function<void()>& stillRunning_;
-  std::size_t runFormingBytes_;
-  int slot_ = 0;
-  WorkFiles workFiles_;
-  // The nine lines the sort holds: one per work file and the last one out.
-  std::array<std::string, kSlots> currentLine_;
-  std::string previousLine_;
+  std::size_t memoryBytes_;
+  SortWorkFiles workFiles_;
   int linesSinceCheck_ = 0;
 };
 

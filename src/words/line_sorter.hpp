@@ -1,8 +1,9 @@
 #pragma once
 // Sorting a text file in place, line by line, in bounded memory: a natural
 // merge sort over eight work files, WSORT.$1 to WSORT.$8, in the current
-// directory. Memory holds nine lines and the file buffers, whatever the size
-// of the file; the disk needs room for one more copy of it.
+// directory. Memory holds the lines of a fixed budget and the file buffers,
+// whatever the size of the file; the disk needs room for one more copy of
+// it.
 //
 // A work file name that some file already has (the file being sorted, or
 // any other) is never used: that slot takes the next free name of
@@ -20,7 +21,7 @@
 namespace lineforge::words {
 
 struct LineSorterResult {
-  int passes;  // distribution-and-merge rounds over the file, at least 1
+  int passes;  // passes of the merge (the first pass of sorted stretches counts as one), at least 1
 };
 
 // Sorts the file into ascending order of unsigned character codes. With
@@ -36,12 +37,19 @@ struct LineSorterResult {
 // `stillRunning`, or a signal that ends the program. The caller has closed
 // the file.
 //
-// When lines that compare equal are identical (`distinguishCase` not 0), any
-// correct sort gives the same file, so the first pass may sort stretches of
-// up to `runFormingBytes` in memory before dealing them out: far fewer runs,
+// `runFormingBytes` is the memory for lines. Where lines that compare equal
+// are identical (`distinguishCase` not 0), any correct sort gives the same
+// file, so the first pass sorts stretches of up to that many bytes in
+// memory, each written out as one run, and merges the runs: far fewer runs,
 // far fewer passes. A stretch holds each distinct line once with its count,
 // and a file whose distinct lines fit in one stretch (a word list) is
-// written back sorted without work files. With 0 the merge alone sorts.
+// written back sorted without work files. With 0 (for either mode) the
+// merge alone sorts, and every pass goes through the work files.
+//
+// Otherwise every pass of the merge is done as described, and the memory
+// lets the passes whose runs are short follow each other on one reading of
+// the file, without the work files; the passes that outgrow it go through
+// the work files, several of them at a time where the runs allow.
 inline constexpr std::size_t kRunFormingBytes = std::size_t{16} << 20;
 LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
                             const std::function<void()>& stillRunning = {},

@@ -288,6 +288,25 @@ std::vector<std::string> RandomLines(std::mt19937& random, std::size_t count) {
   return lines;
 }
 
+// The memory the sort may take for lines: none (every pass goes through the
+// work files), a few blocks (passes in memory give way to the work files
+// at every turn), some, and the whole default.
+const std::size_t kMemories[] = {0, 2048, 6000, 64 * 1024, kRunFormingBytes};
+
+// A walk up and down a few values, often standing still, each value in
+// either case: long stretches of lines equal when folded, so that runs and
+// groups often end on a line equal to the one the next begins with.
+std::vector<std::string> WalkingLines(std::mt19937& random, std::size_t count) {
+  std::vector<std::string> lines(count);
+  int value = 50;
+  const int step = 1 + static_cast<int>(random() % 4);
+  for (auto& line : lines) {
+    value = std::clamp(value + static_cast<int>(random() % (2 * step + 1)) - step, 0, 99);
+    line = std::to_string(100 + value) + (random() % 2 ? "a" : "A");
+  }
+  return lines;
+}
+
 TEST_F(LineSorterTest, RandomFilesMatchTheModels) {
   std::mt19937 random(20241222);
   for (const std::size_t count : {1U, 2U, 7U, 30U, 200U, 1500U, 12000U}) {
@@ -305,12 +324,80 @@ TEST_F(LineSorterTest, RandomFilesMatchTheModels) {
         EXPECT_EQ(Sort(Joined(lines), 1, &passes, stretch), Joined(expected)) << count << " lines, " << stretch;
       }
 
+      // Folding never forms runs: the order of case twins is the merge's,
+      // whether the passes run through the work files alone, partly in
+      // memory or wholly in it.
       const ModelResult folded = NaturalMergeModel(lines, true);
-      EXPECT_EQ(Sort(Joined(lines), 0, &passes), Joined(folded.lines)) << count << " lines, folded";
-      EXPECT_EQ(passes, folded.passes) << count << " lines, folded";
-      // Folding never forms runs in memory: the order of case twins is the merge's.
-      EXPECT_EQ(Sort(Joined(lines), 0, &passes, kRunFormingBytes), Joined(folded.lines)) << count << " lines";
+      for (const std::size_t memory : kMemories) {
+        EXPECT_EQ(Sort(Joined(lines), 0, &passes, memory), Joined(folded.lines)) << count << " lines, " << memory;
+        EXPECT_EQ(passes, folded.passes) << count << " lines, folded, " << memory;
+      }
       EXPECT_TRUE(std::is_sorted(folded.lines.begin(), folded.lines.end(), FoldedLess));
+    }
+  }
+}
+
+// Where the passes after the dealt one are worked out, a group that begins
+// with a line equal to the last one of its file continues that file's run.
+TEST_F(LineSorterTest, WalksMatchTheModel) {
+  std::mt19937 random(99);
+  for (int round = 0; round < 40; ++round) {
+    const std::vector<std::string> lines = WalkingLines(random, 500 + random() % 2500);
+    const ModelResult folded = NaturalMergeModel(lines, true);
+    for (const std::size_t memory : {std::size_t{0}, std::size_t{6000}}) {
+      int passes = 0;
+      ASSERT_EQ(Sort(Joined(lines), 0, &passes, memory), Joined(folded.lines)) << round << ", " << memory;
+      ASSERT_EQ(passes, folded.passes) << round << ", " << memory;
+    }
+  }
+}
+
+// Files whose lines or runs are too long for what the sort keeps in memory,
+// held to the model at every memory size.
+TEST_F(LineSorterTest, LongLinesAndRunsMatchTheModel) {
+  std::mt19937 random(4711);
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+  };
+  std::vector<Case> cases;
+  // Lines longer than a queue's block among short ones.
+  std::vector<std::string> someLong = RandomLines(random, 3000);
+  for (std::size_t i = 0; i < someLong.size(); i += 500) someLong[i] = std::string(300 + i / 10, "aBz"[i % 3]);
+  cases.push_back({"a few long lines", someLong});
+  // A short run, then a long one: the pass that merges the two is the last,
+  // and the pass after it, which holds its output, outgrows the memory.
+  std::vector<std::string> twoRuns = {"m", "n", "o"};
+  for (int i = 0; i < 2000; ++i) twoRuns.push_back("line " + std::to_string(10000 + i));
+  cases.push_back({"a short run, then a long one", twoRuns});
+  // Eight long runs, of lengths around what 64 KiB holds: the last pass
+  // merges them, and the pass after it, which holds its output, is the one
+  // that outgrows the memory.
+  for (const int length : {300, 330, 360}) {
+    std::vector<std::string> eightRuns;
+    for (int run = 0; run < 8; ++run) {
+      std::vector<std::string> part = RandomLines(random, static_cast<std::size_t>(length));
+      std::sort(part.begin(), part.end(), FoldedLess);
+      eightRuns.insert(eightRuns.end(), part.begin(), part.end());
+    }
+    cases.push_back({"eight long runs", eightRuns});
+  }
+  // Runs whose first and last lines are too many bytes to keep.
+  std::vector<std::string> longRuns;
+  for (int i = 200; i > 0; --i) longRuns.push_back(std::string(12000, 'a') + std::to_string(1000 + i));
+  cases.push_back({"runs of long lines", longRuns});
+
+  for (const Case& c : cases) {
+    const ModelResult folded = NaturalMergeModel(c.lines, true);
+    for (const std::size_t memory : kMemories) {
+      int passes = 0;
+      EXPECT_EQ(Sort(Joined(c.lines), 0, &passes, memory), Joined(folded.lines)) << c.what << ", " << memory;
+      EXPECT_EQ(passes, folded.passes) << c.what << ", " << memory;
+    }
+    std::vector<std::string> expected = c.lines;
+    std::sort(expected.begin(), expected.end(), PlainLess);
+    for (const std::size_t memory : kMemories) {
+      EXPECT_EQ(Sort(Joined(c.lines), 1, nullptr, memory), Joined(expected)) << c.what << ", " << memory;
     }
   }
 }

@@ -26,6 +26,10 @@ namespace lineforge::files {
 class LineSplitter {
  public:
   explicit LineSplitter(const LineProgress& progress) : progress_(progress) {}
+  // For a caller that counts the lines itself, as wide as it needs: nothing
+  // here counts them (lines() stays 0), so nothing overflows.
+  struct Uncounted {};
+  explicit LineSplitter(Uncounted) : progress_(kNoProgress), counted_(false) {}
 
   // The file's next bytes. False once a code 26 has ended the text: what
   // follows it is not to be read.
@@ -54,6 +58,7 @@ class LineSplitter {
   static constexpr char kEndSign = 26;
 
   void CountLine() {
+    if (!counted_) return;
     files::CountLine(lines_);
     if (progress_) progress_(lines_);
   }
@@ -65,7 +70,10 @@ class LineSplitter {
     afterLineFeed_ = false;
   }
 
+  inline static const LineProgress kNoProgress{};
+
   const LineProgress& progress_;
+  bool counted_ = true;
   std::int32_t lines_ = 0;
   bool inLine_ = false;
   bool afterLineFeed_ = false;     // the line's last character is an LF: a CR now belongs to the line

@@ -76,7 +76,8 @@ void ByteReader::Close() {
 ByteWriter::ByteWriter(std::string_view dosName, Mode mode, std::size_t bufferSize)
     : file_(dosName, mode == Mode::kAppend ? platform::FileHandle::Mode::kAppend : platform::FileHandle::Mode::kWrite),
       buffer_(new char[UsableSize(bufferSize)]),
-      capacity_(UsableSize(bufferSize)) {}
+      capacity_(UsableSize(bufferSize)),
+      appending_(mode == Mode::kAppend) {}
 
 ByteWriter::~ByteWriter() {
   try {
@@ -92,6 +93,7 @@ void ByteWriter::Flush() {
   // write a part of them a second time.
   const std::size_t count = used_;
   used_ = 0;
+  flushed_ += count;
   file_.WriteAll(buffer_.get(), count);
 }
 
@@ -103,11 +105,24 @@ void ByteWriter::MakeRoom() {
 void ByteWriter::WriteBeyondRoom(std::string_view bytes) {
   MakeRoom();
   if (bytes.size() >= capacity_) {
+    flushed_ += bytes.size();
     file_.WriteAll(bytes.data(), bytes.size());
     return;
   }
   std::copy(bytes.begin(), bytes.end(), buffer_.get() + used_);
   used_ += bytes.size();
+}
+
+void ByteWriter::TakeBack(std::uint64_t written) {
+  if (appending_ || written > Written()) throw TrappedError{error::kBadArgument};
+  if (written >= flushed_) {
+    used_ = static_cast<std::size_t>(written - flushed_);
+    return;
+  }
+  if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
+  used_ = 0;
+  file_.Truncate(written);
+  flushed_ = written;
 }
 
 void ByteWriter::Close() {

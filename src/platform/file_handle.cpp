@@ -138,6 +138,14 @@ std::uint64_t FileHandle::Size() const {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
+void FileHandle::Truncate(std::uint64_t size) {
+  int result = 0;
+  do {
+    result = ::ftruncate(fd_, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) ThrowFromErrno();
+}
+
 void FileHandle::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;

@@ -39,6 +39,8 @@ class FileHandle {
   void WriteAll(const void* data, std::size_t size);
   void WriteAllAt(std::uint64_t offset, const void* data, std::size_t size);
   std::uint64_t Size() const;
+  // Cuts the file to `size` bytes; the next write follows them.
+  void Truncate(std::uint64_t size);
 
   void Close();
 

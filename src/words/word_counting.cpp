@@ -13,6 +13,7 @@
 #include "platform/cp437.hpp"
 #include "platform/errors.hpp"
 #include "platform/host_files.hpp"
+#include "words/line_sorter.hpp"
 
 namespace lineforge::words {
 
@@ -52,7 +53,11 @@ CountRecord DecodeCountRecord(std::string_view bytes) {
   return record;
 }
 
-// ---- Counting -----------------------------------------------------------
+// ---- Sorting and counting -------------------------------------------------
+
+void SortWordList(std::string_view wordListFile, bool inOrder, const std::function<void()>& stillRunning) {
+  if (!inOrder) LineSorter(wordListFile, 1, stillRunning);
+}
 
 namespace {
 

@@ -34,6 +34,12 @@ struct CountRecord {
 std::string EncodeCountRecord(std::int64_t occurrences, std::string_view word);
 CountRecord DecodeCountRecord(std::string_view bytes);
 
+// Sorts the word list by plain character codes (the line sorter, case
+// distinguished), unless the extraction found it in order (`inOrder`):
+// sorting such a list gives back the same bytes, and the sorter would hold
+// each of its lines whole, however long.
+void SortWordList(std::string_view wordListFile, bool inOrder, const std::function<void()>& stillRunning = {});
+
 // Called with the number of lines of the sorted word list read so far.
 using CountProgress = std::function<void(std::int64_t linesRead)>;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,10 +281,20 @@ TEST(WordListLineTest, TheThreeFormats) {
 
 // ---- The quick loop against the rules one byte at a time ---------------------
 
-// The rules of the pass as they read, byte by byte; a word carries the place
-// of its last character.
-std::string ReferenceWordList(std::string_view bytes, const WordListOptions& o) {
-  std::string out, word;
+// The rules of the pass as they read, byte by byte, each word held whole; a
+// word carries the place of its last character. `negative` holds the words
+// of the negative list as they are compared.
+struct Reference {
+  std::string wordList;
+  WordStatistics statistics;
+};
+
+Reference ReferenceWordList(std::string_view bytes, const WordListOptions& o,
+                            const std::set<std::string>& negative = {}) {
+  Reference reference;
+  std::string& out = reference.wordList;
+  WordStatistics& s = reference.statistics;
+  std::string word;
   WordPlace place, wordPlace;
   unsigned char previous = ' ';
   int hyphenState = 0, returns = 0, lineFeeds = 0;
@@ -291,9 +302,13 @@ std::string ReferenceWordList(std::string_view bytes, const WordListOptions& o) 
   const auto endWord = [&] {
     const bool selected = !o.selectionActive || (o.selectionAnywhere ? word.find(o.selection) != std::string::npos
                                                                      : word.starts_with(o.selection));
-    if (word.size() >= static_cast<std::size_t>(o.minimumLength) && selected) {
+    const bool excluded = o.useNegativeList && negative.contains(word.substr(0, 30));
+    if (word.size() >= static_cast<std::size_t>(o.minimumLength) && !excluded && selected) {
       AppendWordListLine(out, word, wordPlace, o);
       out += "\r\n";
+      ++s.wordCount;
+      s.characterCount += static_cast<std::int64_t>(word.size());
+      ++s.lengthCounts[std::min<std::size_t>(word.size(), 21) - 1];
     }
     word.clear();
   };
@@ -355,17 +370,32 @@ std::string ReferenceWordList(std::string_view bytes, const WordListOptions& o) 
       hyphenState = returns = lineFeeds = 0;
     }
     previous = c;
-    if (stop) return out;
+    if (stop) return reference;
   }
   endWord();
-  return out;
+  return reference;
 }
 
+// The lines of a word list, without their CR LF.
+std::vector<std::string> Lines(std::string_view wordList) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < wordList.size();) {
+    const std::size_t end = wordList.find("\r\n", at);
+    lines.emplace_back(wordList.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// Words longer than every buffer among them (held in part only, written
+// through, taken back), under every option, against the whole-word rules:
+// the same word list and statistics at every buffer size, and a list said
+// to be in order is.
 TEST(ExtractWordsTest, AgreesWithTheRulesOneByteAtATime) {
   std::mt19937 random(20240616);
   const std::string alphabet = "aB-- \t\r\r\n\n\x1A#\x0C\x81\xE1\xC1\x9A.x"s;
   testing::TempDir dir;
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 300; ++round) {
     WordListOptions o;
     o.reuniteHyphens = random() % 2 == 0;
     o.removeEndOfFileSigns = random() % 3 != 0;
@@ -373,20 +403,105 @@ TEST(ExtractWordsTest, AgreesWithTheRulesOneByteAtATime) {
     o.specialCharacters = !o.convertWordStar && random() % 2 == 0;
     o.minimumLength = 1 + static_cast<int>(random() % 3);
     o.distinguishCase = static_cast<int>(random() % 2);
-    o.selectionActive = random() % 4 == 0;
-    o.selection = o.distinguishCase == 1 ? "a" : "A";
+    o.selectionActive = random() % 3 == 0;
+    o.selection = testing::RandomText(random, "abB", 1 + random() % 3);
+    if (o.distinguishCase == 0) o.selection = files::UpperAscii(o.selection);
     o.selectionAnywhere = random() % 2 == 0;
     o.addLineNumbers = random() % 2 == 0;
     o.numberEmptyLines = random() % 2 == 0;
     o.addPageNumbers = o.addLineNumbers && random() % 2 == 0;
     o.endOfPageCode = o.addPageNumbers ? 12 : 0;
     o.exclusionMarker = random() % 3 == 0 ? '#' : 0;
-    const std::string input = testing::RandomText(random, alphabet, 200);
-    const std::string expected = ReferenceWordList(input, o);
-    for (const std::size_t bufferSize : {std::size_t{7}, files::kDefaultBufferSize}) {
-      ASSERT_EQ(Extract(dir, input, o, bufferSize).wordList, expected) << "round " << round << " buffer " << bufferSize;
+    // Entries of 29 to 31 a's: one of 29 matches only the word of 29 a's, the
+    // others (cut to 30) every word that begins with 30 a's.
+    std::set<std::string> negative;
+    o.useNegativeList = random() % 4 == 0;
+    o.negativeListName = "NEG.LST";
+    if (o.useNegativeList) {
+      std::string list;
+      for (const std::size_t length : {29, 30, 31}) {
+        if (random() % 2 == 0) continue;
+        const std::string entry(length, o.distinguishCase == 1 ? 'a' : 'A');
+        list += entry + "\r\n";
+        negative.insert(entry.substr(0, 30));
+      }
+      dir.Write("NEG.LST", list);
+    }
+    // Bytes of every kind, or words of up to 100 letters, mostly a's, each
+    // followed by one such byte.
+    std::string input;
+    if (round % 2 == 0) {
+      input = testing::RandomText(random, alphabet, 300);
+    } else {
+      while (input.size() < 400) {
+        input += testing::RandomText(random, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabB", random() % 100);
+        input += alphabet[random() % alphabet.size()];
+      }
+    }
+    const Reference expected = ReferenceWordList(input, o, negative);
+    const std::vector<std::string> lines = Lines(expected.wordList);
+    const bool sorted = std::is_sorted(lines.begin(), lines.end());
+    for (const std::size_t bufferSize : testing::kBufferSizes) {
+      const Extraction got = Extract(dir, input, o, bufferSize);
+      ASSERT_EQ(got.wordList, expected.wordList) << "round " << round << " buffer " << bufferSize;
+      const WordStatistics& s = got.statistics;
+      ASSERT_EQ(s.wordCount, expected.statistics.wordCount) << "round " << round;
+      ASSERT_EQ(s.characterCount, expected.statistics.characterCount) << "round " << round;
+      ASSERT_EQ(s.lengthCounts, expected.statistics.lengthCounts) << "round " << round;
+      ASSERT_TRUE(sorted || !s.listedInOrder) << "round " << round << " buffer " << bufferSize;
     }
   }
+}
+
+TEST(ExtractWordsTest, AListInOrderIsKnownAsSuch) {
+  const std::string longWord(200, 'w');
+  const struct {
+    std::string input;
+    bool inOrder;
+  } cases[] = {
+      {"apple banana banana cherry", true},
+      {"banana apple", false},
+      {"ab abc", true},
+      {"abc ab", false},
+      {longWord, true},  // one word longer than memory holds
+      {"apple " + longWord, true},
+      {longWord + "x apple", false},
+      {"", true},
+  };
+  testing::TempDir dir;
+  for (const auto& c : cases) {
+    for (const std::size_t bufferSize : testing::kBufferSizes) {
+      EXPECT_EQ(Extract(dir, c.input, TextFile(), bufferSize).statistics.listedInOrder, c.inOrder)
+          << c.input.substr(0, 40) << ", buffer " << bufferSize;
+    }
+  }
+  // Two words equal beyond what memory holds of them: not known, so counted
+  // as out of order; known once memory holds them whole.
+  const std::string twoLong = longWord + "a " + longWord + "b";
+  EXPECT_FALSE(Extract(dir, twoLong, TextFile(), 64).statistics.listedInOrder);
+  EXPECT_TRUE(Extract(dir, twoLong, TextFile(), 256).statistics.listedInOrder);
+}
+
+// A pass that ends on an error (here Esc, met in the progress callback)
+// while a long word goes on to the word list leaves whole lines only.
+TEST(ExtractWordsTest, AnAbandonedPassTakesBackAWordBeingWritten) {
+  testing::TempDir dir;
+  dir.Write("IN.TXT", "first " + std::string(100, 'x'));
+  struct Escape {};
+  {
+    files::ByteReader in("IN.TXT", 8);
+    files::TextWriter out("OUT.TXT", files::TextWriter::Mode::kWrite, 8);
+    int pieces = 0;
+    EXPECT_THROW(ExtractWords(
+                     in, out, TextFile(),
+                     [&](const ListedWord*) {
+                       if (++pieces == 7) throw Escape{};  // well into the long word
+                     },
+                     8),
+                 Escape);
+    out.Close();
+  }
+  EXPECT_EQ(dir.Read("OUT.TXT"), "FIRST\r\n");
 }
 
 }  // namespace

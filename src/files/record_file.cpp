@@ -53,7 +53,8 @@ void RecordFile::Flush() {
   // is not read from meanwhile.
   const std::int32_t count = count_;
   count_ = 0;
-  file_.WriteAllAt(static_cast<std::uint64_t>(from - 1) * recordSize_, InWindow(from), static_cast<std::size_t>(to - from) * recordSize_);
+  file_.WriteAllAt(static_cast<std::uint64_t>(from - 1) * recordSize_, InWindow(from),
+                   static_cast<std::size_t>(to - from) * recordSize_);
   count_ = count;
 }
 

@@ -50,7 +50,9 @@ class RecordFile {
 
  private:
   std::uint64_t OffsetOf(std::int32_t number) const;
-  char* InWindow(std::int64_t number) { return window_.get() + static_cast<std::size_t>(number - first_) * recordSize_; }
+  char* InWindow(std::int64_t number) {
+    return window_.get() + static_cast<std::size_t>(number - first_) * recordSize_;
+  }
   // Writes the changed records of the window to the file.
   void Flush();
 

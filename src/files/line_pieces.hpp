@@ -19,6 +19,12 @@
 
 namespace lineforge::files {
 
+// A sink that numbers the lines itself, as wide as it needs, says so by a
+// `static constexpr bool kNumbersItsLines = true`: the splitter then leaves
+// them uncounted (lines() stays 0), so its 32-bit counter never overflows.
+template <typename Sink>
+concept NumbersItsLines = requires { requires Sink::kNumbersItsLines; };
+
 // Splits the bytes of a file, given a buffer at a time, into lines for a
 // sink: sink.StartLine(), then sink.Piece(text) for each run of the line's
 // characters (none for an empty line), then sink.EndLine(). Lines are
@@ -26,10 +32,6 @@ namespace lineforge::files {
 class LineSplitter {
  public:
   explicit LineSplitter(const LineProgress& progress) : progress_(progress) {}
-  // For a caller that counts the lines itself, as wide as it needs: nothing
-  // here counts them (lines() stays 0), so nothing overflows.
-  struct Uncounted {};
-  explicit LineSplitter(Uncounted) : progress_(kNoProgress), counted_(false) {}
 
   // The file's next bytes. False once a code 26 has ended the text: what
   // follows it is not to be read.
@@ -58,22 +60,18 @@ class LineSplitter {
   static constexpr char kEndSign = 26;
 
   void CountLine() {
-    if (!counted_) return;
     files::CountLine(lines_);
     if (progress_) progress_(lines_);
   }
   template <typename Sink>
   void StartLine(Sink& sink) {
-    CountLine();
+    if constexpr (!NumbersItsLines<Sink>) CountLine();
     sink.StartLine();
     inLine_ = true;
     afterLineFeed_ = false;
   }
 
-  inline static const LineProgress kNoProgress{};
-
   const LineProgress& progress_;
-  bool counted_ = true;
   std::int32_t lines_ = 0;
   bool inLine_ = false;
   bool afterLineFeed_ = false;     // the line's last character is an LF: a CR now belongs to the line

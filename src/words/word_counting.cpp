@@ -73,7 +73,7 @@ class LineAgain {
     pending_.clear();
     taken_ = 0;
     ended_ = false;
-    splitter_.emplace(files::LineSplitter::Uncounted{});
+    splitter_.emplace(noProgress_);
   }
 
   // True when the line's next characters are `text`; they are passed over.
@@ -123,6 +123,7 @@ class LineAgain {
   files::ByteReader& file_;
   std::size_t chunkSize_;
   std::unique_ptr<char[]> chunk_;
+  const files::LineProgress noProgress_{};
   std::optional<files::LineSplitter> splitter_;
   std::uint64_t next_ = 0;  // where the file is read on
   std::string pending_;     // characters of the line from the last piece read
@@ -135,6 +136,8 @@ class LineAgain {
 // different line ends it.
 class EqualWordCounter {
  public:
+  static constexpr bool kNumbersItsLines = true;  // in 64 bits: a list may hold more lines than 32 bits count
+
   EqualWordCounter(files::ByteReader& list, files::RecordFile& counts, bool addLineNumbers,
                    const CountProgress& progress, std::size_t bufferSize)
       : counts_(counts),
@@ -249,7 +252,8 @@ std::int32_t CountEqualWords(files::ByteReader& sortedWordList, files::RecordFil
                              const CountProgress& progress, std::size_t bufferSize) {
   bufferSize = std::max<std::size_t>(bufferSize, 1);
   EqualWordCounter counter(sortedWordList, counts, addLineNumbers, progress, bufferSize);
-  files::LineSplitter splitter(files::LineSplitter::Uncounted{});
+  const files::LineProgress noProgress;
+  files::LineSplitter splitter(noProgress);
   const std::unique_ptr<char[]> chunk(new char[bufferSize]);
   std::uint64_t offset = 0;
   for (std::size_t got; (got = sortedWordList.Read(chunk.get(), bufferSize)) != 0; offset += got) {

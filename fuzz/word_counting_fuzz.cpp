@@ -9,41 +9,10 @@
 
 #include "files/text.hpp"
 #include "fuzz_support.hpp"
+#include "support/word_list_model.hpp"
 #include "words/word_counting.hpp"
 
 using namespace lineforge;
-
-namespace {
-
-struct Counted {
-  std::string word;  // padded or cut to 30 characters
-  std::int64_t occurrences;
-};
-
-std::vector<Counted> PlainCount(const std::vector<std::string>& lines, bool addLineNumbers) {
-  std::vector<Counted> counted;
-  std::string previous;
-  std::int64_t run = 1;
-  const auto record = [&] {
-    std::string word = previous.substr(0, 30);
-    word.resize(30, ' ');
-    counted.push_back({word, run});
-  };
-  for (const std::string& whole : lines) {
-    const std::string line = addLineNumbers ? whole.substr(0, 30) : whole;
-    if (line == previous) {
-      ++run;
-      continue;
-    }
-    if (!previous.empty()) record();
-    run = 1;
-    previous = line;
-  }
-  if (!previous.empty()) record();
-  return counted;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const testing::TempDir& dir = fuzzing::Scratch();
@@ -65,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   dir.Write("WORDLIST.ASC", list);
 
-  const std::vector<Counted> expected = PlainCount(lines, addLineNumbers);
+  const std::vector<testing::CountedWord> expected = testing::ModelCounts(lines, addLineNumbers);
   const std::int32_t records = words::CountWordList("WORDLIST.ASC", "LINFORG.TMP", addLineNumbers, {}, bufferSize);
   fuzzing::Check(records == static_cast<std::int32_t>(expected.size()), "the number of records differs");
   std::string countFile;
-  for (const Counted& c : expected) {
+  for (const testing::CountedWord& c : expected) {
     for (int i = 0; i < 4; ++i) countFile += static_cast<char>((c.occurrences >> (8 * i)) & 0xFF);
     countFile += c.word;
   }

@@ -57,16 +57,6 @@ std::set<std::string> NegativeWords(std::string_view list, int distinguishCase) 
   return words;
 }
 
-std::vector<std::string> Lines(std::string_view wordList) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < wordList.size();) {
-    const std::size_t end = wordList.find("\r\n", at);
-    lines.emplace_back(wordList.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -89,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fuzzing::Check(got.characterCount == expected.statistics.characterCount, "the character count differs");
   fuzzing::Check(got.lengthCounts == expected.statistics.lengthCounts, "the counts by length differ");
   if (got.listedInOrder) {
-    const std::vector<std::string> lines = Lines(wordList);
+    const std::vector<std::string> lines = testing::WordListLines(wordList);
     fuzzing::Check(std::is_sorted(lines.begin(), lines.end()), "a list said to be in order is not");
     words::LineSorter("OUT.TXT", 1, {}, 64);  // stretches of 64 bytes: a quick sort of a small list
     fuzzing::Check(dir.Read("OUT.TXT") == wordList, "the sorter changed a list in order");

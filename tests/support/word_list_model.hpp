@@ -1,12 +1,14 @@
 #pragma once
-// The extraction pass of the word list as its rules read, one byte at a time
-// and each word held whole, with none of the core's speed-ups. The core must
-// give exactly what this gives, in the tests' random checks and in the fuzzer.
+// The word list's extraction pass as its rules read, one byte at a time and
+// each word held whole, and its counting pass over whole lines, with none of
+// the cores' speed-ups. The cores must give exactly what these give, in the
+// tests' random checks and in the fuzzers.
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/text.hpp"
 #include "words/word_extraction.hpp"
@@ -108,6 +110,49 @@ inline WordListModel ModelWordList(std::string_view bytes, const words::WordList
   }
   endWord();
   return reference;
+}
+
+// The lines of a word list, without their CR LF.
+inline std::vector<std::string> WordListLines(std::string_view wordList) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < wordList.size();) {
+    const std::size_t end = wordList.find("\r\n", at);
+    lines.emplace_back(wordList.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// A record of the count file: the word padded or cut to 30 characters.
+struct CountedWord {
+  std::string word;
+  std::int64_t occurrences;
+};
+
+// The counting pass as it reads: each line of the sorted list (its first 30
+// characters when numbered) compared with the one before; a run of equal
+// lines is one record, a run of empty ones none.
+inline std::vector<CountedWord> ModelCounts(const std::vector<std::string>& lines, bool addLineNumbers) {
+  std::vector<CountedWord> counted;
+  std::string previous;
+  std::int64_t run = 1;
+  const auto record = [&] {
+    std::string word = previous.substr(0, 30);
+    word.resize(30, ' ');
+    counted.push_back({word, run});
+  };
+  for (const std::string& whole : lines) {
+    const std::string line = addLineNumbers ? whole.substr(0, 30) : whole;
+    if (line == previous) {
+      ++run;
+      continue;
+    }
+    if (!previous.empty()) record();
+    run = 1;
+    previous = line;
+  }
+  if (!previous.empty()) record();
+  return counted;
 }
 
 }  // namespace lineforge::testing

@@ -10,6 +10,7 @@
 #include "files/text.hpp"
 #include "platform/cp437.hpp"
 #include "support/core_runs.hpp"
+#include "support/word_list_model.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
@@ -82,29 +83,16 @@ TEST(CountWordListTest, RunsOfEqualLinesBecomeRecords) {
   }
 }
 
-// The counting as it reads: whole lines, each compared with the one before.
+// The plain count of the list's lines as the text reader reads them.
 std::vector<std::string> PlainCount(const testing::TempDir& dir, const std::string& sortedList, bool addLineNumbers) {
   dir.Write("PLAIN.ASC", sortedList);
   files::TextReader in("PLAIN.ASC");
+  std::vector<std::string> lines;
+  while (!in.AtEnd()) lines.push_back(in.ReadLine());
   std::vector<std::string> out;
-  std::string previous;
-  std::int64_t run = 1;
-  const auto record = [&] {
-    const CountRecord r = DecodeCountRecord(EncodeCountRecord(run, previous));
-    out.push_back(std::to_string(r.occurrences) + " " + std::string(files::TrimBlanks(r.word)));
-  };
-  while (!in.AtEnd()) {
-    std::string line = in.ReadLine();
-    if (addLineNumbers) line.resize(std::min<std::size_t>(line.size(), kRecordWordLength));
-    if (line == previous) {
-      ++run;
-      continue;
-    }
-    if (!previous.empty()) record();
-    run = 1;
-    previous = line;
+  for (const testing::CountedWord& counted : testing::ModelCounts(lines, addLineNumbers)) {
+    out.push_back(std::to_string(counted.occurrences) + " " + std::string(files::TrimBlanks(counted.word)));
   }
-  if (!previous.empty()) record();
   return out;
 }
 

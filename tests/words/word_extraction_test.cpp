@@ -282,17 +282,6 @@ TEST(WordListLineTest, TheThreeFormats) {
 
 // ---- The quick loop against the rules one byte at a time ---------------------
 
-// The lines of a word list, without their CR LF.
-std::vector<std::string> Lines(std::string_view wordList) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < wordList.size();) {
-    const std::size_t end = wordList.find("\r\n", at);
-    lines.emplace_back(wordList.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 // Words longer than every buffer among them (held in part only, written
 // through, taken back), under every option, against the whole-word rules:
 // the same word list and statistics at every buffer size, and a list said
@@ -345,7 +334,7 @@ TEST(ExtractWordsTest, AgreesWithTheRulesOneByteAtATime) {
       }
     }
     const testing::WordListModel expected = testing::ModelWordList(input, o, negative);
-    const std::vector<std::string> lines = Lines(expected.wordList);
+    const std::vector<std::string> lines = testing::WordListLines(expected.wordList);
     const bool sorted = std::is_sorted(lines.begin(), lines.end());
     for (const std::size_t bufferSize : testing::kBufferSizes) {
       const Extraction got = Extract(dir, input, o, bufferSize);

@@ -55,6 +55,9 @@ cd "$work"
 echo "generating $size bytes of text and of random bytes in $work"
 "$textgen" text "$size" text.txt
 "$textgen" binary "$size" binary.bin
+# The word list's text of many distinct words: a quarter of the size, about
+# five million words at 200 MB, four in five of them found once.
+"$textgen" distinct $((size / 4)) distinct.txt
 "$run" make-lists text.txt
 # The punctuation corrections of text manipulation mode 4, as far as sed's
 # patterns reach, for its row below.
@@ -175,6 +178,9 @@ compare "word list A: extract, sort, count, list" "" \
   "$run words A text.txt words.out" "tr -cs 'A-Za-z' '\\n' <text.txt | sort | uniq -c >out2.txt" "<= 0.35"
 compare "word list B (binary), words of 3 or more" "" \
   "$run words B binary.bin words.out" "tr -cs 'A-Za-z' '\\n' <binary.bin | sort | uniq -c >out2.txt" "<= 0.35"
+distinct_words=$(tr -cs 'A-Za-z' '\n' <distinct.txt | wc -l | awk '{ printf "%.1fM", $1 / 1e6 }')
+compare "word list, $distinct_words words, most distinct" "" \
+  "$run words A distinct.txt words.out" "tr -cs 'A-Za-z' '\\n' <distinct.txt | sort | uniq -c >out2.txt" "<= 0.5"
 compare "text manipulation 2, special characters" "" \
   "$run manipulate 2 s text.txt out.txt" "tr a-z A-Z <text.txt >out2.txt" "<= 0.6"
 compare "text manipulation 4, punctuation" "" \
@@ -216,6 +222,11 @@ line_output=$(peak_mib "" "$run output oneline.txt out.txt")
 # so that the line outgrows its first room.
 line_dialogue=$(peak_mib "" "$run replace-dialogue $(head -n 1 pairs12.txt | cut -f 1) '<REPLACED>' oneline.txt out.txt")
 rm -f oneline.txt
+# The word list on one word of the whole size: the text with every byte
+# that is not a letter made one.
+tr -c 'A-Za-z' 'x' <text.txt >oneword.txt
+word_list=$(peak_mib "" "$run words A oneword.txt words.out")
+rm -f oneword.txt
 
 echo
 echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none}   file: $size bytes   runs: $runs"
@@ -224,3 +235,4 @@ printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" ""
 printf '%s\n' "${rows[@]}"
 echo "line sorter passes, $sort_passes"
 echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB); typed dialogue (longer replacement) $line_dialogue"
+echo "one word of $size bytes, peak MiB: word list $word_list (limit 32)"

@@ -323,13 +323,14 @@ int RunWords(const std::vector<std::string_view>& args) {
   }
   const std::string wordList = words::FreeWordListName();
   const std::string countFile(words::kCountFileName);
+  words::WordStatistics statistics;
   {
     files::ByteReader in(args[1]);
     files::TextWriter out(wordList);
-    words::ExtractWords(in, out, options);
+    statistics = words::ExtractWords(in, out, options);
     out.Close();
   }
-  words::LineSorter(wordList, 1);
+  words::SortWordList(wordList, statistics.listedInOrder);
   words::CountWordList(wordList, countFile, options.addLineNumbers);
   {
     files::RecordFile counts(countFile, words::kCountRecordSize);

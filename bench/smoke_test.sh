@@ -79,9 +79,15 @@ cp text.txt sorted.txt
 tr -d '\r' <sorted.txt | LC_ALL=C sort -c || fail "the line sorter's file is not sorted"
 ls WSORT.* >/dev/null 2>&1 && fail "work files were left"
 # The word list's counts are those of tr, sort and uniq on the same words.
-"$bin/lineforge_run" words A text.txt words.txt
-LC_ALL=C tr -cs 'A-Za-z' '\n' <text.txt | grep . | LC_ALL=C sort | uniq -c | awk '{print $2, $1}' >counted.txt
-sed '1,3d;$d' words.txt | tr -d '\r' | awk '{print $1, $NF}' | cmp - counted.txt || fail "the word list's counts differ"
+for words in text distinct; do
+  [ "$words" = text ] || "$bin/textgen" distinct 300000 distinct.txt
+  "$bin/lineforge_run" words A $words.txt words.txt
+  LC_ALL=C tr -cs 'A-Za-z' '\n' <$words.txt | grep . | LC_ALL=C sort | uniq -c | awk '{print $2, $1}' >counted.txt
+  sed '1,3d;$d' words.txt | tr -d '\r' | awk '{print $1, $NF}' | cmp - counted.txt || fail "the word list's counts differ ($words)"
+done
+# Most words of the text of distinct words are found once.
+[ "$(awk '$2 == 1' counted.txt | wc -l)" -gt "$(($(tr -cs 'A-Za-z' '\n' <distinct.txt | wc -l) * 7 / 10))" ] ||
+  fail "the text of distinct words repeats its words"
 "$bin/lineforge_run" words B binary.bin binary-words.txt
 [ "$(head -c 16 binary-words.txt)" = "                " ] || fail "the binary word list has no header"
 ls WORDLIST.* LINFORG.TMP >/dev/null 2>&1 && fail "the word list left work files"

@@ -142,6 +142,32 @@ void WriteRandomBytes(std::uint64_t size, const char* path) {
   }
 }
 
+void WriteDistinctWords(std::uint64_t size, const char* path) {
+  Random random(5000000);
+  const auto words = MakeWords(random);
+  const auto sums = Cumulative();
+  Output out(path);
+  std::string line;
+  while (out.written() < size) {
+    line.clear();
+    const std::size_t target = 50 + random.Below(31);
+    while (line.size() < target) {
+      if (random.Below(5) == 0) {
+        const auto at = std::lower_bound(sums.begin(), sums.end(), random.Unit()) - sums.begin();
+        line += words[static_cast<std::size_t>(std::min<std::ptrdiff_t>(at, kVocabulary - 1))];
+      } else {
+        const std::size_t length = 5 + random.Below(8);
+        const char first = random.Below(10) == 0 ? 'A' : 'a';  // one in ten capitalised
+        line += static_cast<char>(first + random.Below(26));
+        for (std::size_t i = 1; i < length; ++i) line += static_cast<char>('a' + random.Below(26));
+      }
+      line += random.Below(12) == 0 ? ", " : " ";
+    }
+    line += "\r\n";
+    out.Put(line);
+  }
+}
+
 std::vector<std::string> FrequentWords(std::size_t count) {
   Random random(20261222);
   auto words = MakeWords(random);

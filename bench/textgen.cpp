@@ -1,4 +1,4 @@
-// textgen text|binary BYTES FILE: writes benchmark data (see text_generator.hpp).
+// textgen text|binary|distinct BYTES FILE: writes benchmark data (see text_generator.hpp).
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: textgen text|binary BYTES FILE\n");
+    std::fprintf(stderr, "usage: textgen text|binary|distinct BYTES FILE\n");
     return 2;
   }
   const std::string_view kind = argv[1];
@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     lineforge::bench::WriteEnglishText(size, argv[3]);
   } else if (kind == "binary") {
     lineforge::bench::WriteRandomBytes(size, argv[3]);
+  } else if (kind == "distinct") {
+    lineforge::bench::WriteDistinctWords(size, argv[3]);
   } else {
     return 2;
   }

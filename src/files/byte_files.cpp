@@ -80,13 +80,15 @@ void ByteReader::Close() {
 ByteWriter::ByteWriter(std::string_view dosName, Mode mode, std::size_t bufferSize)
     : file_(dosName, mode == Mode::kAppend ? platform::FileHandle::Mode::kAppend : platform::FileHandle::Mode::kWrite),
       buffer_(new char[UsableSize(bufferSize)]),
-      capacity_(UsableSize(bufferSize)) {}
+      capacity_(UsableSize(bufferSize)),
+      appending_(mode == Mode::kAppend) {}
 
 ByteWriter::ByteWriter(platform::FileHandle file, std::unique_ptr<ByteFilter> filter, std::size_t bufferSize)
     : file_(std::move(file)),
       buffer_(new char[UsableSize(bufferSize)]),
       capacity_(UsableSize(bufferSize)),
-      filter_(std::move(filter)) {}
+      filter_(std::move(filter)),
+      appending_(false) {}
 
 ByteWriter::~ByteWriter() {
   try {
@@ -106,6 +108,7 @@ void ByteWriter::Flush() {
 }
 
 void ByteWriter::WriteOut(std::string_view bytes) {
+  flushed_ += bytes.size();
   if (!filter_) return file_.WriteAll(bytes.data(), bytes.size());
   filtered_.clear();
   filter_->Filter(bytes, filtered_);
@@ -125,6 +128,19 @@ void ByteWriter::WriteBeyondRoom(std::string_view bytes) {
   }
   std::copy(bytes.begin(), bytes.end(), buffer_.get() + used_);
   used_ += bytes.size();
+}
+
+void ByteWriter::TakeBack(std::uint64_t written) {
+  // What a filter made of the bytes on their way out cannot be cut back by their count.
+  if (appending_ || filter_ || written > Written()) throw TrappedError{error::kBadArgument};
+  if (written >= flushed_) {
+    used_ = static_cast<std::size_t>(written - flushed_);
+    return;
+  }
+  if (!file_.IsOpen()) throw TrappedError{error::kBadFileNameOrNumber};
+  used_ = 0;
+  file_.Truncate(written);
+  flushed_ = written;
 }
 
 void ByteWriter::Close() {

@@ -106,6 +106,13 @@ class ByteWriter {
     used_ += bytes.size();
   }
 
+  // Bytes written since the file was opened, buffered ones included.
+  std::uint64_t Written() const { return flushed_ + used_; }
+  // Takes back what was written after the first `written` bytes (a figure
+  // Written() gave): the file goes on as if only those had been written.
+  // Only for a file opened with Mode::kWrite (error 5 otherwise).
+  void TakeBack(std::uint64_t written);
+
   // Writes what is buffered and closes the file.
   void Close();
 
@@ -122,6 +129,8 @@ class ByteWriter {
   std::size_t used_ = 0;
   std::unique_ptr<ByteFilter> filter_;
   std::string filtered_;
+  std::uint64_t flushed_ = 0;  // bytes handed to the file
+  bool appending_;
 };
 
 }  // namespace lineforge::files

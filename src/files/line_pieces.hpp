@@ -21,6 +21,12 @@
 
 namespace lineforge::files {
 
+// A sink that numbers the lines itself, as wide as it needs, says so by a
+// `static constexpr bool kNumbersItsLines = true`: the splitter then leaves
+// them uncounted (lines() stays 0), so its 32-bit counter never overflows.
+template <typename Sink>
+concept NumbersItsLines = requires { requires Sink::kNumbersItsLines; };
+
 // Splits the bytes of a file, given a buffer at a time, into lines for a
 // sink: sink.StartLine(), then sink.Piece(text) for each run of the line's
 // characters (none for an empty line), then sink.EndLine(). Lines are
@@ -69,7 +75,7 @@ class LineSplitter {
   }
   template <typename Sink>
   void StartLine(Sink& sink) {
-    CountLine();
+    if constexpr (!NumbersItsLines<Sink>) CountLine();
     sink.StartLine();
     inLine_ = true;
     afterLineFeed_ = false;

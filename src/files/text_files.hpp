@@ -122,6 +122,9 @@ class TextWriter {
     bytes_.Write(text);
     bytes_.Write("\r\n");
   }
+  // What ByteWriter's calls of the same names do.
+  std::uint64_t Written() const { return bytes_.Written(); }
+  void TakeBack(std::uint64_t written) { bytes_.TakeBack(written); }
   // Writes what is buffered and closes the file; adds nothing.
   void Close() { bytes_.Close(); }
 

@@ -214,6 +214,14 @@ void FileHandle::RequireSameFile(const FileSnapshot& earlier) {
   snapshot_->size = earlier.size;
 }
 
+void FileHandle::Truncate(std::uint64_t size) {
+  int result = 0;
+  do {
+    result = ::ftruncate(fd_, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) Fail(errno);
+}
+
 void FileHandle::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;

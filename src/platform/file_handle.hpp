@@ -68,6 +68,8 @@ class FileHandle {
   void WriteAllAt(std::uint64_t offset, const void* data, std::size_t size);
   // For a file opened for reading, its size when it was opened.
   std::uint64_t Size() const;
+  // Cuts the file to `size` bytes; the next write follows them.
+  void Truncate(std::uint64_t size);
 
   // An ordinary file (not a pipe, terminal or device): one that can be
   // read at an offset.

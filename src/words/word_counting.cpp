@@ -1,71 +1,275 @@
 #include "words/word_counting.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 
+#include "files/line_pieces.hpp"
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
 #include "platform/cp437.hpp"
 #include "platform/errors.hpp"
 #include "platform/host_files.hpp"
+#include "words/line_sorter.hpp"
 
 namespace lineforge::words {
 
 // ---- Records ------------------------------------------------------------
 
-std::string EncodeCountRecord(std::int64_t occurrences, std::string_view word) {
+namespace {
+
+using RecordBytes = std::array<char, kCountRecordSize>;
+
+void EncodeInto(RecordBytes& record, std::int64_t occurrences, std::string_view word) {
   if (occurrences > std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
   const auto bits = static_cast<std::uint32_t>(occurrences);
-  std::string record;
-  record.reserve(kCountRecordSize);
-  for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<char>((bits >> shift) & 0xFF));
-  record.append(word.substr(0, kRecordWordLength));
-  record.resize(kCountRecordSize, ' ');
-  return record;
+  for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  word = word.substr(0, kRecordWordLength);
+  std::memcpy(record.data() + 4, word.data(), word.size());
+  std::memset(record.data() + 4 + word.size(), ' ', kRecordWordLength - word.size());
+}
+
+void DecodeInto(std::string_view bytes, CountRecord& record) {
+  std::uint32_t bits = 0;
+  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  record.occurrences = static_cast<std::int32_t>(bits);
+  record.word.assign(bytes.substr(4, kRecordWordLength));
+}
+
+}  // namespace
+
+std::string EncodeCountRecord(std::int64_t occurrences, std::string_view word) {
+  RecordBytes record;
+  EncodeInto(record, occurrences, word);
+  return std::string(record.data(), record.size());
 }
 
 CountRecord DecodeCountRecord(std::string_view bytes) {
-  std::uint32_t bits = 0;
-  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-  return {static_cast<std::int32_t>(bits), std::string(bytes.substr(4, kRecordWordLength))};
+  CountRecord record;
+  DecodeInto(bytes, record);
+  return record;
 }
 
-// ---- Counting -----------------------------------------------------------
+// ---- Sorting and counting -------------------------------------------------
 
-std::int32_t CountEqualWords(files::TextReader& sortedWordList, files::RecordFile& counts, bool addLineNumbers,
-                             const CountProgress& progress) {
-  std::int32_t distinctCount = 0;
-  std::string previousWord;
-  std::int64_t runLength = 1;
-  std::int64_t linesRead = 0;
-  const auto writeRecord = [&] {
-    if (distinctCount == std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
-    ++distinctCount;
-    counts.Write(distinctCount, EncodeCountRecord(runLength, previousWord));
-  };
-  while (!sortedWordList.AtEnd()) {
-    std::string_view word = sortedWordList.ReadLineView().text();
-    // With numbers, the word is the line's first 30 characters.
-    if (addLineNumbers) word = word.substr(0, kRecordWordLength);
-    ++linesRead;
-    if (progress) progress(linesRead);
-    if (word != previousWord) {
-      if (!previousWord.empty()) writeRecord();
-      runLength = 1;
-      previousWord.assign(word);
-    } else {
-      ++runLength;
+void SortWordList(std::string_view wordListFile, bool inOrder, const std::function<void()>& stillRunning) {
+  if (!inOrder) LineSorter(wordListFile, 1, stillRunning);
+}
+
+namespace {
+
+// A line of the file read again from its first character, by the same line
+// rules, for a comparison with the characters of the line after it.
+class LineAgain {
+ public:
+  LineAgain(files::ByteReader& file, std::size_t chunkSize)
+      : file_(file), chunkSize_(chunkSize), chunk_(new char[chunkSize]) {}
+
+  void Start(std::uint64_t offset) {
+    next_ = offset;
+    pending_.clear();
+    taken_ = 0;
+    ended_ = false;
+    splitter_.emplace(noProgress_);
+  }
+
+  // True when the line's next characters are `text`; they are passed over.
+  bool Match(std::string_view text) {
+    while (!text.empty()) {
+      if (!Available()) return false;
+      const std::size_t count = std::min(text.size(), pending_.size() - taken_);
+      if (std::string_view(pending_).substr(taken_, count) != text.substr(0, count)) return false;
+      taken_ += count;
+      text.remove_prefix(count);
+    }
+    return true;
+  }
+
+  // Passes over `count` characters, fewer when the line ends first.
+  void Skip(std::uint64_t count) {
+    while (count > 0 && Available()) {
+      const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(count, pending_.size() - taken_));
+      taken_ += step;
+      count -= step;
     }
   }
-  if (!previousWord.empty()) writeRecord();
-  return distinctCount;
+
+  // The splitter's sink: the characters of the first line only.
+  void StartLine() {}
+  void Piece(std::string_view text) {
+    if (!ended_) pending_.append(text);
+  }
+  void EndLine() { ended_ = true; }
+
+ private:
+  // Characters are waiting, after reading on if need be.
+  bool Available() {
+    while (taken_ == pending_.size() && !ended_) {
+      pending_.clear();
+      taken_ = 0;
+      const std::size_t got = file_.ReadAt(next_, chunk_.get(), chunkSize_);
+      next_ += got;
+      if (got == 0 || !splitter_->Split(std::string_view(chunk_.get(), got), *this)) {
+        splitter_->Finish(*this);
+        ended_ = true;
+      }
+    }
+    return taken_ < pending_.size();
+  }
+
+  files::ByteReader& file_;
+  std::size_t chunkSize_;
+  std::unique_ptr<char[]> chunk_;
+  const files::LineProgress noProgress_{};
+  std::optional<files::LineSplitter> splitter_;
+  std::uint64_t next_ = 0;  // where the file is read on
+  std::string pending_;     // characters of the line from the last piece read
+  std::size_t taken_ = 0;
+  bool ended_ = false;
+};
+
+// The sink of the line splitter: each line is compared with the one before
+// as its pieces come, and a run of equal lines becomes a record when a
+// different line ends it.
+class EqualWordCounter {
+ public:
+  static constexpr bool kNumbersItsLines = true;  // in 64 bits: a list may hold more lines than 32 bits count
+
+  EqualWordCounter(files::ByteReader& list, files::RecordFile& counts, bool addLineNumbers,
+                   const CountProgress& progress, std::size_t bufferSize)
+      : counts_(counts),
+        progress_(progress),
+        // With numbers, the word is the line's first 30 characters.
+        wordLimit_(addLineNumbers ? kRecordWordLength : std::numeric_limits<std::uint64_t>::max()),
+        held_(std::max(bufferSize, kRecordWordLength)),
+        again_(list, bufferSize) {}
+
+  // Where the bytes handed to the splitter lie in the file.
+  void ReadFrom(const char* chunk, std::uint64_t offset) {
+    chunk_ = chunk;
+    chunkOffset_ = offset;
+  }
+
+  void StartLine() {
+    word_.clear();
+    length_ = 0;
+    differs_ = false;
+    readingAgain_ = false;
+  }
+
+  void Piece(std::string_view text) {
+    if (length_ >= wordLimit_) return;
+    text = text.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), wordLimit_ - length_)));
+    // A line's first piece always lies in the bytes read (only a CR inside
+    // a line comes from elsewhere).
+    if (length_ == 0) start_ = chunkOffset_ + static_cast<std::uint64_t>(text.data() - chunk_);
+    if (!differs_) differs_ = !SameAsBefore(text);
+    if (length_ < held_) word_.append(text.substr(0, static_cast<std::size_t>(held_ - length_)));
+    length_ += text.size();
+  }
+
+  void EndLine() {
+    ++linesRead_;
+    if (progress_) progress_(linesRead_);
+    if (!differs_ && length_ == previousLength_) {
+      ++runLength_;
+      return;
+    }
+    if (previousLength_ > 0) WriteRecord();
+    runLength_ = 1;
+    std::swap(previous_, word_);
+    previousLength_ = length_;
+    previousStart_ = start_;
+  }
+
+  // After the last line.
+  std::int32_t Finish() {
+    if (previousLength_ > 0) WriteRecord();
+    return distinctCount_;
+  }
+
+ private:
+  // Whether `text`, the characters of this line from length_ on, are those
+  // of the line before at the same place.
+  bool SameAsBefore(std::string_view text) {
+    if (length_ + text.size() > previousLength_) return false;
+    if (length_ < held_) {
+      const std::size_t inMemory = static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), held_ - length_));
+      if (std::string_view(previous_).substr(static_cast<std::size_t>(length_), inMemory) !=
+          text.substr(0, inMemory)) {
+        return false;
+      }
+      text.remove_prefix(inMemory);
+      if (text.empty()) return true;
+    }
+    // Beyond what memory holds of the line before: read it again.
+    if (!readingAgain_) {
+      again_.Start(previousStart_);
+      again_.Skip(held_);
+      readingAgain_ = true;
+    }
+    return again_.Match(text);
+  }
+
+  void WriteRecord() {
+    if (distinctCount_ == std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
+    ++distinctCount_;
+    EncodeInto(record_, runLength_, previous_);
+    counts_.Write(distinctCount_, std::string_view(record_.data(), record_.size()));
+  }
+
+  files::RecordFile& counts_;
+  const CountProgress& progress_;
+  const std::uint64_t wordLimit_;
+  const std::uint64_t held_;  // characters of a line held in memory
+  LineAgain again_;
+
+  const char* chunk_ = nullptr;
+  std::uint64_t chunkOffset_ = 0;
+
+  std::string word_;  // the first held_ characters of the line
+  std::uint64_t length_ = 0;
+  std::uint64_t start_ = 0;  // where its first character lies in the file
+  bool differs_ = false;     // known to differ from the line before
+  bool readingAgain_ = false;
+
+  std::string previous_;  // the same of the line before
+  std::uint64_t previousLength_ = 0;
+  std::uint64_t previousStart_ = 0;
+
+  std::int64_t runLength_ = 1;
+  std::int64_t linesRead_ = 0;
+  std::int32_t distinctCount_ = 0;
+  RecordBytes record_{};
+};
+
+}  // namespace
+
+std::int32_t CountEqualWords(files::ByteReader& sortedWordList, files::RecordFile& counts, bool addLineNumbers,
+                             const CountProgress& progress, std::size_t bufferSize) {
+  bufferSize = std::max<std::size_t>(bufferSize, 1);
+  EqualWordCounter counter(sortedWordList, counts, addLineNumbers, progress, bufferSize);
+  const files::LineProgress noProgress;
+  files::LineSplitter splitter(noProgress);
+  const std::unique_ptr<char[]> chunk(new char[bufferSize]);
+  std::uint64_t offset = 0;
+  for (std::size_t got; (got = sortedWordList.Read(chunk.get(), bufferSize)) != 0; offset += got) {
+    counter.ReadFrom(chunk.get(), offset);
+    if (!splitter.Split(std::string_view(chunk.get(), got), counter)) break;
+  }
+  splitter.Finish(counter);
+  return counter.Finish();
 }
 
 std::int32_t CountWordList(std::string_view wordListFile, std::string_view countFile, bool addLineNumbers,
-                           const CountProgress& progress) {
-  files::TextReader sorted(wordListFile);
+                           const CountProgress& progress, std::size_t bufferSize) {
+  files::ByteReader sorted(wordListFile, bufferSize);
   platform::DeleteFileIfPresent(countFile);
-  files::RecordFile counts(countFile, kCountRecordSize);
-  const std::int32_t distinctCount = CountEqualWords(sorted, counts, addLineNumbers, progress);
+  files::RecordFile counts(countFile, kCountRecordSize, bufferSize);
+  const std::int32_t distinctCount = CountEqualWords(sorted, counts, addLineNumbers, progress, bufferSize);
   sorted.Close();
   counts.Close();
   return distinctCount;
@@ -129,9 +333,25 @@ std::vector<std::string> PrintedListingHeader(std::string_view originalFile, con
   return lines;
 }
 
+namespace {
+
+void AppendListingFileLine(std::string& out, std::int32_t number, const CountRecord& record) {
+  out.append(record.word);
+  out.append(" # ");
+  const std::size_t field = out.size();
+  files::AppendNumberText(out, number);
+  out.erase(field, 1);
+  if (out.size() - field < 8) out.append(8 - (out.size() - field), ' ');
+  out.append(" : Number of equal words =");
+  files::AppendNumberText(out, record.occurrences);
+}
+
+}  // namespace
+
 std::string ListingFileLine(std::int32_t number, const CountRecord& record) {
-  return record.word + " # " + NumberField(number) + " : Number of equal words =" +
-         files::NumberText(record.occurrences);
+  std::string line;
+  AppendListingFileLine(line, number, record);
+  return line;
 }
 
 std::string PrintedListingLine(std::int32_t number, const CountRecord& record) {
@@ -147,10 +367,16 @@ void WriteListings(files::RecordFile& counts, std::string_view originalFile, con
     for (const std::string& line : PrintedListingHeader(originalFile, options)) outputs.printLine(line);
   }
   const std::int32_t recordCount = counts.RecordCount();
+  CountRecord record;
+  std::string line;
   for (std::int32_t number = 1; number <= recordCount; ++number) {
-    const CountRecord record = DecodeCountRecord(counts.Read(number));
+    DecodeInto(counts.View(number), record);
     if (outputs.progress) outputs.progress(number, record);
-    if (outputs.file != nullptr) outputs.file->WriteLine(ListingFileLine(number, record));
+    if (outputs.file != nullptr) {
+      line.clear();
+      AppendListingFileLine(line, number, record);
+      outputs.file->WriteLine(line);
+    }
     if (outputs.printLine) outputs.printLine(PrintedListingLine(number, record));
   }
   if (outputs.printLine) outputs.printLine(files::Repeat("═"_cp437, 52));

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/record_file.hpp"
 #include "files/text_files.hpp"
 #include "words/word_list_options.hpp"
@@ -32,19 +34,30 @@ struct CountRecord {
 std::string EncodeCountRecord(std::int64_t occurrences, std::string_view word);
 CountRecord DecodeCountRecord(std::string_view bytes);
 
+// Sorts the word list by plain character codes (the line sorter, case
+// distinguished), unless the extraction found it in order (`inOrder`):
+// sorting such a list gives back the same bytes, and the sorter would hold
+// each of its lines whole, however long.
+void SortWordList(std::string_view wordListFile, bool inOrder, const std::function<void()>& stillRunning = {});
+
 // Called with the number of lines of the sorted word list read so far.
 using CountProgress = std::function<void(std::int64_t linesRead)>;
 
 // Collapses the runs of equal lines of the sorted word list into records of
 // `counts` (from record 1), comparing only the first 30 characters when the
 // lines carry line numbers. Gives the number of records written.
-std::int32_t CountEqualWords(files::TextReader& sortedWordList, files::RecordFile& counts, bool addLineNumbers,
-                             const CountProgress& progress = {});
+//
+// The list is read by the line rules in pieces of `bufferSize` bytes, and
+// memory holds at most that much (and 30 characters) of a line and of the
+// one before it: a longer line is compared with the one before by reading
+// that one again from the file.
+std::int32_t CountEqualWords(files::ByteReader& sortedWordList, files::RecordFile& counts, bool addLineNumbers,
+                             const CountProgress& progress = {}, std::size_t bufferSize = files::kDefaultBufferSize);
 
 // The counting pass from file to file: `countFile` is emptied first (records
 // of an earlier run never stay), then filled from the sorted word list.
 std::int32_t CountWordList(std::string_view wordListFile, std::string_view countFile, bool addLineNumbers,
-                           const CountProgress& progress = {});
+                           const CountProgress& progress = {}, std::size_t bufferSize = files::kDefaultBufferSize);
 
 // The bar of 50 blocks drawn while the words are counted: a block after the
 // second line and then every (wordCount / 50 - 1) lines; for fewer than 50

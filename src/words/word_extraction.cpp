@@ -8,6 +8,7 @@
 
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
+#include "platform/errors.hpp"
 
 namespace lineforge::words {
 
@@ -118,10 +119,31 @@ constexpr unsigned char kLineFeed = 10;
 // counted, or a byte for the full rules.
 enum class ByteClass : std::uint8_t { kLetter, kSeparator, kLineEnd, kFullRules };
 
+// Whether one line of the word list comes before another by character
+// codes, from what is known of each: its length and its first characters
+// (all of them, or as many as are held). Unknown when both go on equal
+// beyond what is held.
+enum class Order { kBefore, kNotBefore, kUnknown };
+
+Order LineOrder(std::string_view line, std::uint64_t length, std::string_view other, std::uint64_t otherLength) {
+  const std::size_t common = std::min(line.size(), other.size());
+  if (const int c = line.substr(0, common).compare(other.substr(0, common)); c != 0) {
+    return c < 0 ? Order::kBefore : Order::kNotBefore;
+  }
+  // The shorter line, when held whole and no longer than the held part of
+  // the other, is the other's beginning.
+  if (line.size() == length && length <= other.size()) return length < otherLength ? Order::kBefore : Order::kNotBefore;
+  if (other.size() == otherLength && otherLength <= line.size()) return Order::kNotBefore;
+  return Order::kUnknown;
+}
+
 class WordScanner {
  public:
-  WordScanner(const WordListOptions& options, files::TextWriter& wordList)
-      : options_(options), wordList_(wordList) {
+  // A word is held in memory up to `heldLength` characters (30 at least);
+  // a longer one goes on to the word list as it grows, and is taken back
+  // from it when the word is not listed after all.
+  WordScanner(const WordListOptions& options, files::TextWriter& wordList, std::size_t heldLength)
+      : options_(options), wordList_(wordList), held_(std::max({heldLength, kShownLength, options.selection.size()})) {
     for (int b = 0; b < 256; ++b) {
       const auto byte = static_cast<unsigned char>(b);
       const auto c = static_cast<unsigned char>(options.convertWordStar ? byte & 127 : byte);
@@ -155,7 +177,23 @@ class WordScanner {
   // The end of the file ends a word still being collected.
   void Finish() { EndWord(); }
 
-  const WordStatistics& Statistics() const { return statistics_; }
+  // The pass ends otherwise (an error, Esc): a word going on to the word
+  // list as it grows is taken back, so that the list holds whole lines only.
+  void Abandon() {
+    if (!writingThrough_) return;
+    writingThrough_ = false;
+    try {
+      wordList_.TakeBack(writtenFrom_);
+    } catch (const TrappedError&) {
+      // What ended the pass is the error to report.
+    }
+  }
+
+  WordStatistics Statistics() const {
+    WordStatistics statistics = statistics_;
+    statistics.listedInOrder = inOrder_;
+    return statistics;
+  }
 
   const ListedWord* LastListed() {
     if (statistics_.wordCount == 0) return nullptr;
@@ -203,12 +241,89 @@ class WordScanner {
   }
 
   void Append(const unsigned char* from, const unsigned char* to) {
-    if (plainCopy_) {
-      word_.append(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
-    } else {
-      for (; from < to; ++from) word_.push_back(listed_[*from]);
-    }
     wordPlace_ = place_;
+    if (long_ || word_.size() + static_cast<std::size_t>(to - from) > held_) return AppendBeyondHeld(from, to);
+    AppendListed(word_, from, to);
+  }
+
+  // The characters in the case they are listed in.
+  void AppendListed(std::string& out, const unsigned char* from, const unsigned char* to) const {
+    if (plainCopy_) {
+      out.append(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
+    } else {
+      for (; from < to; ++from) out.push_back(listed_[*from]);
+    }
+  }
+
+  // ---- Words longer than memory holds ----
+
+  // word_ keeps the first held_ characters, length_ counts them all. Once a
+  // word is that long its fate is known but for a selection found anywhere:
+  // it is excluded or not, and starts with the selection or not. A word
+  // that may still be listed goes on to the word list as it grows (unless
+  // its line is numbered, which holds 30 characters only).
+  void AppendBeyondHeld(const unsigned char* from, const unsigned char* to) {
+    if (!long_) {
+      const unsigned char* const split = from + (held_ - word_.size());
+      AppendListed(word_, from, split);
+      from = split;
+      long_ = true;
+      length_ = held_;
+      StartLongWord();
+    }
+    length_ += static_cast<std::uint64_t>(to - from);
+    if (rejected_ || from == to || !(writingThrough_ || lookingForSelection_)) return;
+    beyond_.clear();
+    AppendListed(beyond_, from, to);
+    if (lookingForSelection_) LookForSelection(beyond_);
+    if (writingThrough_) wordList_.Write(beyond_);
+  }
+
+  void StartLongWord() {
+    if (Excluded()) {
+      rejected_ = true;
+      return;
+    }
+    if (options_.selectionActive) {
+      if (!options_.selectionAnywhere) {
+        rejected_ = !word_.starts_with(options_.selection);
+      } else if (word_.find(options_.selection) == std::string::npos) {
+        lookingForSelection_ = true;
+        const std::size_t keep = std::min(options_.selection.size() - 1, word_.size());
+        selectionTail_.assign(word_, word_.size() - keep, keep);
+      }
+      if (rejected_) return;
+    }
+    if (!options_.addLineNumbers) {
+      writingThrough_ = true;
+      writtenFrom_ = wordList_.Written();
+      wordList_.Write(word_);
+    }
+  }
+
+  // Looks for the selection in the word's next characters, and across the
+  // boundary with those before them.
+  void LookForSelection(std::string_view next) {
+    const std::string& selection = options_.selection;
+    const std::size_t overlap = selection.size() - 1;
+    std::string boundary = selectionTail_;
+    boundary.append(next.substr(0, overlap));
+    if (boundary.find(selection) != std::string::npos || next.find(selection) != std::string_view::npos) {
+      lookingForSelection_ = false;
+      return;
+    }
+    boundary = selectionTail_;
+    boundary.append(next.substr(next.size() > overlap ? next.size() - overlap : 0));
+    selectionTail_.assign(boundary, boundary.size() > overlap ? boundary.size() - overlap : 0);
+  }
+
+  void EndLongWord() {
+    if (!rejected_ && !lookingForSelection_) {
+      List(length_);
+    } else if (writingThrough_) {
+      wordList_.TakeBack(writtenFrom_);
+    }
+    long_ = rejected_ = lookingForSelection_ = writingThrough_ = false;
   }
 
   // Every rule for one byte.
@@ -289,8 +404,11 @@ class WordScanner {
   }
 
   void EndWord() {
-    const std::size_t length = word_.size();
-    if (length >= static_cast<std::size_t>(options_.minimumLength) && !Excluded() && Selected()) List();
+    if (long_) {
+      EndLongWord();
+    } else if (word_.size() >= static_cast<std::size_t>(options_.minimumLength) && !Excluded() && Selected()) {
+      List(word_.size());
+    }
     word_.clear();
   }
 
@@ -306,22 +424,42 @@ class WordScanner {
                                       : word_.starts_with(options_.selection);
   }
 
-  void List() {
-    const std::size_t length = word_.size();
+  // Lists the word, `length` characters of which word_ holds the first (all
+  // of them unless it went on to the word list as it grew).
+  void List(std::uint64_t length) {
     ++statistics_.wordCount;
     statistics_.characterCount += static_cast<std::int64_t>(length);
-    ++statistics_.lengthCounts[std::min<std::size_t>(length, 21) - 1];
+    ++statistics_.lengthCounts[std::min<std::uint64_t>(length, 21) - 1];
 
     std::string_view line = word_;
+    std::uint64_t lineLength = length;
     if (options_.addLineNumbers) {
       line_.clear();
       AppendWordListLine(line_, word_, wordPlace_, options_);
       line = line_;
+      lineLength = line.size();
     }
-    wordList_.WriteLine(line);
+    if (writingThrough_) {
+      wordList_.Write("\r\n");
+    } else {
+      wordList_.WriteLine(line);
+    }
+    if (inOrder_) NoteOrder(line, lineLength);
     lastShownLength_ = std::min(line.size(), kShownLength);
     std::memcpy(lastShown_.data(), line.data(), lastShownLength_);
     last_.lineNumber = wordPlace_.lineNumber;
+  }
+
+  // Whether the lines listed so far are in order: each at least the one
+  // before it. What memory holds of the lines decides; where it cannot,
+  // they count as out of order.
+  void NoteOrder(std::string_view line, std::uint64_t length) {
+    if (statistics_.wordCount > 1 && LineOrder(line, length, previousLine_, previousLength_) != Order::kNotBefore) {
+      inOrder_ = false;
+      return;
+    }
+    previousLine_.assign(line);
+    previousLength_ = length;
   }
 
   const WordListOptions& options_;
@@ -331,8 +469,18 @@ class WordScanner {
   std::array<char, 256> listed_{};              // and in the case words are listed in
   bool plainCopy_ = false;                      // listed_ changes nothing
 
-  std::string word_;
-  WordPlace wordPlace_;  // where the word's last character stands
+  const std::size_t held_;  // characters of a word held in memory
+  std::string word_;        // the word, or its first held_ characters
+  WordPlace wordPlace_;     // where the word's last character stands
+  // A word longer than held_: its length, and what is known of its fate.
+  bool long_ = false;
+  std::uint64_t length_ = 0;
+  bool rejected_ = false;             // it will not be listed
+  bool lookingForSelection_ = false;  // not listed unless the selection comes
+  std::string selectionTail_;         // its last characters, one fewer than the selection's
+  bool writingThrough_ = false;       // it goes on to the word list as it grows
+  std::uint64_t writtenFrom_ = 0;     // where its line begins there
+  std::string beyond_;                // the next characters, in the case they are listed in
   WordPlace place_;
   unsigned char previousCharacter_ = ' ';
   int hyphenState_ = 0;  // 1: a hyphen inside a word; 2: and one line end after it
@@ -343,6 +491,9 @@ class WordScanner {
   std::optional<NegativeList> negativeList_;  // read when the first word needs it
 
   WordStatistics statistics_;
+  bool inOrder_ = true;
+  std::string previousLine_;  // what memory holds of the last line listed
+  std::uint64_t previousLength_ = 0;
   std::string line_;
   std::array<char, kShownLength> lastShown_{};
   std::size_t lastShownLength_ = 0;
@@ -353,17 +504,22 @@ class WordScanner {
 
 WordStatistics ExtractWords(files::ByteReader& original, files::TextWriter& wordList, const WordListOptions& options,
                             const ExtractionProgress& progress, std::size_t pieceSize) {
-  WordScanner scanner(options, wordList);
   const std::size_t size = std::max<std::size_t>(pieceSize, 1);
+  WordScanner scanner(options, wordList, size);
   const auto piece = std::make_unique<char[]>(size);
-  for (;;) {
-    const std::size_t got = original.Read(piece.get(), size);
-    if (got == 0) break;
-    const bool goOn = scanner.Scan(reinterpret_cast<const unsigned char*>(piece.get()), got);
-    if (progress) progress(scanner.LastListed());
-    if (!goOn) break;
+  try {
+    for (;;) {
+      const std::size_t got = original.Read(piece.get(), size);
+      if (got == 0) break;
+      const bool goOn = scanner.Scan(reinterpret_cast<const unsigned char*>(piece.get()), got);
+      if (progress) progress(scanner.LastListed());
+      if (!goOn) break;
+    }
+    scanner.Finish();
+  } catch (...) {
+    scanner.Abandon();
+    throw;
   }
-  scanner.Finish();
   if (progress) progress(scanner.LastListed());
   return scanner.Statistics();
 }

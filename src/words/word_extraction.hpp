@@ -25,6 +25,9 @@ struct WordStatistics {
   std::int64_t wordCount = 0;
   std::int64_t characterCount = 0;
   std::array<std::int64_t, 21> lengthCounts{};
+  // Each line of the word list is known to be at least the one before it by
+  // character codes: the list is sorted already.
+  bool listedInOrder = true;
 };
 
 // Where a word stands: the line it ends on (lines are counted by their CR),
@@ -56,7 +59,10 @@ using ExtractionProgress = std::function<void(const ListedWord* last)>;
 // The whole pass: the words of `original` that are listed go to `wordList`
 // with CR LF. The negative list, when used, is read from the file the
 // options name. The file is read in pieces of `pieceSize` bytes; the result
-// does not depend on where a piece ends.
+// does not depend on where a piece ends. Memory holds a piece and as much of
+// the current word (30 characters at least): a longer word goes on to the
+// word list as it grows, and is taken back when it is not listed after all
+// (or the pass ends on an error), so `wordList` must be opened to be written.
 WordStatistics ExtractWords(files::ByteReader& original, files::TextWriter& wordList, const WordListOptions& options,
                             const ExtractionProgress& progress = {},
                             std::size_t pieceSize = files::kDefaultBufferSize);

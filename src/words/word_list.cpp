@@ -14,7 +14,6 @@
 #include "platform/host_files.hpp"
 #include "screen/printer_channel.hpp"
 #include "screen/prompts.hpp"
-#include "words/line_sorter.hpp"
 #include "words/word_counting.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_list_options.hpp"
@@ -228,7 +227,7 @@ class WordListRun {
     screen_.SetColors(p_.brightWhite, p_.cyan);
     screen_.WriteAt(5, 16, "WORD LIST file <" + wordList + "> will be SORTED ...");
     screen_.Present();
-    LineSorter(wordList, 1, [&] { screen_.Checkpoint(); });
+    SortWordList(wordList, statistics_.listedInOrder, [&] { screen_.Checkpoint(); });
 
     state_.countFile = std::string(kCountFileName);
     screen::BlankRow(screen_, 5);

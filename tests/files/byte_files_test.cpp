@@ -164,5 +164,37 @@ TEST(ByteWriter, DiskFullAndUseAfterCloseAreReported) {
   EXPECT_EQ(ErrorOf([&] { writer.Put('x'); }), error::kBadFileNameOrNumber);
 }
 
+// Taken back from the buffer or from the file, with writes before and after
+// going through the buffer or straight to the file: the file is what was
+// kept, then what followed.
+TEST(ByteWriter, WhatIsTakenBackIsGoneAndTheNextWriteFollowsWhatStays) {
+  for (const std::size_t bufferSize : testing::kBufferSizes) {
+    SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+    testing::TempDir dir;
+    {
+      ByteWriter out("out.bin", ByteWriter::Mode::kWrite, bufferSize);
+      out.Write("keep ");
+      const std::uint64_t kept = out.Written();
+      EXPECT_EQ(kept, 5U);
+      out.Write(std::string(100, 'x'));
+      out.TakeBack(kept);
+      out.Write("and ");
+      const std::uint64_t more = out.Written();
+      out.Put('y');
+      out.TakeBack(more);
+      out.Write("this");
+      EXPECT_EQ(out.Written(), 13U);
+      out.Close();
+    }
+    EXPECT_EQ(dir.Read("out.bin"), "keep and this");
+  }
+  testing::TempDir dir;
+  ByteWriter appended("out.bin", ByteWriter::Mode::kAppend);
+  appended.Write("abc");
+  EXPECT_EQ(ErrorOf([&] { appended.TakeBack(1); }), error::kBadArgument);
+  ByteWriter written("new.bin");
+  EXPECT_EQ(ErrorOf([&] { written.TakeBack(1); }), error::kBadArgument);  // never written
+}
+
 }  // namespace
 }  // namespace lineforge::files

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "files/text.hpp"
 #include "platform/cp437.hpp"
+#include "support/core_runs.hpp"
+#include "support/word_list_model.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
@@ -36,9 +40,10 @@ TEST(CountRecordTest, ThirtyFourBytesWithALittleEndianCount) {
 
 // The count file's records for a sorted word list, as (count word) texts.
 std::vector<std::string> Counted(const testing::TempDir& dir, const std::string& sortedList, bool addLineNumbers,
-                                 std::int32_t* distinct = nullptr) {
+                                 std::int32_t* distinct = nullptr,
+                                 std::size_t bufferSize = files::kDefaultBufferSize) {
   dir.Write("WORDLIST.ASC", sortedList);
-  const std::int32_t records = CountWordList("WORDLIST.ASC", "LINFORG.TMP", addLineNumbers);
+  const std::int32_t records = CountWordList("WORDLIST.ASC", "LINFORG.TMP", addLineNumbers, {}, bufferSize);
   if (distinct != nullptr) *distinct = records;
   const std::string bytes = dir.Read("LINFORG.TMP");
   EXPECT_EQ(bytes.size(), static_cast<std::size_t>(records) * kCountRecordSize);
@@ -71,7 +76,51 @@ TEST(CountWordListTest, RunsOfEqualLinesBecomeRecords) {
   };
   for (const auto& c : cases) {
     testing::TempDir dir;
-    EXPECT_EQ(Counted(dir, c.sorted, c.addLineNumbers), c.records) << c.what;
+    for (const std::size_t bufferSize : testing::kBufferSizes) {
+      EXPECT_EQ(Counted(dir, c.sorted, c.addLineNumbers, nullptr, bufferSize), c.records)
+          << c.what << ", buffer " << bufferSize;
+    }
+  }
+}
+
+// The plain count of the list's lines as the text reader reads them.
+std::vector<std::string> PlainCount(const testing::TempDir& dir, const std::string& sortedList, bool addLineNumbers) {
+  dir.Write("PLAIN.ASC", sortedList);
+  files::TextReader in("PLAIN.ASC");
+  std::vector<std::string> lines;
+  while (!in.AtEnd()) lines.push_back(in.ReadLine());
+  std::vector<std::string> out;
+  for (const testing::CountedWord& counted : testing::ModelCounts(lines, addLineNumbers)) {
+    out.push_back(std::to_string(counted.occurrences) + " " + std::string(files::TrimBlanks(counted.word)));
+  }
+  return out;
+}
+
+// Lines longer than every buffer, equal ones and ones that differ only far
+// in, lone LFs, CRs after them, code 0 bytes and code 26: at every buffer
+// size, the records of the plain count.
+TEST(CountWordListTest, AgreesWithAPlainCountAtEveryBufferSize) {
+  std::mt19937 random(29);
+  testing::TempDir dir;
+  for (int round = 0; round < 120; ++round) {
+    std::vector<std::string> lines;
+    const std::string stem = testing::RandomText(random, "ab", random() % 90);
+    const std::size_t tail = random() % 40;
+    for (int i = 0; i < 6; ++i) {
+      std::string line = random() % 4 != 0 ? stem : "";
+      line += testing::RandomText(random, "abbbbbbb\n\r\0"s, random() % 2 == 0 ? tail : random() % 40);
+      if (round % 10 == 0 && i == 3) line += '\x1a';
+      const auto copies = 1 + random() % 3;
+      for (unsigned k = 0; k < copies; ++k) lines.push_back(line);
+    }
+    std::string list;
+    for (const std::string& line : lines) list += line + (random() % 8 == 0 ? "\r" : "\r\n");
+    const bool numbered = random() % 3 == 0;
+    const auto expected = PlainCount(dir, list, numbered);
+    for (const std::size_t bufferSize : testing::kBufferSizes) {
+      ASSERT_EQ(Counted(dir, list, numbered, nullptr, bufferSize), expected)
+          << "round " << round << ", buffer " << bufferSize;
+    }
   }
 }
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "files/number_forms.hpp"
 #include "files/text.hpp"
 #include "support/core_runs.hpp"
+#include "support/word_list_model.hpp"
 #include "support/temp_dir.hpp"
 #include "support/trapped_error.hpp"
 
@@ -280,92 +282,15 @@ TEST(WordListLineTest, TheThreeFormats) {
 
 // ---- The quick loop against the rules one byte at a time ---------------------
 
-// The rules of the pass as they read, byte by byte; a word carries the place
-// of its last character.
-std::string ReferenceWordList(std::string_view bytes, const WordListOptions& o) {
-  std::string out, word;
-  WordPlace place, wordPlace;
-  unsigned char previous = ' ';
-  int hyphenState = 0, returns = 0, lineFeeds = 0;
-  bool inside = false;
-  const auto endWord = [&] {
-    const bool selected = !o.selectionActive || (o.selectionAnywhere ? word.find(o.selection) != std::string::npos
-                                                                     : word.starts_with(o.selection));
-    if (word.size() >= static_cast<std::size_t>(o.minimumLength) && selected) {
-      AppendWordListLine(out, word, wordPlace, o);
-      out += "\r\n";
-    }
-    word.clear();
-  };
-  const auto append = [&](unsigned char c) {
-    word += o.distinguishCase == 1 ? static_cast<char>(c) : files::UpperAscii(static_cast<char>(c));
-    wordPlace = place;
-  };
-  for (const char byteChar : bytes) {
-    const auto byte = static_cast<unsigned char>(byteChar);
-    if (o.exclusionMarker > 0 && byte == o.exclusionMarker) inside = !inside;
-    if (inside) continue;
-    if (o.endOfPageCode > 0 && byte == o.endOfPageCode) {
-      ++place.pageNumber;
-      place.lineInPage = 1;
-    }
-    const auto c = static_cast<unsigned char>(o.convertWordStar ? byte & 127 : byte);
-    int wordEnd = 0;
-    bool stop = false;
-    if (c == 26) {
-      wordEnd = 1;
-      stop = !o.removeEndOfFileSigns;
-    } else if (IsWordCharacter(c, o.specialCharacters)) {
-      if (o.reuniteHyphens && previous == '-') {
-        wordEnd = 2;
-      } else {
-        append(c);
-        hyphenState = returns = lineFeeds = 0;
-      }
-    } else if (c == '-') {
-      if (o.reuniteHyphens && hyphenState == 0) {
-        hyphenState = 1;
-      } else {
-        hyphenState = 0;
-        wordEnd = 1;
-      }
-    } else if (c == ' ' || c == '\t') {
-      wordEnd = hyphenState == 2 ? 0 : 1;
-    } else if (c == 13 || c == 10) {
-      if (c == 13 && !(!o.numberEmptyLines && (previous == 13 || previous == 10))) {
-        ++place.lineNumber;
-        ++place.lineInPage;
-      }
-      if (hyphenState == 0 || previous == ' ' || previous == '\t') {
-        wordEnd = 1;
-      } else {
-        (c == 13 ? returns : lineFeeds) += 1;
-        if (returns >= 2 || lineFeeds >= 2) {
-          wordEnd = 1;
-        } else {
-          hyphenState = 2;
-        }
-      }
-    } else {
-      wordEnd = 1;
-    }
-    if (wordEnd > 0) {
-      endWord();
-      if (wordEnd == 2) append(c);
-      hyphenState = returns = lineFeeds = 0;
-    }
-    previous = c;
-    if (stop) return out;
-  }
-  endWord();
-  return out;
-}
-
+// Words longer than every buffer among them (held in part only, written
+// through, taken back), under every option, against the whole-word rules:
+// the same word list and statistics at every buffer size, and a list said
+// to be in order is.
 TEST(ExtractWordsTest, AgreesWithTheRulesOneByteAtATime) {
   std::mt19937 random(20240616);
   const std::string alphabet = "aB-- \t\r\r\n\n\x1A#\x0C\x81\xE1\xC1\x9A.x"s;
   testing::TempDir dir;
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 300; ++round) {
     WordListOptions o;
     o.reuniteHyphens = random() % 2 == 0;
     o.removeEndOfFileSigns = random() % 3 != 0;
@@ -373,20 +298,105 @@ TEST(ExtractWordsTest, AgreesWithTheRulesOneByteAtATime) {
     o.specialCharacters = !o.convertWordStar && random() % 2 == 0;
     o.minimumLength = 1 + static_cast<int>(random() % 3);
     o.distinguishCase = static_cast<int>(random() % 2);
-    o.selectionActive = random() % 4 == 0;
-    o.selection = o.distinguishCase == 1 ? "a" : "A";
+    o.selectionActive = random() % 3 == 0;
+    o.selection = testing::RandomText(random, "abB", 1 + random() % 3);
+    if (o.distinguishCase == 0) o.selection = files::UpperAscii(o.selection);
     o.selectionAnywhere = random() % 2 == 0;
     o.addLineNumbers = random() % 2 == 0;
     o.numberEmptyLines = random() % 2 == 0;
     o.addPageNumbers = o.addLineNumbers && random() % 2 == 0;
     o.endOfPageCode = o.addPageNumbers ? 12 : 0;
     o.exclusionMarker = random() % 3 == 0 ? '#' : 0;
-    const std::string input = testing::RandomText(random, alphabet, 200);
-    const std::string expected = ReferenceWordList(input, o);
-    for (const std::size_t bufferSize : {std::size_t{7}, files::kDefaultBufferSize}) {
-      ASSERT_EQ(Extract(dir, input, o, bufferSize).wordList, expected) << "round " << round << " buffer " << bufferSize;
+    // Entries of 29 to 31 a's: one of 29 matches only the word of 29 a's, the
+    // others (cut to 30) every word that begins with 30 a's.
+    std::set<std::string> negative;
+    o.useNegativeList = random() % 4 == 0;
+    o.negativeListName = "NEG.LST";
+    if (o.useNegativeList) {
+      std::string list;
+      for (const std::size_t length : {29, 30, 31}) {
+        if (random() % 2 == 0) continue;
+        const std::string entry(length, o.distinguishCase == 1 ? 'a' : 'A');
+        list += entry + "\r\n";
+        negative.insert(entry.substr(0, 30));
+      }
+      dir.Write("NEG.LST", list);
+    }
+    // Bytes of every kind, or words of up to 100 letters, mostly a's, each
+    // followed by one such byte.
+    std::string input;
+    if (round % 2 == 0) {
+      input = testing::RandomText(random, alphabet, 300);
+    } else {
+      while (input.size() < 400) {
+        input += testing::RandomText(random, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabB", random() % 100);
+        input += alphabet[random() % alphabet.size()];
+      }
+    }
+    const testing::WordListModel expected = testing::ModelWordList(input, o, negative);
+    const std::vector<std::string> lines = testing::WordListLines(expected.wordList);
+    const bool sorted = std::is_sorted(lines.begin(), lines.end());
+    for (const std::size_t bufferSize : testing::kBufferSizes) {
+      const Extraction got = Extract(dir, input, o, bufferSize);
+      ASSERT_EQ(got.wordList, expected.wordList) << "round " << round << " buffer " << bufferSize;
+      const WordStatistics& s = got.statistics;
+      ASSERT_EQ(s.wordCount, expected.statistics.wordCount) << "round " << round;
+      ASSERT_EQ(s.characterCount, expected.statistics.characterCount) << "round " << round;
+      ASSERT_EQ(s.lengthCounts, expected.statistics.lengthCounts) << "round " << round;
+      ASSERT_TRUE(sorted || !s.listedInOrder) << "round " << round << " buffer " << bufferSize;
     }
   }
+}
+
+TEST(ExtractWordsTest, AListInOrderIsKnownAsSuch) {
+  const std::string longWord(200, 'w');
+  const struct {
+    std::string input;
+    bool inOrder;
+  } cases[] = {
+      {"apple banana banana cherry", true},
+      {"banana apple", false},
+      {"ab abc", true},
+      {"abc ab", false},
+      {longWord, true},  // one word longer than memory holds
+      {"apple " + longWord, true},
+      {longWord + "x apple", false},
+      {"", true},
+  };
+  testing::TempDir dir;
+  for (const auto& c : cases) {
+    for (const std::size_t bufferSize : testing::kBufferSizes) {
+      EXPECT_EQ(Extract(dir, c.input, TextFile(), bufferSize).statistics.listedInOrder, c.inOrder)
+          << c.input.substr(0, 40) << ", buffer " << bufferSize;
+    }
+  }
+  // Two words equal beyond what memory holds of them: not known, so counted
+  // as out of order; known once memory holds them whole.
+  const std::string twoLong = longWord + "a " + longWord + "b";
+  EXPECT_FALSE(Extract(dir, twoLong, TextFile(), 64).statistics.listedInOrder);
+  EXPECT_TRUE(Extract(dir, twoLong, TextFile(), 256).statistics.listedInOrder);
+}
+
+// A pass that ends on an error (here Esc, met in the progress callback)
+// while a long word goes on to the word list leaves whole lines only.
+TEST(ExtractWordsTest, AnAbandonedPassTakesBackAWordBeingWritten) {
+  testing::TempDir dir;
+  dir.Write("IN.TXT", "first " + std::string(100, 'x'));
+  struct Escape {};
+  {
+    files::ByteReader in("IN.TXT", 8);
+    files::TextWriter out("OUT.TXT", files::TextWriter::Mode::kWrite, 8);
+    int pieces = 0;
+    EXPECT_THROW(ExtractWords(
+                     in, out, TextFile(),
+                     [&](const ListedWord*) {
+                       if (++pieces == 7) throw Escape{};  // well into the long word
+                     },
+                     8),
+                 Escape);
+    out.Close();
+  }
+  EXPECT_EQ(dir.Read("OUT.TXT"), "FIRST\r\n");
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ std::size_t CheckedRecordSize(std::size_t recordSize) {
 
 }  // namespace
 
-RecordFile::RecordFile(std::string_view dosName, std::size_t recordSize)
+RecordFile::RecordFile(const platform::FileName& name, std::size_t recordSize)
     : recordSize_(CheckedRecordSize(recordSize)) {
   // The size is checked before the file is opened, so a bad call creates nothing.
-  file_ = platform::FileHandle(dosName, platform::FileHandle::Mode::kReadWrite);
+  file_ = platform::FileHandle::Open(name, platform::FileHandle::Mode::kReadWrite);
 }
 
 std::uint64_t RecordFile::OffsetOf(std::int32_t number) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/file_handle.hpp"
+#include "platform/file_name.hpp"
 
 namespace lineforge::files {
 
@@ -16,7 +17,7 @@ class RecordFile {
  public:
   // Opened for reading and writing: created when missing, never emptied.
   // A record size of 0 is error 5.
-  RecordFile(std::string_view dosName, std::size_t recordSize);
+  RecordFile(const platform::FileName& name, std::size_t recordSize);
 
   // Whole records in the file; a partial record at its end does not count.
   std::int32_t RecordCount() const;

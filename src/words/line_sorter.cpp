@@ -24,6 +24,7 @@ constexpr int kSlots = 8;
 constexpr int kLinesPerCheck = 4096;
 
 using Flags = std::array<bool, kSlots>;
+using Mode = platform::FileHandle::Mode;
 
 // ---- Comparison ---------------------------------------------------------
 
@@ -227,7 +228,7 @@ class Stretch {
 
 class NaturalMergeSort {
  public:
-  NaturalMergeSort(std::string_view target, int distinguishCase, const std::function<void()>& stillRunning,
+  NaturalMergeSort(const platform::FileName& target, int distinguishCase, const std::function<void()>& stillRunning,
                    std::size_t runFormingBytes)
       : target_(target),
         order_(distinguishCase),
@@ -257,7 +258,7 @@ class NaturalMergeSort {
   // Deals the target's runs out to the work files: every step down starts
   // the next file, cyclically.
   void Distribute() {
-    files::TextReader source(target_);
+    files::TextReader source(OpenTarget(Mode::kRead));
     RunFiles runs;
     OpenRuns(runs);
     while (!source.AtEnd()) Deal(ReadTargetLine(source), runs);
@@ -312,7 +313,7 @@ class NaturalMergeSort {
     const auto dealStretch = [&] {
       stretch.DealInOrder([&](std::string_view text, std::uint32_t count) { DealCopies(text, count, runs); });
     };
-    files::TextReader source(target_);
+    files::TextReader source(OpenTarget(Mode::kRead));
     while (!source.AtEnd()) {
       const std::string_view line = ReadTargetLine(source);
       CountLine();
@@ -326,7 +327,7 @@ class NaturalMergeSort {
     }
     source.Close();
     if (!dealing) {
-      files::TextWriter output(target_);
+      files::TextWriter output(OpenTarget(Mode::kWrite));
       stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) {
           output.WriteLine(text);
@@ -345,7 +346,7 @@ class NaturalMergeSort {
   // runs (one from every file that still has lines) at a time. Gives the
   // number of groups: 1 means the target is now sorted.
   std::int64_t Merge() {
-    files::TextWriter output(target_);
+    files::TextWriter output(OpenTarget(Mode::kWrite));
     std::array<std::optional<files::TextReader>, kSlots> runs;
     Flags hasLines{};
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -395,13 +396,16 @@ class NaturalMergeSort {
     return selected;
   }
 
+  // The target by its name: a DOS name or a host path.
+  platform::FileHandle OpenTarget(Mode mode) const { return platform::FileHandle::Open(target_, mode); }
+
   void CountLine() {
     if (++linesSinceCheck_ < kLinesPerCheck) return;
     linesSinceCheck_ = 0;
     if (stillRunning_) stillRunning_();
   }
 
-  std::string target_;
+  platform::FileName target_;
   LineOrder order_;
   const std::function<void()>& stillRunning_;
   std::size_t runFormingBytes_;
@@ -415,9 +419,9 @@ class NaturalMergeSort {
 
 }  // namespace
 
-LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
+LineSorterResult LineSorter(const platform::FileName& file, int distinguishCase,
                             const std::function<void()>& stillRunning, std::size_t runFormingBytes) {
-  NaturalMergeSort sort(fileName, distinguishCase, stillRunning, runFormingBytes);
+  NaturalMergeSort sort(file, distinguishCase, stillRunning, runFormingBytes);
   return sort.Run();
 }
 

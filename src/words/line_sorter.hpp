@@ -17,6 +17,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/file_name.hpp"
+
 namespace lineforge::words {
 
 struct LineSorterResult {
@@ -43,7 +45,7 @@ struct LineSorterResult {
 // and a file whose distinct lines fit in one stretch (a word list) is
 // written back sorted without work files. With 0 the merge alone sorts.
 inline constexpr std::size_t kRunFormingBytes = std::size_t{16} << 20;
-LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
+LineSorterResult LineSorter(const platform::FileName& file, int distinguishCase,
                             const std::function<void()>& stillRunning = {},
                             std::size_t runFormingBytes = kRunFormingBytes);
 

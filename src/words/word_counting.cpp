@@ -6,7 +6,7 @@
 #include "files/text.hpp"
 #include "platform/cp437.hpp"
 #include "platform/errors.hpp"
-#include "platform/host_files.hpp"
+#include "platform/file_handle.hpp"
 
 namespace lineforge::words {
 
@@ -60,10 +60,11 @@ std::int32_t CountEqualWords(files::TextReader& sortedWordList, files::RecordFil
   return distinctCount;
 }
 
-std::int32_t CountWordList(std::string_view wordListFile, std::string_view countFile, bool addLineNumbers,
+std::int32_t CountWordList(const platform::FileName& wordListFile, const platform::FileName& countFile, bool addLineNumbers,
                            const CountProgress& progress) {
-  files::TextReader sorted(wordListFile);
-  platform::DeleteFileIfPresent(countFile);
+  using Mode = platform::FileHandle::Mode;
+  files::TextReader sorted(platform::FileHandle::Open(wordListFile, Mode::kRead));
+  platform::FileHandle::Open(countFile, Mode::kWrite).Close();  // emptied
   files::RecordFile counts(countFile, kCountRecordSize);
   const std::int32_t distinctCount = CountEqualWords(sorted, counts, addLineNumbers, progress);
   sorted.Close();
@@ -87,7 +88,9 @@ std::string SelectionLine(const WordListOptions& options) {
 
 // The lines both headers share after the case line.
 void AppendExclusionLines(std::vector<std::string>& lines, const WordListOptions& options) {
-  if (options.useNegativeList) lines.push_back("  Words in LIST <" + options.negativeListName + "> habe been EXCLUDED.");
+  if (options.useNegativeList) {
+    lines.push_back("  Words in LIST <" + options.negativeListName.text() + "> habe been EXCLUDED.");
+  }
   if (options.exclusionMarker > 0) {
     lines.push_back("  Characters between two ASCII-CODES >" + files::NumberForm(options.exclusionMarker) +
                     "< are NOT included.");

@@ -16,6 +16,7 @@
 
 #include "files/record_file.hpp"
 #include "files/text_files.hpp"
+#include "platform/file_name.hpp"
 #include "words/word_list_options.hpp"
 
 namespace lineforge::words {
@@ -43,7 +44,7 @@ std::int32_t CountEqualWords(files::TextReader& sortedWordList, files::RecordFil
 
 // The counting pass from file to file: `countFile` is emptied first (records
 // of an earlier run never stay), then filled from the sorted word list.
-std::int32_t CountWordList(std::string_view wordListFile, std::string_view countFile, bool addLineNumbers,
+std::int32_t CountWordList(const platform::FileName& wordListFile, const platform::FileName& countFile, bool addLineNumbers,
                            const CountProgress& progress = {});
 
 // The bar of 50 blocks drawn while the words are counted: a block after the

@@ -193,7 +193,7 @@ class WordListRun {
       LineAt(screen_, 12, "UPPERCASE were NOT distinguished from lowercase characters.");
     }
     if (options_.useNegativeList) {
-      LineAt(screen_, 14, "Words in LIST <" + options_.negativeListName + "> habe been EXCLUDED.");
+      LineAt(screen_, 14, "Words in LIST <" + options_.negativeListName.text() + "> habe been EXCLUDED.");
     }
     if (options_.exclusionMarker > 0) {
       LineAt(screen_, 10,
@@ -280,7 +280,7 @@ class WordListRun {
     if (copy.empty()) return false;
     if (SameFile(copy, state_.countFile) || SameFile(copy, state_.wordListFile)) return false;
     if (SameFile(copy, state_.originalFile)) return false;
-    return !(options_.useNegativeList && SameFile(copy, options_.negativeListName));
+    return !(options_.useNegativeList && SameFile(copy, options_.negativeListName.text()));
   }
 
   // The NEW COPY for the listing, confirmed; false when file output is off.

@@ -21,6 +21,7 @@ const Command& UnformatCommand();
 const Command& ReplaceCommand();
 const Command& ReplaceListCommand();
 const Command& TabsCommand();
+const Command& SortCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -28,6 +29,7 @@ const std::vector<const Command*>& Commands() {
       &ReplaceCommand(),
       &ReplaceListCommand(),
       &TabsCommand(),
+      &SortCommand(),
   };
   return commands;
 }

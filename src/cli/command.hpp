@@ -82,6 +82,13 @@ struct UsageError {
   std::string message;
 };
 
+// A run that has no result to give, for a reason of the module's own (no
+// word qualifies for the word list): exit 1 and this message, nothing
+// written.
+struct NoResult {
+  std::string message;
+};
+
 struct Command;
 
 // The options of one command line, given or taken from their defaults.

@@ -124,6 +124,8 @@ int RunCommand(const Command& command, const std::vector<std::string>& arguments
     run.Finish();
   } catch (const UsageError& error) {
     return wrong(error);
+  } catch (const NoResult& failure) {
+    return Fail(streams, command, failure.message);
   } catch (const DecodeFailure& failure) {
     return Fail(streams, command, Describe(failure.fault) + ": " + failure.file);
   } catch (const TrappedError& failure) {

@@ -271,6 +271,11 @@ files::ByteReader& CommandRun::ByteOriginalAgain() {
   return ByteOriginal();
 }
 
+void CommandRun::Report(std::string_view line) {
+  progressLine_.Finish();
+  WriteTo(streams_.error, platform::Utf8FromCp437(line) + "\n");
+}
+
 std::string CommandRun::OriginalName() const { return platform::Cp437FromUtf8(originalShown_); }
 
 files::TextWriter& CommandRun::TextCopy() {

@@ -59,6 +59,13 @@ class CommandRun {
 
   // The core's progress callback: the progress line, or nothing.
   const files::LineProgress& progress() const { return lineProgress_; }
+  // For a core that reports a piece of the file at a time: whether a
+  // progress line is shown at all, and the lines so far.
+  bool showsProgress() const { return progressLine_.active(); }
+  void Progress(std::int64_t lines) { progressLine_.Reached(lines); }
+  // A line of the module's own report on standard error (the statistics of
+  // the word list), given in code page 437 and written as UTF-8.
+  void Report(std::string_view line);
 
   // A new, empty temporary file for what the module makes on the way (the
   // unformatted text that replace --unformat searches); removed when the

@@ -20,6 +20,7 @@ namespace lineforge::cli {
 const Command& UnformatCommand();
 const Command& ReplaceCommand();
 const Command& ReplaceListCommand();
+const Command& WordsCommand();
 const Command& TabsCommand();
 const Command& SortCommand();
 
@@ -28,6 +29,7 @@ const std::vector<const Command*>& Commands() {
       &UnformatCommand(),
       &ReplaceCommand(),
       &ReplaceListCommand(),
+      &WordsCommand(),
       &TabsCommand(),
       &SortCommand(),
   };

@@ -21,6 +21,7 @@ const Command& UnformatCommand();
 const Command& ReplaceCommand();
 const Command& ReplaceListCommand();
 const Command& WordsCommand();
+const Command& OutputCommand();
 const Command& TabsCommand();
 const Command& SortCommand();
 
@@ -30,6 +31,7 @@ const std::vector<const Command*>& Commands() {
       &ReplaceCommand(),
       &ReplaceListCommand(),
       &WordsCommand(),
+      &OutputCommand(),
       &TabsCommand(),
       &SortCommand(),
   };

@@ -24,6 +24,8 @@ const Command& WordsCommand();
 const Command& OutputCommand();
 const Command& TabsCommand();
 const Command& SortCommand();
+const Command& HexdumpCommand();
+const Command& ChartCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -34,6 +36,8 @@ const std::vector<const Command*>& Commands() {
       &OutputCommand(),
       &TabsCommand(),
       &SortCommand(),
+      &HexdumpCommand(),
+      &ChartCommand(),
   };
   return commands;
 }

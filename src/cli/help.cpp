@@ -246,7 +246,8 @@ std::string ManualPage(const std::vector<const Command*>& commands) {
   out += ".SH \"OPTIONS OF EVERY MODULE\"\n";
   out += ".TP\n\\fB\\-\\-help\\fR\nThe module's options, its usage and what it gives.\n";
   out += RoffOptions(FrameOptions(*commands.front()));
-  out += ".PP\nA module that reads bytes takes \\fB\\-\\-quiet\\fR only (and \\fB\\-\\-lf\\fR when it writes lines).\n";
+  out += ".PP\nA module that reads bytes takes \\fB\\-\\-quiet\\fR only (and \\fB\\-\\-lf\\fR when it writes lines); one "
+         "that reads no file takes \\fB\\-\\-utf8\\fR for the text it writes.\n";
   out += ".SH \"EXIT STATUS\"\n" + Roff(std::string(kExitStatus)) + "\n";
   out += ".SH ENVIRONMENT\n.TP\n.B LINEFORGE_PRINTER\n" +
          Roff("The device or file that printer output of the full-screen program is appended to (default /dev/lp0).") +

@@ -58,7 +58,7 @@ Job Prepare(const GivenOptions& given) {
 const Command& OutputCommand() {
   static const Command command{
       .name = "output",
-      .summary = "a text with line numbers, a line length and codes shown, into a new file",
+      .summary = "a text numbered, wrapped and its codes shown, into a new file",
       .description =
           "Copies the ORIGINAL as the output module writes it into a new file: each line with its tab signs "
           "expanded (or every code below 32 shown as [code]), with its number in front when asked, and broken "

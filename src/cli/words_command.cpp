@@ -212,8 +212,8 @@ const Command& WordsCommand() {
                .kind = OptionKind::kText,
                .question = "Ask for CERTAIN CHARACTERS in the words to list / Enter SELECTION CRITERIA (1-8 "
                            "characters)   :",
-               .help = "Only words that begin with TEXT (or with --anywhere hold it) are listed; TEXT is letters "
-                       "only.",
+               .help = "Only words that hold TEXT are listed (with --no-anywhere, only words that begin with it); "
+                       "TEXT is letters only, and without --case a to z match A to Z.",
                .minLength = 1,
                .maxLength = 8},
               {.name = "anywhere",

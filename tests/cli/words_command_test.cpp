@@ -2,24 +2,16 @@
 // and keep the same word list; the statistics on standard error are the
 // dialogue's.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/cp437.hpp"
+#include "support/program_on_a_pipe.hpp"
 #include "support/same_copy.hpp"
 #include "words/word_list.hpp"
-
-extern char** environ;
 
 namespace lineforge::cli {
 namespace {
@@ -189,39 +181,18 @@ TEST(WordsCommand, ASignalLeavesNoWorkFile) {
   dir.Write("CLI.TXT", "the old listing");
   for (const auto& [signal, kept] : {std::pair{SIGTERM, true}, std::pair{SIGINT, false}}) {
     SCOPED_TRACE(signal);
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[1]);
-    std::vector<std::string> arguments = {LINEFORGE_PROGRAM, "words", "-", "CLI.TXT"};
-    if (kept) arguments.insert(arguments.begin() + 2, "--keep-word-list=KEPT.LST");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, LINEFORGE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[0]);
-    ASSERT_EQ(::write(pipe[1], "some words\r\n", 12), 12);
-
-    const auto started = [&] {
+    std::vector<std::string> arguments = {"words", "-", "CLI.TXT"};
+    if (kept) arguments.insert(arguments.begin() + 1, "--keep-word-list=KEPT.LST");
+    testing::ProgramOnAPipe program(LINEFORGE_PROGRAM, arguments);
+    ASSERT_TRUE(program.Write("some words\r\n"));
+    ASSERT_TRUE(testing::WaitUntil([&] {
       for (const auto& entry : fs::directory_iterator(dir.path())) {
         if (entry.path().filename().string().starts_with(kept ? ".KEPT.LST." : "WORDLIST.")) return true;
       }
       return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!started() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(started());
+    }));
 
-    ::kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(pipe[1]);
+    const int status = program.EndBy(signal);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"CLI.TXT"}));
     EXPECT_EQ(dir.Read("CLI.TXT"), "the old listing");

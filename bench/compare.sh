@@ -14,10 +14,12 @@ set -euo pipefail
 # One processor for the whole comparison, ours and theirs alike: a process
 # moved between processors runs slower and less evenly, which swamps the
 # ratios. (Every program compared here uses one processor.)
-if [ -z "${BENCH_CPU:-}" ] && command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then
-  BENCH_CPU=$(taskset -pc $$ | sed 's/.*[ ,-]//')
+# BENCH_CPU names it; otherwise it is the last one this process may use.
+if [ -z "${BENCH_PINNED:-}" ] && command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then
+  BENCH_CPU=${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*[ ,-]//')}
   BENCH_NPROC=$(nproc)
-  export BENCH_CPU BENCH_NPROC
+  BENCH_PINNED=1
+  export BENCH_CPU BENCH_NPROC BENCH_PINNED
   exec taskset -c "$BENCH_CPU" bash "$0" "$@"
 fi
 

@@ -14,7 +14,7 @@ set -euo pipefail
 # One processor for the whole comparison, ours and theirs alike: a process
 # moved between processors runs slower and less evenly, which swamps the
 # ratios. (Every program compared here uses one processor.)
-# BENCH_CPU names it; otherwise it is the last one this process may use.
+# BENCH_CPU names the processor; otherwise the last one this may run on.
 if [ -z "${BENCH_PINNED:-}" ] && command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then
   BENCH_CPU=${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*[ ,-]//')}
   BENCH_NPROC=$(nproc)

@@ -194,6 +194,9 @@ compare "unformat dialogue, scripted terminal" "" \
   "$run unformat-dialogue text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.1"
 compare "lineforge unformat, command line" "" \
   "$build/lineforge unformat text.txt out.txt" "$run unformat text.txt out2.txt" "<= 1.02"
+compare "lineforge words A, command line" "" \
+  "$build/lineforge words --case --no-line-numbers --minimum-length 1 --no-statistics text.txt words.out" \
+  "$run words A text.txt words2.out" "<= 1.02"
 
 # The character-level byte filters beside tr deleting the codes below 32 but
 # 9, 10 and 13, on the file each is meant for. Goal: ratio at most 0.6 and

@@ -26,7 +26,7 @@
 #include "support/scripted_terminal.hpp"
 #include "support/temp_dir.hpp"
 #include "text_generator.hpp"
-#include "viewers/hex_dump.hpp"
+#include "viewers/hex_dump_dialogue.hpp"
 #include "words/line_sorter.hpp"
 
 namespace {

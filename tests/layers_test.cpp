@@ -3,8 +3,8 @@
 //   < cli < the executable (the files directly in src/).
 // A module folder includes no other module folder, and the header of a
 // module's core includes neither the screen nor the menus (it forward-
-// declares the session its dialogue's entry takes). Viewers have no core
-// apart from the screen they draw; dialogue helper headers are dialogue.
+// declares the session its dialogue's entry takes); dialogue helper headers
+// are dialogue.
 // The command line has no screen: it takes the modules' core headers,
 // files/ and platform/, never a dialogue, the screen or the menus.
 
@@ -45,7 +45,7 @@ int RankOf(const std::string& layer) {
 }
 
 bool IsCoreHeader(const std::string& relative, const std::string& layer) {
-  if (RankOf(layer) != kModuleRank || layer == "viewers") return false;
+  if (RankOf(layer) != kModuleRank) return false;
   return relative.ends_with(".hpp") && relative.find("dialogue") == std::string::npos;
 }
 

@@ -21,8 +21,9 @@ namespace lineforge::cli {
 class CommandRun;
 
 enum class Reads {
-  kText,   // lines, by the text-file rules; --utf8 and --lf apply
-  kBytes,  // byte by byte; --utf8 is refused
+  kText,     // lines, by the text-file rules; --utf8 and --lf apply
+  kBytes,    // byte by byte; --utf8 is refused
+  kNothing,  // no ORIGINAL (the code chart); --utf8 writes its text as UTF-8
 };
 
 enum class Gives {
@@ -80,6 +81,13 @@ struct OptionValue {
 
 // A command line that is wrong: exit 2, this message, the usage line.
 struct UsageError {
+  std::string message;
+};
+
+// A run that has no result to give, for a reason of the module's own (no
+// word qualifies for the word list): exit 1 and this message, nothing
+// written.
+struct NoResult {
   std::string message;
 };
 
@@ -145,6 +153,8 @@ struct Command {
 // The options the frame adds to a command: --utf8 and --lf for text,
 // --quiet for all.
 const std::vector<OptionSpec>& FrameOptions(const Command& command);
+// Whether it names an ORIGINAL on its command line.
+bool TakesOriginal(const Command& command);
 bool TakesUtf8(const Command& command);
 bool TakesLf(const Command& command);
 

@@ -81,10 +81,10 @@ CommandLine Parse(const Command& command, const std::vector<std::string>& argume
     line.given.Add(*option, ParseValue(*option, value));
   }
 
-  const std::size_t most = command.gives == Gives::kCopy ? 2 : 1;
-  if (names.empty()) throw UsageError{"no ORIGINAL given"};
+  const std::size_t most = !TakesOriginal(command) ? 0 : command.gives == Gives::kCopy ? 2 : 1;
+  if (names.empty() && most > 0) throw UsageError{"no ORIGINAL given"};
   if (names.size() > most) throw UsageError{"too many names: " + names[most]};
-  line.names.original = names[0];
+  if (!names.empty()) line.names.original = names[0];
   if (names.size() > 1) line.names.copy = names[1];
   for (const OptionSpec& option : command.options) {
     if (option.required && !line.given.Given(option.name)) {
@@ -124,6 +124,8 @@ int RunCommand(const Command& command, const std::vector<std::string>& arguments
     run.Finish();
   } catch (const UsageError& error) {
     return wrong(error);
+  } catch (const NoResult& failure) {
+    return Fail(streams, command, failure.message);
   } catch (const DecodeFailure& failure) {
     return Fail(streams, command, Describe(failure.fault) + ": " + failure.file);
   } catch (const TrappedError& failure) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cli/text_edge.hpp"
+#include "platform/cp437.hpp"
 
 namespace lineforge::cli {
 
@@ -54,6 +56,22 @@ std::optional<struct stat> StatOf(int fd) {
 
 bool SameFile(const std::optional<struct stat>& a, const std::optional<struct stat>& b) {
   return a && b && a->st_dev == b->st_dev && a->st_ino == b->st_ino;
+}
+
+// The absolute path of `path` with its links resolved, also when the file
+// itself does not exist yet (its directory does); as given otherwise.
+std::string Resolved(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+  const auto slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (::realpath(directory.c_str(), resolved) == nullptr) return path;
+  return std::string(resolved) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// Two names of one file, or of one file still to be made.
+bool SameTarget(const std::string& a, const std::string& b) {
+  return SameFile(StatOf(a), StatOf(b)) || Resolved(a) == Resolved(b);
 }
 
 std::string TemporaryDirectory() {
@@ -104,6 +122,12 @@ std::string CommandRun::Describe(const TrappedError& failure) const {
 // ---- Before the job -------------------------------------------------------
 
 void CommandRun::Prepare() {
+  if (!TakesOriginal(command_)) {
+    During("cannot create", copyShown_);
+    CreateCopy();
+    During("cannot write", copyShown_);
+    return;
+  }
   During("cannot open", originalShown_);
   OpenOriginal();
   RefuseTheOriginalAsCopy();
@@ -126,8 +150,13 @@ void CommandRun::OpenOriginal() {
   Know(original_->path(), "cannot read", originalShown_);
 }
 
+std::optional<struct stat> CommandRun::OriginalStat() const {
+  if (!TakesOriginal(command_)) return std::nullopt;
+  return names_.original == "-" ? StatOf(streams_.input) : StatOf(names_.original);
+}
+
 void CommandRun::RefuseTheOriginalAsCopy() const {
-  const auto original = names_.original == "-" ? StatOf(streams_.input) : StatOf(names_.original);
+  const auto original = OriginalStat();
   if (toStandardOutput_) {
     const auto output = StatOf(streams_.output);
     if (output && S_ISREG(output->st_mode) && SameFile(original, output)) {
@@ -179,31 +208,35 @@ void CommandRun::CreateCopy() {
     Know("standard output", "cannot write", copyShown_);
     return;
   }
+  partialCopy_.emplace(Replace(names_.copy, copyShown_));
+  copy_ = platform::FileHandle::OpenHostPath(partialCopy_->partial.name().c_str(), Mode::kWrite);
+}
+
+CommandRun::Replacement CommandRun::Replace(const std::string& path, std::string shown) {
   // A link is followed: the file it names is the one replaced.
-  copyTarget_ = names_.copy;
-  std::optional<mode_t> keptMode;
-  if (const auto existing = StatOf(names_.copy)) {
-    if (!S_ISREG(existing->st_mode)) throw TrappedError{error::kPathFileAccess, names_.copy};
+  std::string target = path;
+  std::optional<unsigned> keptMode;
+  if (const auto existing = StatOf(path)) {
+    if (!S_ISREG(existing->st_mode)) throw TrappedError{error::kPathFileAccess, path};
     // Write protection is kept, as the dialogue keeps it.
-    if (::access(names_.copy.c_str(), W_OK) != 0) throw TrappedError{error::kPermissionDenied, names_.copy};
+    if (::access(path.c_str(), W_OK) != 0) throw TrappedError{error::kPermissionDenied, path};
     keptMode = existing->st_mode & 07777;
     char resolved[PATH_MAX];
-    if (::realpath(names_.copy.c_str(), resolved) != nullptr) copyTarget_ = resolved;
+    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
   }
-  const auto slash = copyTarget_.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : copyTarget_.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? copyTarget_ : copyTarget_.substr(slash + 1);
+  const auto slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   try {
-    partialCopy_ = platform::WorkFile::CreateUnique(directory, "." + base);
+    Replacement replacement{platform::WorkFile::CreateUnique(directory, "." + base), std::move(target), keptMode,
+                            std::move(shown)};
+    Know(replacement.partial.name(), "cannot write", replacement.shown);
+    return replacement;
   } catch (TrappedError& failure) {
     // No such directory.
     if (failure.number == error::kFileNotFound) failure.number = error::kPathNotFound;
     throw;
   }
-  const std::string& path = partialCopy_->name();
-  Know(path, "cannot write", copyShown_);
-  copy_ = platform::FileHandle::OpenHostPath(path.c_str(), Mode::kWrite);
-  if (keptMode) ::chmod(path.c_str(), *keptMode);
 }
 
 // ---- The job's files ------------------------------------------------------
@@ -226,6 +259,24 @@ const platform::FileName& CommandRun::OriginalFile() const {
   if (!originalFile_) throw std::logic_error("a module that names its ORIGINAL reads it twice");
   return *originalFile_;
 }
+
+files::ByteReader& CommandRun::ByteOriginalAgain() {
+  if (!command_.readsOriginalTwice) throw std::logic_error("a module that reads its ORIGINAL again reads it twice");
+  if (textOriginal_) textOriginal_->Close();
+  if (byteOriginal_) byteOriginal_->Close();
+  textOriginal_.reset();
+  byteOriginal_.reset();
+  original_ = platform::FileHandle::Open(OriginalFile(), Mode::kRead);
+  FollowOriginal();
+  return ByteOriginal();
+}
+
+void CommandRun::Report(std::string_view line) {
+  progressLine_.Finish();
+  WriteTo(streams_.error, platform::Utf8FromCp437(line) + "\n");
+}
+
+std::string CommandRun::OriginalName() const { return platform::Cp437FromUtf8(originalShown_); }
 
 files::TextWriter& CommandRun::TextCopy() {
   if (!textCopy_) {
@@ -250,6 +301,32 @@ platform::FileName CommandRun::TemporaryFile() {
   const std::string& path = temporaries_.back().name();
   Know(path, "cannot use the temporary file", path);
   return temporaries_.back().file();
+}
+
+platform::FileName CommandRun::WorkFile(std::string_view stem) {
+  temporaries_.push_back(platform::WorkFile::CreateUnique(".", stem));
+  const std::string& path = temporaries_.back().name();
+  Know(path, "cannot use the work file", path);
+  return temporaries_.back().file();
+}
+
+platform::FileName CommandRun::KeptFile(const std::string& path, std::string_view option) {
+  const std::string what = "--" + std::string(option);
+  if (SameFile(OriginalStat(), StatOf(path))) throw UsageError{what + " is the ORIGINAL itself: " + path};
+  if (!toStandardOutput_ && SameTarget(names_.copy, path)) throw UsageError{what + " is NEWCOPY: " + path};
+  for (const Replacement& kept : kept_) {
+    if (SameTarget(kept.target, path)) throw UsageError{what + " is a file the run writes already: " + path};
+  }
+  const KnownFile before = during_;
+  During("cannot create", path);
+  kept_.push_back(Replace(path, path));
+  during_ = before;
+  return kept_.back().partial.file();
+}
+
+bool CommandRun::WritesTo(const std::string& path) const {
+  if (partialCopy_ && SameTarget(names_.copy, path)) return true;
+  return std::any_of(kept_.begin(), kept_.end(), [&](const Replacement& kept) { return SameTarget(kept.target, path); });
 }
 
 files::TextReader CommandRun::OpenText(const platform::FileName& name, std::string shown) {
@@ -290,10 +367,13 @@ void CommandRun::Finish() {
   if (textOriginal_) textOriginal_->Close();
   if (byteOriginal_) byteOriginal_->Close();
   progressLine_.Finish();
-  if (partialCopy_) {
-    During("cannot replace", copyShown_);
-    partialCopy_->RenameOver(copyTarget_);
-  }
+  const auto put = [this](Replacement& replacement) {
+    During("cannot replace", replacement.shown);
+    if (replacement.mode) ::chmod(replacement.partial.name().c_str(), *replacement.mode);
+    replacement.partial.RenameOver(replacement.target);
+  };
+  if (partialCopy_) put(*partialCopy_);
+  for (Replacement& kept : kept_) put(kept);
 }
 
 }  // namespace lineforge::cli

@@ -14,6 +14,8 @@
 // - A failure is one line naming what failed, the error number the error
 //   trap would show, and the file, as the user named it.
 
+#include <sys/stat.h>
+
 #include <list>
 #include <optional>
 #include <string>
@@ -43,6 +45,13 @@ class CommandRun {
   // (readsOriginalTwice), or that hands it to a function taking a name:
   // always an ordinary file.
   const platform::FileName& OriginalFile() const;
+  // For a module that reads its ORIGINAL twice: the ORIGINAL once more from
+  // its first byte, as bytes, after the reader before it is closed. The
+  // progress line follows this pass from here on.
+  files::ByteReader& ByteOriginalAgain();
+  // The ORIGINAL's name as a copy shows it (a title, a listing's header):
+  // the path as given, or "standard input", in code page 437.
+  std::string OriginalName() const;
 
   // What the module writes (one of the two): the copy, or standard output.
   files::TextWriter& TextCopy();
@@ -50,11 +59,33 @@ class CommandRun {
 
   // The core's progress callback: the progress line, or nothing.
   const files::LineProgress& progress() const { return lineProgress_; }
+  // For a core that reports a piece of the file at a time: whether a
+  // progress line is shown at all, and the lines so far.
+  bool showsProgress() const { return progressLine_.active(); }
+  void Progress(std::int64_t lines) { progressLine_.Reached(lines); }
+  // A line of the module's own report on standard error (the statistics of
+  // the word list), given in code page 437 and written as UTF-8.
+  void Report(std::string_view line);
 
   // A new, empty temporary file for what the module makes on the way (the
   // unformatted text that replace --unformat searches); removed when the
   // run ends, whatever way it ends.
   platform::FileName TemporaryFile();
+
+  // A work file in the current directory, where the line sorter makes its
+  // own (the word list): a new name that no file has, removed when the run
+  // ends, whatever way it ends.
+  platform::FileName WorkFile(std::string_view stem);
+
+  // A second result of the run beside the copy (the word list kept), at
+  // the host path `path`: written under a temporary name beside it and
+  // renamed over it after the copy, so it too is never half-done under its
+  // name. `option` names it in a refusal: a UsageError when it is the
+  // ORIGINAL, NEWCOPY or another such result.
+  platform::FileName KeptFile(const std::string& path, std::string_view option);
+  // Whether the run writes the file at `path` (NEWCOPY or a kept file), so a
+  // module can refuse to read it.
+  bool WritesTo(const std::string& path) const;
 
   // Opens another text file the module reads (the search list); its
   // failures are named `shown`. With --utf8 it is UTF-8 like the ORIGINAL.
@@ -90,11 +121,21 @@ class CommandRun {
     std::string verb;
     std::string shown;
   };
+  // A file written under a temporary name beside `target` and renamed over
+  // it at the end.
+  struct Replacement {
+    platform::WorkFile partial;
+    std::string target;  // a link followed: the file it names is replaced
+    std::optional<unsigned> mode;  // of the file replaced, kept
+    std::string shown;
+  };
 
   void OpenOriginal();
+  std::optional<struct stat> OriginalStat() const;
   void RefuseTheOriginalAsCopy() const;
   void SpoolOriginal();
   void CreateCopy();
+  Replacement Replace(const std::string& path, std::string shown);
   void Know(std::string hostPath, std::string verb, std::string shown);
   void During(std::string verb, std::string shown);
   void FollowOriginal();
@@ -111,9 +152,9 @@ class CommandRun {
 
   // Work files first: they go last, after the files open on them.
   std::optional<platform::WorkFile> spool_;
-  std::optional<platform::WorkFile> partialCopy_;
+  std::optional<Replacement> partialCopy_;
+  std::list<Replacement> kept_;
   std::list<platform::WorkFile> temporaries_;
-  std::string copyTarget_;  // the host path the copy is renamed to
 
   std::optional<platform::FileHandle> original_;  // until a reader takes it
   std::optional<platform::FileName> originalFile_;

@@ -20,7 +20,12 @@ namespace lineforge::cli {
 const Command& UnformatCommand();
 const Command& ReplaceCommand();
 const Command& ReplaceListCommand();
+const Command& WordsCommand();
+const Command& OutputCommand();
 const Command& TabsCommand();
+const Command& SortCommand();
+const Command& HexdumpCommand();
+const Command& ChartCommand();
 const Command& CaseCommand();
 const Command& FilterCommand();
 const Command& CodesCommand();
@@ -32,7 +37,12 @@ const std::vector<const Command*>& Commands() {
       &UnformatCommand(),
       &ReplaceCommand(),
       &ReplaceListCommand(),
+      &WordsCommand(),
+      &OutputCommand(),
       &TabsCommand(),
+      &SortCommand(),
+      &HexdumpCommand(),
+      &ChartCommand(),
       &CaseCommand(),
       &FilterCommand(),
       &CodesCommand(),

@@ -17,6 +17,12 @@ const OptionSpec kUtf8{
             "other text file the module reads, such as a search list). A character that code page 437 lacks, or "
             "bytes that are not UTF-8, end the run (exit 1, no copy).",
     .defaultValue = "no"};
+const OptionSpec kUtf8Output{
+    .name = "utf8",
+    .kind = OptionKind::kFlag,
+    .help = "The text is written as UTF-8, each code by the character the screen shows for it (codes below 128 "
+            "as they are).",
+    .defaultValue = "no"};
 const OptionSpec kLf{.name = "lf",
                      .kind = OptionKind::kFlag,
                      .help = "The copy's line ends are LF alone instead of CR LF.",
@@ -93,11 +99,15 @@ OptionValue ParseText(const OptionSpec& option, std::string_view text) {
 
 }  // namespace
 
-bool TakesUtf8(const Command& command) { return command.reads == Reads::kText; }
+bool TakesUtf8(const Command& command) { return command.reads != Reads::kBytes; }
 bool TakesLf(const Command& command) { return command.reads == Reads::kText || command.writesLines; }
+bool TakesOriginal(const Command& command) { return command.reads != Reads::kNothing; }
 
 const std::vector<OptionSpec>& FrameOptions(const Command& command) {
   static const std::vector<OptionSpec> text = {kUtf8, kLf, kQuiet};
+  static const std::vector<OptionSpec> written = {kUtf8Output, kLf, kQuiet};
+  static const std::vector<OptionSpec> writtenWhole = {kUtf8Output, kQuiet};
+  if (!TakesOriginal(command)) return TakesLf(command) ? written : writtenWhole;
   static const std::vector<OptionSpec> lines = {kLf, kQuiet};
   static const std::vector<OptionSpec> bytes = {kQuiet};
   if (TakesUtf8(command)) return text;

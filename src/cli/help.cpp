@@ -80,6 +80,7 @@ std::string Terms(const OptionSpec& option) {
 }
 
 std::string Operands(const Command& command) {
+  if (!TakesOriginal(command)) return "";
   return command.gives == Gives::kCopy ? "ORIGINAL [NEWCOPY]" : "ORIGINAL";
 }
 
@@ -92,7 +93,9 @@ std::string WhatItGives(const Command& command) {
     case Gives::kVerdict:
       return "ORIGINAL - is standard input. The findings go to standard output; the exit status is 3 when a fault is "
              "found.";
-    case Gives::kStandardOutput: return "ORIGINAL - is standard input. The text goes to standard output.";
+    case Gives::kStandardOutput:
+      return TakesOriginal(command) ? "ORIGINAL - is standard input. The text goes to standard output."
+                                    : "The text goes to standard output.";
   }
   return "";
 }
@@ -175,7 +178,9 @@ std::string ProgramHelp(const std::vector<const Command*>& commands) {
 }
 
 std::string UsageLine(const Command& command) {
-  return "Usage: lineforge " + std::string(command.name) + " [OPTION...] " + Operands(command) + "\n";
+  const std::string operands = Operands(command);
+  return "Usage: lineforge " + std::string(command.name) + " [OPTION...]" + (operands.empty() ? "" : " " + operands) +
+         "\n";
 }
 
 std::string CommandHelp(const Command& command) {
@@ -200,7 +205,7 @@ std::string CommandHelp(const Command& command) {
     out += "\nOptions (each with the dialogue's question it answers):\n";
     list(command.options);
   }
-  out += "\nOptions of every module" + std::string(TakesUtf8(command) ? " that reads text" : "") + ":\n";
+  out += "\nOptions of every module" + std::string(command.reads == Reads::kText ? " that reads text" : "") + ":\n";
   list(FrameOptions(command));
   out += "  --help                  this text\n\n";
   out += Wrapped(WhatItGives(command), 0);
@@ -235,8 +240,9 @@ std::string ManualPage(const std::vector<const Command*>& commands) {
          "\n";
   out += ".SH MODULES\n";
   for (const Command* command : commands) {
-    out += ".SS \"lineforge " + Roff(command->name) + " [\\fIOPTION\\fR...] \\fI" + Roff(Operands(*command)) +
-           "\\fR\"\n";
+    const std::string operands = Operands(*command);
+    out += ".SS \"lineforge " + Roff(command->name) + " [\\fIOPTION\\fR...]" +
+           (operands.empty() ? "" : " \\fI" + Roff(operands) + "\\fR") + "\"\n";
     out += Roff(command->description) + "\n.br\n" + Roff("In the full-screen program: " + std::string(command->dialogue) + ".") + "\n";
     if (command->usesWorkFiles) out += ".br\nIt makes work files in the current directory and removes them.\n";
     out += RoffOptions(command->options);
@@ -244,7 +250,8 @@ std::string ManualPage(const std::vector<const Command*>& commands) {
   out += ".SH \"OPTIONS OF EVERY MODULE\"\n";
   out += ".TP\n\\fB\\-\\-help\\fR\nThe module's options, its usage and what it gives.\n";
   out += RoffOptions(FrameOptions(*commands.front()));
-  out += ".PP\nA module that reads bytes takes \\fB\\-\\-quiet\\fR only (and \\fB\\-\\-lf\\fR when it writes lines).\n";
+  out += ".PP\nA module that reads bytes takes \\fB\\-\\-quiet\\fR only (and \\fB\\-\\-lf\\fR when it writes lines); one "
+         "that reads no file takes \\fB\\-\\-utf8\\fR for the text it writes.\n";
   out += ".SH \"EXIT STATUS\"\n" + Roff(std::string(kExitStatus)) + "\n";
   out += ".SH ENVIRONMENT\n.TP\n.B LINEFORGE_PRINTER\n" +
          Roff("The device or file that printer output of the full-screen program is appended to (default /dev/lp0).") +

@@ -43,6 +43,11 @@ void ProgressLine::Line(std::int64_t line) {
   Show(position_ ? position_() : std::nullopt);
 }
 
+void ProgressLine::Reached(std::int64_t lines) {
+  lines_ = lines;
+  Show(position_ ? position_() : std::nullopt);
+}
+
 void ProgressLine::Step(std::uint64_t bytes, std::int64_t lines) {
   if (!active_) return;
   lines_ = lines;

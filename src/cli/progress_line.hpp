@@ -37,6 +37,9 @@ class ProgressLine {
   files::LineProgress LineCallback();
   // A line number reached; the clock is looked at every few thousand.
   void Line(std::int64_t line);
+  // The lines so far, from a core that reports a piece of the file at a
+  // time: the clock is looked at every time.
+  void Reached(std::int64_t lines);
   // Bytes and lines a step that is no core's has done (the decoding of
   // --utf8).
   void Step(std::uint64_t bytes, std::int64_t lines);

@@ -22,12 +22,12 @@ std::int32_t WindowRecords(std::size_t recordSize, std::size_t bufferSize) {
 
 }  // namespace
 
-RecordFile::RecordFile(std::string_view dosName, std::size_t recordSize, std::size_t bufferSize)
+RecordFile::RecordFile(const platform::FileName& name, std::size_t recordSize, std::size_t bufferSize)
     : recordSize_(CheckedRecordSize(recordSize)),
       capacity_(WindowRecords(recordSize, bufferSize)),
       window_(new char[static_cast<std::size_t>(capacity_) * recordSize]) {
   // The size is checked before the file is opened, so a bad call creates nothing.
-  file_ = platform::FileHandle(dosName, platform::FileHandle::Mode::kReadWrite);
+  file_ = platform::FileHandle::Open(name, platform::FileHandle::Mode::kReadWrite);
 }
 
 RecordFile::~RecordFile() {

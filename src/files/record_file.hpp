@@ -17,6 +17,7 @@
 
 #include "files/file_buffer.hpp"
 #include "platform/file_handle.hpp"
+#include "platform/file_name.hpp"
 
 namespace lineforge::files {
 
@@ -25,7 +26,7 @@ class RecordFile {
   // Opened for reading and writing: created when missing, never emptied.
   // A record size of 0 is error 5. The window holds `bufferSize` bytes of
   // records, at least one record.
-  RecordFile(std::string_view dosName, std::size_t recordSize, std::size_t bufferSize = kDefaultBufferSize);
+  RecordFile(const platform::FileName& name, std::size_t recordSize, std::size_t bufferSize = kDefaultBufferSize);
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
   // Takes the records written to the file, ignoring errors: it only runs on

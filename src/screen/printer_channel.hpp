@@ -1,23 +1,18 @@
 #pragma once
-// What the program sends to the printer, line ends and line width included.
-//
-// Line ends go out as CR LF: a CR in the text becomes CR LF, and an LF right
-// after a CR (also when the CR ended the previous call) is not sent again; an
-// LF on its own goes out as it is. The channel counts the printable
-// characters (code 32 and above) of the current line, CR setting the count to
-// 0 and Backspace lowering it; the 80th ends the line at once, so a text of
-// exactly 80 followed by a line end leaves an empty line on paper.
+// What the program sends to the printer, line ends and line width included
+// (files::PrinterLines says how).
 
 #include <string>
 #include <string_view>
 
+#include "files/printer_lines.hpp"
 #include "platform/printer_device.hpp"
 
 namespace lineforge::screen {
 
 class PrinterChannel {
  public:
-  static constexpr int kLineWidth = 80;
+  static constexpr int kLineWidth = files::PrinterLines::kLineWidth;
 
   explicit PrinterChannel(platform::PrinterDevice& device);
 
@@ -26,20 +21,13 @@ class PrinterChannel {
   void PrintLine(std::string_view text);
 
  private:
-  struct LineState {
-    int column = 0;               // printable characters on the current line
-    bool afterReturn = false;     // the last character of the text was a CR
-  };
-
-  // Appends the bytes for `text` to `out`, advancing `state`.
-  static void Encode(std::string_view text, LineState& state, std::string& out);
-  // Sends the encoded bytes in one write; the state counts only once they went out.
+  // Sends the encoded bytes in one write; the line counts on only once they went out.
   void Send(std::string_view text, std::string_view lineEnd);
 
   friend class PrintJob;
 
   platform::PrinterDevice& device_;
-  LineState state_;
+  files::PrinterLines lines_;
   std::string pending_;  // the bytes of one call, kept to reuse its storage
 };
 

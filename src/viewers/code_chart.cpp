@@ -1,6 +1,8 @@
 #include "viewers/code_chart.hpp"
 
 #include "files/number_forms.hpp"
+#include "menus/session.hpp"
+#include "screen/printer_channel.hpp"
 #include "screen/prompts.hpp"
 #include "files/text.hpp"
 
@@ -89,7 +91,7 @@ void PrintChart(menus::Session& session) {
   screen.WriteLine();
 
   screen::PrintJob job(session.printer);
-  PrintCodeChart(session.printer);
+  session.printer.PrintText(PrintedCodeChart());
   job.Finish();
 
   screen.WriteAt(21, 1, files::Blanks(80));
@@ -131,15 +133,17 @@ std::string PrintedChartEntry(int code) {
   return entry;
 }
 
-void PrintCodeChart(screen::PrinterChannel& printer) {
+std::string PrintedCodeChart() {
+  std::string chart;
   int entriesInRow = 1;
   for (int code = kFirstChartCode; code <= kLastChartCode; ++code) {
-    printer.PrintText(PrintedChartEntry(code));
+    chart += PrintedChartEntry(code);
     if (++entriesInRow == kPrintedEntriesPerRow + 1) {
-      printer.PrintLine("");
+      chart += '\r';
       entriesInRow = 1;
     }
   }
+  return chart;
 }
 
 void CodeChart(menus::Session& session) {

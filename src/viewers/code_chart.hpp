@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "menus/session.hpp"
-#include "screen/printer_channel.hpp"
+namespace lineforge::menus {
+struct Session;
+}
 
 namespace lineforge::viewers {
 
@@ -18,9 +19,10 @@ inline constexpr int kLastChartCode = 255;
 std::string ScreenChartEntry(int code);
 std::string PrintedChartEntry(int code);
 
-// The whole printed chart, eight entries to a row. The channel ends each row
-// by itself at 80 characters, so the line end after it leaves an empty line.
-void PrintCodeChart(screen::PrinterChannel& printer);
+// The whole printed chart as the printer is sent it: eight entries to a
+// row, each row followed by a line end (a CR). The printer ends each row by
+// itself at 80 characters, so the line end after it leaves an empty line.
+std::string PrintedCodeChart();
 
 // The module: the choice of screen, printer or quit, and the chart.
 void CodeChart(menus::Session& session);

@@ -1,6 +1,9 @@
 #include "viewers/hex_dump.hpp"
 
+#include <algorithm>
 #include <string>
+
+#include "viewers/hex_dump_dialogue.hpp"
 
 #include "files/text.hpp"
 #include "menus/file_dialogs.hpp"
@@ -91,11 +94,40 @@ std::string WaitForPolledKey(screen::TextScreen& screen) {
 
 // ---- one page ---------------------------------------------------------------
 
+std::array<char, 2> DumpDigits(std::uint8_t byte) { return {kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]}; }
+
+char DumpGlyph(std::uint8_t byte) { return static_cast<char>(byte < 32 ? kMarkedGlyph : byte); }
+
+std::string DumpRowText(std::string_view bytes) {
+  const std::size_t count = std::min<std::size_t>(bytes.size(), kDumpBytesPerRow);
+  std::string row(count == 0 ? 0 : static_cast<std::size_t>(GlyphColumn(static_cast<int>(count) - 1)), ' ');
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto byte = static_cast<std::uint8_t>(bytes[k]);
+    const auto digits = DumpDigits(byte);
+    const auto at = static_cast<std::size_t>(DigitsColumn(static_cast<int>(k)) - 1);
+    row[at] = digits[0];
+    row[at + 1] = digits[1];
+    row[static_cast<std::size_t>(GlyphColumn(static_cast<int>(k)) - 1)] = DumpGlyph(byte);
+  }
+  return row;
+}
+
+void WriteDumpRows(files::ByteReader& file, files::TextWriter& out, const files::LineProgress& progress) {
+  char bytes[kDumpPageBytes];
+  std::int64_t rows = 0;
+  for (;;) {
+    // Fewer bytes only at the end: only the last row is cut short.
+    const std::size_t count = file.Read(bytes, sizeof bytes);
+    for (std::size_t at = 0; at < count; at += kDumpBytesPerRow) {
+      out.WriteLine(DumpRowText(std::string_view(bytes + at, std::min<std::size_t>(count - at, kDumpBytesPerRow))));
+      if (progress) progress(++rows);
+    }
+    if (count < sizeof bytes) return;
+  }
+}
+
 DumpCell DumpCellFor(std::uint8_t byte, const menus::Palette& palette) {
-  DumpCell cell{{kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]},
-                static_cast<char>(byte < 32 ? kMarkedGlyph : byte),
-                palette.brightWhite,
-                palette.green};
+  DumpCell cell{DumpDigits(byte), DumpGlyph(byte), palette.brightWhite, palette.green};
   if (byte == kEndOfFileSign) {
     cell.foreground = palette.bright + palette.red;
     cell.background = palette.black;

@@ -44,6 +44,7 @@ using namespace sorting;
 // How often the sort offers its caller a moment to notice Esc: rare enough
 // to cost nothing, often enough to react within a fraction of a second.
 constexpr int kLinesPerCheck = 4096;
+using Mode = platform::FileHandle::Mode;
 // The runs merged at once at most, and the memory their buffers share (the
 // memory the passes held, which is free by then): a 10 GB file still ends
 // in one merge after one reading, and each run's stretch is read 4 KiB or
@@ -180,7 +181,7 @@ class Stretch {
 
 class NaturalMergeSort {
  public:
-  NaturalMergeSort(std::string_view target, int distinguishCase, const std::function<void()>& stillRunning,
+  NaturalMergeSort(const platform::FileName& target, int distinguishCase, const std::function<void()>& stillRunning,
                    std::size_t memoryBytes)
       : target_(target), order_(distinguishCase), stillRunning_(stillRunning), memoryBytes_(memoryBytes) {}
 
@@ -237,7 +238,7 @@ class NaturalMergeSort {
     int sortedAt = 0;
     {
       PassChain chain(order_, workFiles_, memoryBytes_, pass, memoryPasses);
-      files::TextReader source(target_);
+      files::TextReader source(OpenTarget(Mode::kRead));
       while (!source.AtEnd()) {
         chain.Push(order_.Keyed(ReadTargetLine(source)));
         CountLine();
@@ -246,7 +247,7 @@ class NaturalMergeSort {
       chain.End();
       sortedAt = chain.sortedAt();
       if (chain.SortedInMemory()) {
-        files::TextWriter output(target_);
+        files::TextWriter output(OpenTarget(Mode::kWrite));
         chain.ForEachSortedLine([&](std::string_view line) {
           output.WriteLine(line);
           CountLine();
@@ -276,7 +277,7 @@ class NaturalMergeSort {
       ++passes;
     }
     WorkFileSet files(workFiles_);
-    files::TextWriter output(target_);
+    files::TextWriter output(OpenTarget(Mode::kWrite));
     for (const RunGroup& group : groups) MergeRuns(group.runs, files, output);
     output.Close();
     return {passes, groups.size() <= 1};
@@ -365,7 +366,7 @@ class NaturalMergeSort {
       runs.back().to = writer->Offset();
     };
     bool dealing = false;
-    files::TextReader source(target_);
+    files::TextReader source(OpenTarget(Mode::kRead));
     while (!source.AtEnd()) {
       const std::string_view line = ReadTargetLine(source);
       CountLine();
@@ -382,7 +383,7 @@ class NaturalMergeSort {
     }
     source.Close();
     if (!dealing) {
-      files::TextWriter output(target_);
+      files::TextWriter output(OpenTarget(Mode::kWrite));
       stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) {
           output.WriteLine(text);
@@ -396,7 +397,7 @@ class NaturalMergeSort {
     for (auto& writer : writers) writer->Close();
     held.reset();  // the merge's buffers take its place
     WorkFileSet files(workFiles_);
-    files::TextWriter output(target_);
+    files::TextWriter output(OpenTarget(Mode::kWrite));
     std::vector<const WorkRun*> merged;
     for (std::size_t first = 0; first < runs.size(); first += kMostRunsMerged) {
       merged.clear();
@@ -415,7 +416,10 @@ class NaturalMergeSort {
 
   static constexpr int kManyPasses = 1 << 20;
 
-  std::string target_;
+  // The target by its name: a DOS name or a host path.
+  platform::FileHandle OpenTarget(Mode mode) const { return platform::FileHandle::Open(target_, mode); }
+
+  platform::FileName target_;
   LineOrder order_;
   const std::function<void()>& stillRunning_;
   std::size_t memoryBytes_;
@@ -425,7 +429,7 @@ class NaturalMergeSort {
 
 }  // namespace
 
-LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
+LineSorterResult LineSorter(const platform::FileName& fileName, int distinguishCase,
                             const std::function<void()>& stillRunning, std::size_t runFormingBytes) {
   NaturalMergeSort sort(fileName, distinguishCase, stillRunning, runFormingBytes);
   return sort.Run();

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/file_name.hpp"
+
 namespace lineforge::words {
 
 struct LineSorterResult {
@@ -51,7 +53,7 @@ struct LineSorterResult {
 // the file, without the work files; the passes that outgrow it go through
 // the work files, several of them at a time where the runs allow.
 inline constexpr std::size_t kRunFormingBytes = std::size_t{16} << 20;
-LineSorterResult LineSorter(std::string_view fileName, int distinguishCase,
+LineSorterResult LineSorter(const platform::FileName& file, int distinguishCase,
                             const std::function<void()>& stillRunning = {},
                             std::size_t runFormingBytes = kRunFormingBytes);
 

@@ -55,7 +55,7 @@ CountRecord DecodeCountRecord(std::string_view bytes) {
 
 // ---- Sorting and counting -------------------------------------------------
 
-void SortWordList(std::string_view wordListFile, bool inOrder, const std::function<void()>& stillRunning) {
+void SortWordList(const platform::FileName& wordListFile, bool inOrder, const std::function<void()>& stillRunning) {
   if (!inOrder) LineSorter(wordListFile, 1, stillRunning);
 }
 
@@ -264,10 +264,11 @@ std::int32_t CountEqualWords(files::ByteReader& sortedWordList, files::RecordFil
   return counter.Finish();
 }
 
-std::int32_t CountWordList(std::string_view wordListFile, std::string_view countFile, bool addLineNumbers,
+std::int32_t CountWordList(const platform::FileName& wordListFile, const platform::FileName& countFile, bool addLineNumbers,
                            const CountProgress& progress, std::size_t bufferSize) {
-  files::ByteReader sorted(wordListFile, bufferSize);
-  platform::DeleteFileIfPresent(countFile);
+  using Mode = platform::FileHandle::Mode;
+  files::ByteReader sorted(platform::FileHandle::Open(wordListFile, Mode::kRead), bufferSize);
+  platform::FileHandle::Open(countFile, Mode::kWrite).Close();  // emptied
   files::RecordFile counts(countFile, kCountRecordSize, bufferSize);
   const std::int32_t distinctCount = CountEqualWords(sorted, counts, addLineNumbers, progress, bufferSize);
   sorted.Close();
@@ -291,7 +292,7 @@ std::string SelectionLine(const WordListOptions& options) {
 
 // The lines both headers share after the case line.
 void AppendExclusionLines(std::vector<std::string>& lines, const WordListOptions& options) {
-  if (options.useNegativeList) lines.push_back("  Words in LIST <" + options.negativeListName + "> habe been EXCLUDED.");
+  if (options.useNegativeList) lines.push_back("  Words in LIST <" + options.negativeListName.text() + "> habe been EXCLUDED.");
   if (options.exclusionMarker > 0) {
     lines.push_back("  Characters between two ASCII-CODES >" + files::NumberForm(options.exclusionMarker) +
                     "< are NOT included.");

@@ -18,6 +18,7 @@
 #include "files/file_buffer.hpp"
 #include "files/record_file.hpp"
 #include "files/text_files.hpp"
+#include "platform/file_name.hpp"
 #include "words/word_list_options.hpp"
 
 namespace lineforge::words {
@@ -38,7 +39,7 @@ CountRecord DecodeCountRecord(std::string_view bytes);
 // distinguished), unless the extraction found it in order (`inOrder`):
 // sorting such a list gives back the same bytes, and the sorter would hold
 // each of its lines whole, however long.
-void SortWordList(std::string_view wordListFile, bool inOrder, const std::function<void()>& stillRunning = {});
+void SortWordList(const platform::FileName& wordListFile, bool inOrder, const std::function<void()>& stillRunning = {});
 
 // Called with the number of lines of the sorted word list read so far.
 using CountProgress = std::function<void(std::int64_t linesRead)>;
@@ -56,7 +57,7 @@ std::int32_t CountEqualWords(files::ByteReader& sortedWordList, files::RecordFil
 
 // The counting pass from file to file: `countFile` is emptied first (records
 // of an earlier run never stay), then filled from the sorted word list.
-std::int32_t CountWordList(std::string_view wordListFile, std::string_view countFile, bool addLineNumbers,
+std::int32_t CountWordList(const platform::FileName& wordListFile, const platform::FileName& countFile, bool addLineNumbers,
                            const CountProgress& progress = {}, std::size_t bufferSize = files::kDefaultBufferSize);
 
 // The bar of 50 blocks drawn while the words are counted: a block after the

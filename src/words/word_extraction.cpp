@@ -85,8 +85,8 @@ namespace {
 // characters equal one of them.
 class NegativeList {
  public:
-  NegativeList(std::string_view fileName, int distinguishCase) {
-    files::TextReader list(fileName);
+  NegativeList(const platform::FileName& name, int distinguishCase) {
+    files::TextReader list(platform::FileHandle::Open(name, platform::FileHandle::Mode::kRead));
     std::string line;
     while (!list.AtEnd()) {
       list.ReadLine(line);

@@ -17,6 +17,7 @@
 #include "words/word_counting.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_list_options.hpp"
+#include "words/word_statistics.hpp"
 #include "words/word_viewer.hpp"
 
 namespace lineforge::words {
@@ -39,12 +40,6 @@ bool YesKey(TextScreen& screen) {
   const bool yes = files::UpperAscii(static_cast<char>(screen.ReadOneKey())) == 'Y';
   screen.WriteText(yes ? "Y" : "N");
   return yes;
-}
-
-// A length of 1 to 20 right-aligned in two places.
-std::string TwoPlaces(int length) {
-  const std::string digits = files::NumberText(length).substr(1);
-  return digits.size() < 2 ? " " + digits : digits;
 }
 
 // The same text, or the same existing file under another form.
@@ -156,11 +151,6 @@ class WordListRun {
 
   // ---- Statistics ---------------------------------------------------------
 
-  std::string SelectionText() const {
-    return std::string("which") + (options_.selectionAnywhere ? " contain" : " start with") +
-           " the character string <" + options_.selection + "> ";
-  }
-
   // The answer to PROCEED.
   bool ShowStatistics() {
     const std::string& original = state_.originalFile;
@@ -168,35 +158,12 @@ class WordListRun {
     screen_.ClearViewport();
     screen_.MoveCursor(2, 1, false);
     screen_.WriteLine();
-    screen_.MoveCursor(std::nullopt, CentredColumn(original.size(), 42), true);
-    screen_.WriteLine("STATISTICS of the WORDS found in file <" + original + ">");
-    LineAt(screen_, 25,
-           std::string("with at least ") + options_.minimumDigit + " character" +
-               (options_.minimumDigit == '1' ? "" : "s"));
-    if (options_.selectionActive) LineAt(screen_, 18, SelectionText());
-    LineAt(screen_, 29, "NUMBER of WORDS: " + NumberForm(statistics_.wordCount));
-    LineAt(screen_, 20, "TOTAL NUMBER OF CHARACTERS: " + NumberForm(statistics_.characterCount));
-    LineAt(screen_, 18, "NUMBER of WORDS according to LENGTH of WORDS :");
-    const auto& counts = statistics_.lengthCounts;
-    for (int length = 1; length <= 10; ++length) {
-      screen_.MoveCursor(std::nullopt, 1);
-      screen_.WriteText("  - WORDS with " + TwoPlaces(length) + " character  = " + NumberForm(counts[length - 1]));
-      LineAt(screen_, 40,
-             "  - WORDS with " + TwoPlaces(length + 10) + " characters = " + NumberForm(counts[length + 9]));
-    }
-    LineAt(screen_, 25, "WORDS with > 21 characters =" + NumberForm(counts[20]));
-    screen_.WriteLine();
-    if (options_.distinguishCase == 1) {
-      LineAt(screen_, 14, "UPPERCASE were DISTINGUISHED from lowercase characters.");
-    } else {
-      LineAt(screen_, 12, "UPPERCASE were NOT distinguished from lowercase characters.");
-    }
-    if (options_.useNegativeList) {
-      LineAt(screen_, 14, "Words in LIST <" + options_.negativeListName + "> habe been EXCLUDED.");
-    }
-    if (options_.exclusionMarker > 0) {
-      LineAt(screen_, 10,
-             "Characters between two ASCII-CODES >" + NumberForm(options_.exclusionMarker) + "< are NOT included.");
+    screen_.MoveCursor(std::nullopt, std::nullopt, true);
+    for (const StatisticsRow& row : StatisticsRows(original, options_, statistics_)) {
+      for (const PlacedText& piece : row) {
+        screen_.MoveCursor(std::nullopt, piece.column);
+        screen_.WriteText(piece.text);
+      }
       screen_.WriteLine();
     }
     if (statistics_.wordCount > 7000) {
@@ -257,9 +224,7 @@ class WordListRun {
     screen_.SetColors(p_.bright + p_.brown, p_.black);
     screen_.MoveCursor(std::nullopt, 2);
     screen_.WriteText(Blanks(78));
-    LineAt(screen_, 6,
-           "Out of" + NumberForm(statistics_.wordCount) + "words in the sorted file there are" +
-               NumberForm(distinctCount) + "different words !");
+    LineAt(screen_, 6, DifferentWordsText(statistics_.wordCount, distinctCount));
     screen_.SetColors(p_.brightWhite, p_.cyan);
     screen_.WriteLine();
   }
@@ -279,7 +244,7 @@ class WordListRun {
     if (copy.empty()) return false;
     if (SameFile(copy, state_.countFile) || SameFile(copy, state_.wordListFile)) return false;
     if (SameFile(copy, state_.originalFile)) return false;
-    return !(options_.useNegativeList && SameFile(copy, options_.negativeListName));
+    return !(options_.useNegativeList && SameFile(copy, options_.negativeListName.text()));
   }
 
   // The NEW COPY for the listing, confirmed; false when file output is off.

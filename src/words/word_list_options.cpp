@@ -27,7 +27,7 @@ bool FileExists(std::string_view name) { return !platform::FindFiles(name).empty
 bool SameFile(std::string_view a, std::string_view b) { return a == b || platform::SameExistingFile(a, b); }
 
 bool ReadByTheRun(std::string_view name, std::string_view originalFile, const WordListOptions& options) {
-  return SameFile(name, originalFile) || (options.useNegativeList && SameFile(name, options.negativeListName));
+  return SameFile(name, originalFile) || (options.useNegativeList && SameFile(name, options.negativeListName.text()));
 }
 
 }  // namespace
@@ -278,18 +278,18 @@ void AskNegativeList(menus::Session& session, WordListOptions& options) {
     screen.WriteText("ENTER PATH\\FILE-NAME of NEGATIVE LIST >");
     const std::string typed = screen.InputField("", false, true);
     screen.WriteText("<");
-    options.negativeListName = files::UpperAscii(typed);
-    if (options.negativeListName.empty()) options.negativeListName = std::string(kDefaultNegativeList);
+    const std::string name = files::UpperAscii(typed);
+    options.negativeListName = name.empty() ? std::string(kDefaultNegativeList) : name;
   }
 
   screen.SetColors(p.bright + p.brown, p.black);
   BlankNextRow(screen);
-  if (!NegativeListExists(options.negativeListName)) {
+  if (!NegativeListExists(options.negativeListName.text())) {
     LineAt(screen, 9, "No exclusion file (NEGATIVE LIST) found - NO EXCLUSUION of words!");
     options.useNegativeList = false;
     return;
   }
-  LineAt(screen, 9, "FILE <" + options.negativeListName + ">  found !");
+  LineAt(screen, 9, "FILE <" + options.negativeListName.text() + ">  found !");
   BlankNextRow(screen);
   LineAt(screen, 9, "Do you want to EXCLUDE all words (1 word per line)");
   BlankNextRow(screen);

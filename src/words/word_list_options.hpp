@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_name.hpp"
+
 namespace lineforge::menus {
 struct Session;
 }
@@ -37,7 +39,7 @@ struct WordListOptions {
   std::int32_t linesPerPage = 10;  // 10 to 999, for computed pages
   int endOfPageCode = 0;           // 0: pages are not ended by a code
   int exclusionMarker = 0;         // 0: nothing is left out
-  std::string negativeListName = "NEGATIVE.LST";
+  platform::FileName negativeListName = "NEGATIVE.LST";  // as the user gave it
   bool useNegativeList = false;
 };
 

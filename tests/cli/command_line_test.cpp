@@ -7,17 +7,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/commands.hpp"
@@ -26,9 +23,8 @@
 #include "support/command_line_run.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/ordinary_user.hpp"
+#include "support/program_on_a_pipe.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace lineforge::cli {
 namespace {
@@ -260,43 +256,22 @@ TEST_F(CommandLineTest, ASignalDuringARunLeavesNoTemporaryFile) {
   for (const bool utf8 : {false, true}) {
     for (const int signal : {SIGTERM, SIGINT}) {
       SCOPED_TRACE(std::string(utf8 ? "--utf8, " : "") + "signal " + std::to_string(signal));
-      int pipe[2];
-      ASSERT_EQ(::pipe(pipe), 0);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_adddup2(&actions, pipe[0], STDIN_FILENO);
-      posix_spawn_file_actions_addclose(&actions, pipe[1]);
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-      std::vector<std::string> arguments = {LINEFORGE_PROGRAM, "unformat", "-", "OUT.TXT"};
-      if (utf8) arguments.insert(arguments.begin() + 2, "--utf8");
-      std::vector<char*> argv;
-      for (std::string& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      pid_t child = 0;
-      ASSERT_EQ(::posix_spawn(&child, LINEFORGE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-      posix_spawn_file_actions_destroy(&actions);
-      ::close(pipe[0]);
-      ASSERT_EQ(::write(pipe[1], "one line\r\n", 10), 10);
+      std::vector<std::string> arguments = {"unformat", "-", "OUT.TXT"};
+      if (utf8) arguments.insert(arguments.begin() + 1, "--utf8");
+      testing::ProgramOnAPipe program(LINEFORGE_PROGRAM, arguments);
+      ASSERT_TRUE(program.Write("one line\r\n"));
 
       // The copy in the making, or the spool, appears.
       const fs::path where = utf8 ? dir.path() / "tmp" : dir.path();
-      const auto started = [&] {
+      ASSERT_TRUE(testing::WaitUntil([&] {
         for (const auto& entry : fs::directory_iterator(where)) {
           const std::string name = entry.path().filename();
           if (name.starts_with(".OUT.TXT.") || name.starts_with("lineforge-original.")) return true;
         }
         return false;
-      };
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (!started() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      ASSERT_TRUE(started());
+      }));
 
-      ::kill(child, signal);
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ::close(pipe[1]);
+      const int status = program.EndBy(signal);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
       EXPECT_EQ(dir.Names(), (std::vector<std::string>{"OUT.TXT", "TEXT.TXT", "tmp"}));
       EXPECT_TRUE(spools.Empty());

@@ -1,4 +1,4 @@
-#include "viewers/hex_dump.hpp"
+#include "viewers/hex_dump_dialogue.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -162,7 +162,7 @@ TEST_F(AskWordListOptionsTest, TextFileWithEveryOption) {
   EXPECT_TRUE(options->fixedPageLength);
   EXPECT_EQ(options->linesPerPage, 10);
   EXPECT_EQ(options->exclusionMarker, 35);
-  EXPECT_EQ(options->negativeListName, "STOP.LST");
+  EXPECT_EQ(options->negativeListName.text(), "STOP.LST");
   EXPECT_TRUE(options->useNegativeList);
   EXPECT_EQ(TonesDown(), 1);  // the wrong file kind
 
@@ -307,7 +307,7 @@ TEST_F(AskWordListOptionsTest, NegativeListNotFound) {
   terminal.Type("a" "n" "n" "n" "n" "1" "n" "n" "n" "n" "y" "\r");
   const auto options = AskUntilScriptEnds();
   ASSERT_TRUE(options);
-  EXPECT_EQ(options->negativeListName, "NEGATIVE.LST");
+  EXPECT_EQ(options->negativeListName.text(), "NEGATIVE.LST");
 }
 
 TEST_F(AskWordListOptionsTest, TheTextDefaults) {

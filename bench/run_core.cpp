@@ -231,7 +231,7 @@ int RunCleaned(const std::vector<std::string_view>& args) {
 
 int RunUnformat(const std::vector<std::string_view>& args) {
   if (args.size() != 2) Usage();
-  files::TextReader in(args[0]);
+  files::ByteReader in(args[0]);
   files::TextWriter out(args[1]);
   reformat::UnformatText(in, out, reformat::UnformatOptions{});
   out.Close();

@@ -231,6 +231,7 @@ class UnformatSink {
   }
 
   void AddBlanks(std::uint64_t count) {
+    if (count == 0) return;  // an eliminated tab: nothing, not even an end
     if (leadingLeft_ > 0) {
       const std::uint64_t removed = std::min(count, leadingLeft_);
       leadingLeft_ -= removed;

@@ -77,6 +77,11 @@ TEST(UnformatText, JoinsLinesByTheRulesWhereverTheBufferEnds) {
       {"tabs left", "a\tb\r\n", Own([](UnformatOptions& o) { o.tabHandling = 'U'; }), "a\tb "},
       {"tabs to four blanks", "a\tb\r\n", Own([](UnformatOptions& o) { o.tabBlanks = 4; }), "a    b "},
       {"tabs eliminated", "a\tb\r\n", Own([](UnformatOptions& o) { o.tabBlanks = 0; }), "ab "},
+      {"eliminated tabs at the end leave no blank behind: one is added", "ab\t\t\r\n", Own([](UnformatOptions& o) {
+         o.tabBlanks = 0;
+         o.trimTrailing = false;
+       }),
+       "ab "},
       {"low codes kept everywhere", "abc\x01\x1B\r\n", Own([](UnformatOptions& o) { o.removeLowCodes = false; }),
        "abc\x01\x1B "},
   };

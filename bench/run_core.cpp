@@ -190,7 +190,7 @@ int RunTabs(const std::vector<std::string_view>& args) {
   options.blanksToTab = output::CorrectedBlanksToTab(static_cast<std::int16_t>(std::atoi(std::string(args[0]).c_str())));
   options.maxRemainingBlanks =
       output::CorrectedMaxRemainingBlanks(static_cast<std::int16_t>(std::atoi(std::string(args[1]).c_str())));
-  files::TextReader in(args[2]);
+  files::ByteReader in(args[2]);
   files::TextWriter out(args[3]);
   output::ConvertSpacesToTabs(in, out, options, {});
   out.Close();

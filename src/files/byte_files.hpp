@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,17 @@ class ByteWriter {
     if (std::max(bytes.size(), kSlack) > capacity_ - used_) return Write(bytes.text());
     CopyInBlock<kSlack>(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
+  }
+
+  // `count` copies of `byte`, set in the buffer a buffer's room at a time.
+  void Fill(char byte, std::uint64_t count) {
+    while (count > 0) {
+      if (used_ == capacity_) MakeRoom();
+      const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(count, capacity_ - used_));
+      std::memset(buffer_.get() + used_, byte, size);
+      used_ += size;
+      count -= size;
+    }
   }
 
   // Writes what is buffered and closes the file.

@@ -122,6 +122,8 @@ class TextWriter {
     bytes_.Write(text);
     bytes_.Write("\r\n");
   }
+  // `count` copies of `c` (a run of them may be as long as the file).
+  void WriteRepeated(char c, std::uint64_t count) { bytes_.Fill(c, count); }
   // Writes what is buffered and closes the file; adds nothing.
   void Close() { bytes_.Close(); }
 

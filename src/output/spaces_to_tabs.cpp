@@ -1,7 +1,6 @@
 #include "output/spaces_to_tabs.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <optional>
 
@@ -81,15 +80,6 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
 
 namespace {
 
-// Tabs and blanks to write from, a block at a time.
-constexpr std::size_t kSignBlock = 256;
-template <char kSign>
-constexpr std::array<char, kSignBlock> kSignRun = [] {
-  std::array<char, kSignBlock> signs{};
-  signs.fill(kSign);
-  return signs;
-}();
-
 // The conversion of lines that come in pieces: a line, and a run of blanks
 // in it, may be as long as the file. A run's blanks are counted, not held,
 // until the run ends; text between runs is written as it comes.
@@ -142,17 +132,9 @@ class TabsSink {
 
   // A run of k blanks: k / n tabs, then at most m of the k % n left over.
   void EndRun() {
-    Repeat<kTab>(run_ / groupSize_);
-    Repeat<kBlank>(std::min(run_ % groupSize_, keptBlanks_));
+    copy_.WriteRepeated(kTab, run_ / groupSize_);
+    copy_.WriteRepeated(kBlank, std::min(run_ % groupSize_, keptBlanks_));
     run_ = 0;
-  }
-
-  template <char kSign>
-  void Repeat(std::uint64_t count) {
-    for (; count > 0; count -= std::min<std::uint64_t>(count, kSignBlock)) {
-      copy_.Write(std::string_view(kSignRun<kSign>.data(),
-                                   static_cast<std::size_t>(std::min<std::uint64_t>(count, kSignBlock))));
-    }
   }
 
   files::TextWriter& copy_;

@@ -101,14 +101,6 @@ namespace {
 
 constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
-// Blanks to write from, a block at a time.
-constexpr std::size_t kBlankBlock = 256;
-constexpr std::array<char, kBlankBlock> kBlankRun = [] {
-  std::array<char, kBlankBlock> blanks{};
-  blanks.fill(' ');
-  return blanks;
-}();
-
 // One line's running text, made as the line comes in pieces: a line may be
 // as long as the file. The rules that look at the text's ends see no more
 // than a few characters of it: the blanks at its start are counted off as
@@ -276,10 +268,7 @@ class UnformatSink {
     beforeLast_ = count >= 2 ? ' ' : last_;
     last_ = ' ';
     size_ += count;
-    for (; count > 0; count -= std::min<std::uint64_t>(count, kBlankBlock)) {
-      out_.Write(
-          std::string_view(kBlankRun.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, kBlankBlock))));
-    }
+    out_.WriteRepeated(' ', count);
   }
 
   const UnformatOptions& options_;

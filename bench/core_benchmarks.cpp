@@ -62,7 +62,7 @@ void SpacesToTabs(benchmark::State& state) {
   options.blanksToTab = 8;
   options.maxRemainingBlanks = 999;
   for (auto _ : state) {
-    files::TextReader in(kText);
+    files::ByteReader in(kText);
     files::TextWriter out(kCopy);
     output::ConvertSpacesToTabs(in, out, options, {});
     out.Close();
@@ -101,7 +101,7 @@ BENCHMARK(LineSorter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void Unformat(benchmark::State& state) {
   for (auto _ : state) {
-    files::TextReader in(kText);
+    files::ByteReader in(kText);
     files::TextWriter out(kCopy);
     reformat::UnformatText(in, out, reformat::UnformatOptions{});
     out.Close();

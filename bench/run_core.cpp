@@ -20,6 +20,9 @@
 //                                                       one typed pair through the whole
 //                                                       dialogue on a scripted terminal,
 //                                                       without verify
+//   lineforge_run replace-dialogue-unformat SEARCH REPLACEMENT IN STEP OUT
+//                                                       the same with the dialogue's unformat
+//                                                       step first (its copy STEP is searched)
 //   lineforge_run list LIST IN OUT                      search and replace with a list file
 //   lineforge_run words A|B IN OUT                      the word list: extraction, sort,
 //                                                       count and listing file (case
@@ -92,7 +95,7 @@ using namespace lineforge;
   std::fprintf(stderr,
                "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE [passes] | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
-               "replace-dialogue SEARCH REPLACEMENT IN OUT | "
+               "replace-dialogue SEARCH REPLACEMENT IN OUT | replace-dialogue-unformat SEARCH REPLACEMENT IN STEP OUT | "
                "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
                "output-count IN | limit MAX IN OUT | eliminate IN OUT | extract IN OUT | patch IN OUT | "
                "brackets IN | make-lists TEXT\n");
@@ -191,7 +194,7 @@ int RunTabs(const std::vector<std::string_view>& args) {
   options.blanksToTab = output::CorrectedBlanksToTab(static_cast<std::int16_t>(std::atoi(std::string(args[0]).c_str())));
   options.maxRemainingBlanks =
       output::CorrectedMaxRemainingBlanks(static_cast<std::int16_t>(std::atoi(std::string(args[1]).c_str())));
-  files::TextReader in(args[2]);
+  files::ByteReader in(args[2]);
   files::TextWriter out(args[3]);
   output::ConvertSpacesToTabs(in, out, options, {});
   out.Close();
@@ -234,7 +237,7 @@ int RunCleaned(const std::vector<std::string_view>& args) {
 
 int RunUnformat(const std::vector<std::string_view>& args) {
   if (args.size() != 2) Usage();
-  files::TextReader in(args[0]);
+  files::ByteReader in(args[0]);
   files::TextWriter out(args[1]);
   reformat::UnformatText(in, out, reformat::UnformatOptions{});
   out.Close();
@@ -292,6 +295,18 @@ int RunReplaceDialogue(const std::vector<std::string_view>& args) {
   if (args.size() != 4) Usage();
   testing::ScriptedTerminal terminal;
   terminal.Type("n" "n").Type(args[2]).Type("\r" "k").Type(args[3]).Type("\r" "y" "y");
+  terminal.Type(args[0]).Type("\r").Type(args[1]).Type("\r" "\r" "y" "n" "n" "n" "y" "k");
+  return RunScripted(terminal, reformat::TypedSearchAndReplace);
+}
+
+// The same with the unformat step first: Yes to unformat, the key after the
+// notice, the unformat module's file choice (IN to STEP) and its key, the
+// key that goes on to the search, then the copy and the pair as above.
+int RunReplaceDialogueUnformat(const std::vector<std::string_view>& args) {
+  if (args.size() != 5) Usage();
+  testing::ScriptedTerminal terminal;
+  terminal.Type("y" "k" "n").Type(args[2]).Type("\r").Type(args[3]).Type("\r" "y" "y" "k");
+  terminal.Type("c").Type(args[4]).Type("\r" "y" "y");
   terminal.Type(args[0]).Type("\r").Type(args[1]).Type("\r" "\r" "y" "n" "n" "n" "y" "k");
   return RunScripted(terminal, reformat::TypedSearchAndReplace);
 }
@@ -435,6 +450,7 @@ int main(int argc, char** argv) {
     if (core == "unformat-dialogue") return RunUnformatDialogue(args);
     if (core == "replace") return RunReplace(args);
     if (core == "replace-dialogue") return RunReplaceDialogue(args);
+    if (core == "replace-dialogue-unformat") return RunReplaceDialogueUnformat(args);
     if (core == "list") return RunList(args);
     if (core == "words") return RunWords(args);
     if (core == "manipulate") return RunManipulate(args);

@@ -60,7 +60,7 @@ Job Prepare(const GivenOptions& given) {
     const platform::FileName unformatted = run.TemporaryFile();
     {
       files::TextWriter out(platform::FileHandle::Open(unformatted, Mode::kWrite));
-      reformat::UnformatText(run.TextOriginal(), out, reformat::OptionsBeforeSearch(), run.progress());
+      reformat::UnformatText(run.ByteOriginal(), out, reformat::OptionsBeforeSearch(), run.progress());
       out.Close();
     }
     files::ByteReader in(platform::FileHandle::Open(unformatted, Mode::kRead));

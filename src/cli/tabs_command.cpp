@@ -13,7 +13,7 @@ Job Prepare(const GivenOptions& given) {
   options.maxRemainingBlanks = static_cast<std::int16_t>(given.Number("keep"));
   options.closeWithEndSign = given.Flag("end-sign");
   return [options](CommandRun& run) {
-    output::ConvertSpacesToTabs(run.TextOriginal(), run.TextCopy(), options, run.progress());
+    output::ConvertSpacesToTabs(run.ByteOriginal(), run.TextCopy(), options, run.progress());
     output::EndCopy(run.TextCopy(), options);
   };
 }

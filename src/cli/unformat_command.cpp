@@ -32,7 +32,7 @@ reformat::UnformatOptions Fill(const GivenOptions& given) {
 
 Job Prepare(const GivenOptions& given) {
   return [options = Fill(given)](CommandRun& run) {
-    reformat::UnformatText(run.TextOriginal(), run.TextCopy(), options, run.progress());
+    reformat::UnformatText(run.ByteOriginal(), run.TextCopy(), options, run.progress());
   };
 }
 

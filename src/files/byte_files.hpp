@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,17 @@ class ByteWriter {
   // Written() gave): the file goes on as if only those had been written.
   // Only for a file opened with Mode::kWrite (error 5 otherwise).
   void TakeBack(std::uint64_t written);
+  // `count` copies of `byte`, set in the buffer a buffer's room at a time.
+  void Fill(char byte, std::uint64_t count) {
+    while (count > 0) {
+      if (used_ == capacity_) MakeRoom();
+      if (capacity_ == 0) return Write(std::string_view(&byte, 1));  // closed: that write reports it
+      const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(count, capacity_ - used_));
+      std::memset(buffer_.get() + used_, byte, size);
+      used_ += size;
+      count -= size;
+    }
+  }
 
   // Writes what is buffered and closes the file.
   void Close();

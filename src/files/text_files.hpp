@@ -125,6 +125,8 @@ class TextWriter {
   // What ByteWriter's calls of the same names do.
   std::uint64_t Written() const { return bytes_.Written(); }
   void TakeBack(std::uint64_t written) { bytes_.TakeBack(written); }
+  // `count` copies of `c` (a run of them may be as long as the file).
+  void WriteRepeated(char c, std::uint64_t count) { bytes_.Fill(c, count); }
   // Writes what is buffered and closes the file; adds nothing.
   void Close() { bytes_.Close(); }
 

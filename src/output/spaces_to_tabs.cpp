@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "files/line_pieces.hpp"
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
 #include "platform/cp437.hpp"
@@ -77,11 +78,78 @@ std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& o
   return {begin, static_cast<std::size_t>(out - begin)};
 }
 
-std::int32_t ConvertSpacesToTabs(files::TextReader& original, files::TextWriter& copy,
-                                 const SpacesToTabsOptions& options, const files::LineProgress& progress) {
-  std::string converted;
-  return files::ForEachLine(original, progress,
-                             [&](std::string_view line) { copy.WriteLine(ConvertLine(line, options, converted)); });
+namespace {
+
+// The conversion of lines that come in pieces: a line, and a run of blanks
+// in it, may be as long as the file. A run's blanks are counted, not held,
+// until the run ends; text between runs is written as it comes.
+class TabsSink {
+ public:
+  TabsSink(const SpacesToTabsOptions& options, files::TextWriter& copy)
+      : copy_(copy),
+        groupSize_(static_cast<std::uint64_t>(std::max<int>(options.blanksToTab, 2))),
+        keptBlanks_(static_cast<std::uint64_t>(std::max<int>(options.maxRemainingBlanks, 1))) {}
+
+  void StartLine() { run_ = 0; }
+
+  void Piece(std::string_view piece) {
+    std::size_t at = 0;
+    if (run_ > 0) {  // the run at the end of the last piece goes on
+      const std::size_t end = scan::EndOfRun(piece, 0, kBlank);
+      run_ += end;
+      if (end == piece.size()) return;
+      EndRun();
+      at = end;
+    }
+    // A single blank stays as it is (see ConvertLine); one at the piece's
+    // end may begin a run that goes on in the next.
+    for (;;) {
+      const std::size_t run = scan::FindPair(piece, at, kBlank);
+      if (run == piece.size()) {
+        const bool blankLast = at < piece.size() && piece.back() == kBlank;
+        Put(piece.substr(at, piece.size() - at - (blankLast ? 1 : 0)));
+        run_ = blankLast ? 1 : 0;
+        return;
+      }
+      Put(piece.substr(at, run - at));
+      const std::size_t end = scan::EndOfRun(piece, run, kBlank);
+      run_ = end - run;
+      if (end == piece.size()) return;
+      EndRun();
+      at = end;
+    }
+  }
+
+  void EndLine() {
+    if (run_ > 0) EndRun();
+    copy_.Write("\r\n");
+  }
+
+ private:
+  void Put(std::string_view text) {
+    if (!text.empty()) copy_.Write(text);
+  }
+
+  // A run of k blanks: k / n tabs, then at most m of the k % n left over.
+  void EndRun() {
+    copy_.WriteRepeated(kTab, run_ / groupSize_);
+    copy_.WriteRepeated(kBlank, std::min(run_ % groupSize_, keptBlanks_));
+    run_ = 0;
+  }
+
+  files::TextWriter& copy_;
+  const std::uint64_t groupSize_;
+  const std::uint64_t keptBlanks_;
+  std::uint64_t run_ = 0;  // blanks of the run under way
+};
+
+}  // namespace
+
+std::int32_t ConvertSpacesToTabs(files::ByteReader& original, files::TextWriter& copy,
+                                 const SpacesToTabsOptions& options, const files::LineProgress& progress,
+                                 std::size_t chunkSize) {
+  TabsSink sink(options, copy);
+  return files::ForEachLinePiece(original, chunkSize, progress, sink);
 }
 
 void EndCopy(files::TextWriter& copy, const SpacesToTabsOptions& options) {
@@ -189,12 +257,12 @@ void ConvertFile(menus::Session& session, SpacesToTabsOptions options, int statu
   auto& screen = session.screen;
   const std::string& originalName = session.state.originalFile;
   const std::string& copyName = session.state.newCopy;
-  menus::RunCopy<files::TextReader, files::TextWriter>(
+  menus::RunCopy<files::ByteReader, files::TextWriter>(
       session,
       {.row = statusRow,
        .announcement = "File <" + originalName + "> will be handled ... ",
        .progressBefore = "Working on File <" + originalName + "> : Line #"},
-      [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
+      [&](files::ByteReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
         ConvertSpacesToTabs(original, copy, options, progress);
       });
 

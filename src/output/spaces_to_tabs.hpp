@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
 
@@ -37,11 +39,15 @@ std::int16_t CorrectedMaxRemainingBlanks(std::int16_t typed);
 std::string_view ConvertLine(std::string_view line, const SpacesToTabsOptions& options, std::string& scratch);
 
 
-// Every line of `original` converted and written with CR LF to `copy`;
-// `progress` hears the number of each line before it is converted. Gives
-// the number of lines. Writes no end sign.
-std::int32_t ConvertSpacesToTabs(files::TextReader& original, files::TextWriter& copy,
-                                 const SpacesToTabsOptions& options, const files::LineProgress& progress);
+// Every line of `original` converted as ConvertLine converts it and written
+// with CR LF to `copy`; `progress` hears the number of each line before it
+// is converted. `original` is read `chunkSize` bytes at a time and each
+// line converted in the pieces a chunk holds, so memory holds a chunk
+// however long the lines and their runs of blanks. Gives the number of
+// lines. Writes no end sign.
+std::int32_t ConvertSpacesToTabs(files::ByteReader& original, files::TextWriter& copy,
+                                 const SpacesToTabsOptions& options, const files::LineProgress& progress,
+                                 std::size_t chunkSize = files::kDefaultBufferSize);
 
 // The end of the copy after its last line: with closeWithEndSign one code
 // 26, without a line end of its own; otherwise nothing. The dialogue asks

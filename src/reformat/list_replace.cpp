@@ -24,13 +24,14 @@ std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode)
 SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
     : entries_(std::move(entries)), starts_(!matchCase) {
   if (entries_.size() >= kNone) throw TrappedError{error::kOutOfMemory};
-  replacements_.reserve(entries_.size());
+  hits_.reserve(entries_.size());
   for (auto& entry : entries_) {
     if (!matchCase) entry.searchText = files::UpperAscii(entry.searchText);
     starts_.Add(entry.searchText);
-    replacements_.emplace_back(entry.replaceText);
+    hits_.push_back({replacementBytes_.size(), entry.replaceText.size(), entry.searchText.size()});
+    replacementBytes_ += entry.replaceText;
+    replacementBytes_.append(files::kSlack, '\0');
     longestSearch_ = std::max(longestSearch_, entry.searchText.size());
-    searchSizes_.push_back(entry.searchText.size());
     if (entry.searchText.find_first_of("\r\n") != std::string::npos) searchesWholeLines_ = false;
   }
   BuildTree();
@@ -150,6 +151,16 @@ void SearchList::BuildBuckets() {
       bucket.entries[i] = entries[i];
     }
   }
+  // The keys of every third after a two-character entry's pair.
+  buckets_[0].twoCharacters = hasTwoCharacters_;
+  for (const ListEntry& entry : entries_) {
+    if (entry.searchText.size() != 2) continue;
+    for (std::size_t third = 0; third < 256; ++third) {
+      const std::size_t key = Triple::Key(static_cast<unsigned char>(entry.searchText[0]),
+                                          static_cast<unsigned char>(entry.searchText[1]), third);
+      buckets_[bucketOf_[key]].twoCharacters = true;
+    }
+  }
   fewBuckets_ = buckets_.size() <= 256;
   if (fewBuckets_) {
     fewBucketOf_.assign(bucketOf_.begin(), bucketOf_.end());
@@ -174,11 +185,13 @@ void SearchList::BuildBuckets() {
 }
 
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
-  const std::uint32_t first = FirstIn(LineWords(line, starts_), line, at);
+  // The line is read in place only where slack follows it: here it is copied.
+  const files::PaddedText padded(line);
+  const std::uint32_t first = FirstIn(SlackWords(padded.View(), starts_), line, at);
   return first == kNone ? nullptr : &entries_[first];
 }
 
-inline std::uint32_t SearchList::FirstIn(const LineWords& words, std::string_view line, std::size_t at) const {
+inline std::uint32_t SearchList::FirstIn(const SlackWords& words, std::string_view line, std::size_t at) const {
   const std::size_t room = line.size() - at;
   if (!byBuckets_ || room < 3) return WalkFrom(line, at);
   const unsigned char first = Fold(line[at]);
@@ -186,13 +199,15 @@ inline std::uint32_t SearchList::FirstIn(const LineWords& words, std::string_vie
   return FirstInBucket(BucketOf(StartFilter::Triple::Key(first, second, Fold(line[at + 2]))), words, line, at);
 }
 
-inline std::uint32_t SearchList::FirstInBucket(const Bucket& bucket, const LineWords& words, std::string_view line,
+inline std::uint32_t SearchList::FirstInBucket(const Bucket& bucket, const SlackWords& words, std::string_view line,
                                                std::size_t at) const {
   if (bucket.walk) return WalkFrom(line, at);
   const std::size_t room = line.size() - at;
   std::uint32_t best = kNone;
-  const std::size_t pair = Fold(line[at]) * 256U + Fold(line[at + 1]);
-  if (hasTwoCharacters_ && (twoCharacterPairs_[pair / 64] >> (pair % 64) & 1) != 0) best = nodes_[pairs_[pair]].entry;
+  if (bucket.twoCharacters) {
+    const std::size_t pair = Fold(line[at]) * 256U + Fold(line[at + 1]);
+    if ((twoCharacterPairs_[pair / 64] >> (pair % 64) & 1) != 0) best = nodes_[pairs_[pair]].entry;
+  }
   // In list order: the first that stands is the one, unless a
   // two-character entry came before it.
   const SearchPrefix::TextWords text = words.At(at);
@@ -239,11 +254,13 @@ std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutp
   const files::SlackText slackText = stretch.text;
   const std::string_view text = slackText;
   std::size_t copied = 0;
-  const LineWords words(text, starts_);
+  const SlackWords words(slackText, starts_);
   const auto replace = [&](std::size_t at, std::uint32_t entry) {
     if (entry == kNone) return at + 1;
-    out.CopyAndPut(slackText, copied, at - copied, replacements_[entry].View());
-    copied = at + searchSizes_[entry];
+    const Hit& hit = hits_[entry];
+    out.CopyAndPut(slackText, copied, at - copied,
+                   files::SlackText::Promised({replacementBytes_.data() + hit.replacementAt, hit.replacementSize}));
+    copied = at + hit.searchSize;
     out.Settle();
     return copied;
   };

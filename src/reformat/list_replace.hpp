@@ -99,6 +99,9 @@ class SearchList {
     std::array<std::uint32_t, kMaxCandidates> entries{};
     std::uint8_t count = 0;
     bool walk = false;  // too many: walk the tree
+    // A two-character entry's first two characters may have the key: its
+    // pair is looked up too.
+    bool twoCharacters = false;
   };
   // The bucket of a key: [0] where no entry of three or more characters
   // has it. The table of a bucket's number by key is small, so that it
@@ -107,9 +110,9 @@ class SearchList {
     return buckets_[fewBuckets_ ? std::size_t{fewBucketOf_[key]} : std::size_t{bucketOf_[key]}];
   }
   // FirstMatch, with the words of the text at every position at hand.
-  std::uint32_t FirstIn(const LineWords& words, std::string_view line, std::size_t at) const;
+  std::uint32_t FirstIn(const SlackWords& words, std::string_view line, std::size_t at) const;
   // The same in the bucket given (for the key of the characters at `at`).
-  std::uint32_t FirstInBucket(const Bucket& bucket, const LineWords& words, std::string_view line,
+  std::uint32_t FirstInBucket(const Bucket& bucket, const SlackWords& words, std::string_view line,
                               std::size_t at) const;
 
   unsigned char Fold(char c) const { return starts_.Fold(c); }
@@ -119,8 +122,16 @@ class SearchList {
   std::uint32_t WalkFrom(std::string_view line, std::size_t at) const;
 
   std::vector<ListEntry> entries_;
-  std::vector<files::PaddedText> replacements_;  // the entries' replacements, as copied
-  std::vector<std::size_t> searchSizes_;         // and the lengths of their search strings
+  // What a hit of an entry needs, side by side: where its replacement lies
+  // in replacementBytes_ (each followed by kSlack zeros, as it is copied),
+  // and the length of its search string.
+  struct Hit {
+    std::size_t replacementAt;
+    std::size_t replacementSize;
+    std::size_t searchSize;
+  };
+  std::vector<Hit> hits_;
+  std::string replacementBytes_;
   StartFilter starts_;
   std::array<std::uint32_t, 256> top_{};  // the first level: node by first character
   std::vector<std::uint32_t> pairs_;      // the second level: node by first * 256 + second

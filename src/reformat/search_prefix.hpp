@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/slack_text.hpp"
 #include "reformat/start_filter.hpp"
 #include "platform/scan/byte_words.hpp"
 
@@ -116,6 +117,19 @@ class PrefixFour {
   std::array<Lanes, SearchPrefix::kWords> bytes_{Lanes{1, 1, 1, 1}};  // never equal under an empty mask
   std::array<Lanes, SearchPrefix::kWords> mask_{};
   std::array<std::size_t, kSize> inWords_{};
+};
+
+// The words at every position of a text followed by slack, read where they
+// lie: what they hold past the text's end is never compared (a prefix
+// longer than the room left does not begin there, whatever the bytes).
+class SlackWords {
+ public:
+  SlackWords(files::SlackText text, const StartFilter& filter) : text_(text), filter_(filter) {}
+  SearchPrefix::TextWords At(std::size_t at) const { return SearchPrefix::WordsAt(text_, at, filter_); }
+
+ private:
+  std::string_view text_;
+  const StartFilter& filter_;
 };
 
 // The words at every position of a line: one near the line's end reads

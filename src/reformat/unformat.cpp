@@ -1,10 +1,12 @@
 #include "reformat/unformat.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "files/line_pieces.hpp"
 #include "menus/file_dialogs.hpp"
 #include "menus/run_copy.hpp"
 #include "platform/scan/scan.hpp"
@@ -95,13 +97,200 @@ void UnformatLine(std::string_view line, const UnformatOptions& options, std::st
   if (piece.size() <= 2 && (piece.empty() || piece.back() != '\n')) piece.append("\r\n");
 }
 
-std::int32_t UnformatText(files::TextReader& in, files::TextWriter& out, const UnformatOptions& options,
-                          const files::LineProgress& progress) {
-  std::string piece;
-  const std::int32_t lines = files::ForEachLine(in, progress, [&](std::string_view line) {
-    UnformatLine(line, options, piece);
-    out.Write(piece);
-  });
+namespace {
+
+constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
+
+// One line's running text, made as the line comes in pieces: a line may be
+// as long as the file. The rules that look at the text's ends see no more
+// than a few characters of it: the blanks at its start are counted off as
+// they come, those at its end are held as a count until a character shows
+// that they do not end it, a final hyphen is held back until the next
+// character, and the last two characters are known for the rules of the
+// line's end.
+class UnformatSink {
+ public:
+  UnformatSink(const UnformatOptions& options, files::TextWriter& out)
+      : options_(options),
+        out_(out),
+        leadingBlanks_(options.maxLeadingBlanks >= kAllLeadingBlanks ? kNoLimit
+                       : options.maxLeadingBlanks > 0
+                           ? static_cast<std::uint64_t>(options.maxLeadingBlanks)
+                           : 0),
+        tabBlanks_(options.tabBlanks > 0 ? static_cast<std::uint64_t>(options.tabBlanks) : 0) {}
+
+  void StartLine() {
+    atLineStart_ = options_.trimLeadingFirst;
+    position_ = 0;
+    leadingLeft_ = leadingBlanks_;
+    heldBlanks_ = 0;
+    hyphenHeld_ = false;
+    size_ = 0;
+  }
+
+  // The character rules, by position in the line (after the blanks at its
+  // start when they go first). Runs of ordinary characters go on in one
+  // piece.
+  void Piece(std::string_view piece) {
+    if (atLineStart_) {
+      const auto first = piece.find_first_not_of(' ');
+      if (first == std::string_view::npos) return;
+      piece.remove_prefix(first);
+      atLineStart_ = false;
+    }
+    std::size_t runStart = 0;
+    for (std::size_t i = scan::FindControlCode(piece, 0); i < piece.size(); i = scan::FindControlCode(piece, i + 1)) {
+      if (i > runStart) AddText(piece.substr(runStart, i - runStart));
+      runStart = i + 1;
+      const char& c = piece[i];
+      switch (c) {
+        case '\n':
+        case '\r':
+          break;
+        case kParagraphSign:
+          if (options_.paragraphSign == 'R') {
+            AddText("\r\n");
+          } else if (options_.paragraphSign != 'E') {
+            AddText({&c, 1});
+          }
+          break;
+        case kTab:
+          if (options_.tabHandling == 'R') {
+            AddBlanks(tabBlanks_);
+          } else {
+            AddText({&c, 1});
+          }
+          break;
+        default:
+          // Positions 1 and 2 keep their control codes (a form feed that
+          // starts a page, for example).
+          if (!options_.removeLowCodes || position_ + i < 2) AddText({&c, 1});
+          break;
+      }
+    }
+    if (runStart < piece.size()) AddText(piece.substr(runStart));
+    position_ += piece.size();
+  }
+
+  // The rules of the text's end, then the line end of a short text (a
+  // paragraph break, or an empty line). Blanks still held are the text's
+  // trailing blanks: they go.
+  void EndLine() {
+    std::array<char, 3> tail{};
+    std::size_t tailSize = 0;
+    std::uint64_t size = size_;
+    char last = last_;
+    if (options_.addSpace && size > 0 && EndsAWord(last)) {
+      tail[tailSize++] = ' ';
+      last = ' ';
+      ++size;
+    }
+    if (hyphenHeld_) {  // the text ends in it: it goes
+      --size;
+      last = beforeLast_;
+    }
+    if (size <= 2 && (size == 0 || last != '\n')) {
+      tail[tailSize++] = '\r';
+      tail[tailSize++] = '\n';
+    }
+    if (tailSize > 0) out_.Write(std::string_view(tail.data(), tailSize));
+  }
+
+ private:
+  // Characters of the running text.
+  void AddText(std::string_view text) {
+    if (leadingLeft_ > 0) {
+      const std::size_t blanks = static_cast<std::size_t>(
+          std::min<std::uint64_t>(std::min(text.find_first_not_of(' '), text.size()), leadingLeft_));
+      leadingLeft_ -= blanks;
+      text.remove_prefix(blanks);
+      if (text.empty()) return;
+      leadingLeft_ = 0;
+    }
+    if (options_.trimTrailing) {
+      const auto last = text.find_last_not_of(' ');
+      if (last == std::string_view::npos) {
+        heldBlanks_ += text.size();
+        return;
+      }
+      const std::size_t trailing = text.size() - last - 1;
+      text.remove_suffix(trailing);
+      Write(text);
+      heldBlanks_ = trailing;
+      return;
+    }
+    Write(text);
+  }
+
+  void AddBlanks(std::uint64_t count) {
+    if (count == 0) return;  // an eliminated tab: nothing, not even an end
+    if (leadingLeft_ > 0) {
+      const std::uint64_t removed = std::min(count, leadingLeft_);
+      leadingLeft_ -= removed;
+      count -= removed;
+      if (count == 0) return;
+      leadingLeft_ = 0;
+    }
+    if (options_.trimTrailing) {
+      heldBlanks_ += count;
+      return;
+    }
+    WriteHyphen();
+    WriteBlanks(count);
+  }
+
+  // Text (not empty) after what is held: the held hyphen and blanks go
+  // first. A final hyphen is held back while hyphens at the end go.
+  void Write(std::string_view text) {
+    WriteHyphen();
+    if (heldBlanks_ > 0) {
+      WriteBlanks(heldBlanks_);
+      heldBlanks_ = 0;
+    }
+    const std::size_t n = text.size();
+    beforeLast_ = n >= 2 ? text[n - 2] : last_;
+    last_ = text[n - 1];
+    size_ += n;
+    if (options_.removeHyphens && last_ == '-') {
+      hyphenHeld_ = true;
+      text.remove_suffix(1);
+    }
+    out_.Write(text);
+  }
+
+  void WriteHyphen() {
+    if (!hyphenHeld_) return;
+    out_.Write("-");
+    hyphenHeld_ = false;
+  }
+
+  void WriteBlanks(std::uint64_t count) {
+    beforeLast_ = count >= 2 ? ' ' : last_;
+    last_ = ' ';
+    size_ += count;
+    out_.WriteRepeated(' ', count);
+  }
+
+  const UnformatOptions& options_;
+  files::TextWriter& out_;
+  const std::uint64_t leadingBlanks_;  // the blanks a text's start loses at most
+  const std::uint64_t tabBlanks_;
+  bool atLineStart_ = false;       // the line's blanks are still to be trimmed off its start
+  std::uint64_t position_ = 0;     // the line's characters before the piece
+  std::uint64_t leadingLeft_ = 0;  // blanks the text's start still loses; only while the text is empty
+  std::uint64_t heldBlanks_ = 0;   // blanks at the text's end, not yet written (trimmed at the line's end)
+  bool hyphenHeld_ = false;        // the text's last character is a hyphen not yet written
+  std::uint64_t size_ = 0;         // the text's characters but the held blanks, the hyphen counted
+  char last_ = 0;                  // its last two characters, while it has them
+  char beforeLast_ = 0;
+};
+
+}  // namespace
+
+std::int32_t UnformatText(files::ByteReader& in, files::TextWriter& out, const UnformatOptions& options,
+                          const files::LineProgress& progress, std::size_t chunkSize) {
+  UnformatSink sink(options, out);
+  const std::int32_t lines = files::ForEachLinePiece(in, chunkSize, progress, sink);
   out.Write("\r\n\x1a");
   return lines;
 }
@@ -303,12 +492,12 @@ std::optional<int> ChooseFiles(menus::Session& session) {
 void Process(menus::Session& session, const UnformatOptions& options, int row) {
   auto& screen = session.screen;
   const auto& state = session.state;
-  menus::RunCopy<files::TextReader, files::TextWriter>(
+  menus::RunCopy<files::ByteReader, files::TextWriter>(
       session,
       {.row = row,
        .announcement = "File <" + state.originalFile + "> will be handled ... ",
        .progressBefore = "Working on file <" + state.originalFile + "> : Line #"},
-      [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
+      [&](files::ByteReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
         UnformatText(original, copy, options, progress);
       });
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
 
@@ -38,12 +40,16 @@ inline UnformatOptions OptionsBeforeSearch() { return UnformatOptions{}; }
 // What one line of the ORIGINAL file becomes in the copy: its running text,
 // followed by CR LF when that text is two characters or fewer (a paragraph
 // break) and does not end in LF. `piece` is replaced; its storage is reused.
+// The whole line at once, as the rules say it.
 void UnformatLine(std::string_view line, const UnformatOptions& options, std::string& piece);
 
-// The whole file: every line through UnformatLine, then CR, LF and code 26.
+// The whole file: what UnformatLine makes of every line, then CR, LF and
+// code 26. `in` is read `chunkSize` bytes at a time and each line taken in
+// the pieces a chunk holds, so memory holds a chunk however long the lines.
 // Gives the number of lines read.
-std::int32_t UnformatText(files::TextReader& in, files::TextWriter& out, const UnformatOptions& options,
-                          const files::LineProgress& progress = {});
+std::int32_t UnformatText(files::ByteReader& in, files::TextWriter& out, const UnformatOptions& options,
+                          const files::LineProgress& progress = {},
+                          std::size_t chunkSize = files::kDefaultBufferSize);
 
 // The dialogue of main-menu key 3. Entered with moduleState 50 (from search
 // and replace) it takes the default options without asking; it leaves

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,15 +132,42 @@ TEST(ConvertSpacesToTabs, WholeFileWithLineRulesAndProgress) {
   dir.Write("in.txt", std::string("a    b\r\n\r\n        \r\nc\tx  y\r\nlast") + "\x1A" + "never read");
   for (const std::size_t size : {std::size_t{1}, std::size_t{5}, files::kDefaultBufferSize}) {
     SCOPED_TRACE("buffer " + std::to_string(size));
-    files::TextReader original("in.txt", size);
+    files::ByteReader original("in.txt", size);
     files::TextWriter copy("out.txt", files::TextWriter::Mode::kWrite, size);
     std::vector<std::int32_t> shown;
     const auto lines = ConvertSpacesToTabs(original, copy, Options(4, 1),
-                                           [&](std::int32_t line) { shown.push_back(line); });
+                                           [&](std::int32_t line) { shown.push_back(line); }, size);
     copy.Close();
     EXPECT_EQ(lines, 5);
     EXPECT_EQ(shown, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(dir.Read("out.txt"), "a\tb\r\n\r\n\t\t\r\nc\tx y\r\nlast\r\n");
+  }
+}
+
+// Whole files at every chunk size against ConvertLine, line by line: a run
+// of blanks that a chunk or a code 0 byte cuts, a single blank at a
+// piece's end, and runs at a line's ends convert as the whole line does.
+TEST(ConvertSpacesToTabs, GivesWhatConvertLineGivesAtEveryChunkSize) {
+  std::mt19937 random(20270102);
+  const std::string alphabet = "      \tab\n";
+  const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
+  for (int round = 0; round < 100; ++round) {
+    const int groups[] = {2, 3, 4, 8, 999};
+    const int kept[] = {1, 2, 3, 999};
+    const SpacesToTabsOptions options = Options(groups[random() % 5], kept[random() % 4]);
+    const std::vector<std::string> lines = testing::RandomLines(random, pick);
+    const std::string file = testing::TextFileOf(random, lines);
+    std::string expected;
+    for (const std::string& line : lines) expected += Converted(line, options) + "\r\n";
+    testing::ForEachCoreRun([&](std::size_t chunkSize) {
+      testing::TempDir dir;
+      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+          dir, file, chunkSize, [&](auto& in, auto& out) {
+            EXPECT_EQ(ConvertSpacesToTabs(in, out, options, {}, chunkSize), static_cast<std::int32_t>(lines.size()));
+          });
+      ASSERT_EQ(copy, expected) << "round " << round << ", n " << options.blanksToTab << ", m "
+                                << options.maxRemainingBlanks;
+    });
   }
 }
 

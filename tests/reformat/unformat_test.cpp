@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,15 +77,19 @@ TEST(UnformatText, JoinsLinesByTheRulesWhereverTheBufferEnds) {
       {"tabs left", "a\tb\r\n", Own([](UnformatOptions& o) { o.tabHandling = 'U'; }), "a\tb "},
       {"tabs to four blanks", "a\tb\r\n", Own([](UnformatOptions& o) { o.tabBlanks = 4; }), "a    b "},
       {"tabs eliminated", "a\tb\r\n", Own([](UnformatOptions& o) { o.tabBlanks = 0; }), "ab "},
+      {"eliminated tabs at the end leave no blank behind: one is added", "ab\t\t\r\n", Own([](UnformatOptions& o) {
+         o.tabBlanks = 0;
+         o.trimTrailing = false;
+       }),
+       "ab "},
       {"low codes kept everywhere", "abc\x01\x1B\r\n", Own([](UnformatOptions& o) { o.removeLowCodes = false; }),
        "abc\x01\x1B "},
   };
   testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
     for (const auto& c : cases) {
-      const std::string copy = testing::CopyThrough(dir, c.input, bufferSize, [&](auto& in, auto& out) {
-        UnformatText(in, out, c.options);
-      });
+      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+          dir, c.input, bufferSize, [&](auto& in, auto& out) { UnformatText(in, out, c.options, {}, bufferSize); });
       EXPECT_EQ(copy, c.expected + std::string(kEnd)) << c.what << " (buffer " << bufferSize << ")";
     }
   });
@@ -95,14 +100,54 @@ TEST(UnformatText, CountsEveryLineAndHandlesAVeryLongLine) {
   std::string words;
   for (int i = 0; i < 1'000'000; ++i) words += "word ";
   std::vector<std::int32_t> shown;
-  const std::string copy = testing::CopyThrough(dir, words + "\r\n" + words + "\r\n\r\n", files::kDefaultBufferSize,
-                                              [&](auto& in, auto& out) {
-                                                EXPECT_EQ(UnformatText(in, out, {},
-                                                                       [&](std::int32_t line) { shown.push_back(line); }),
-                                                          3);
-                                              });
+  const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+      dir, words + "\r\n" + words + "\r\n\r\n", files::kDefaultBufferSize, [&](auto& in, auto& out) {
+        EXPECT_EQ(UnformatText(in, out, {}, [&](std::int32_t line) { shown.push_back(line); }), 3);
+      });
   EXPECT_EQ(copy, words + words + "\r\n" + std::string(kEnd));
   EXPECT_EQ(shown, (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+// Whole files at every chunk size against the whole-line form, line by
+// line, with any options: the rules of a line's two ends (blanks trimmed or
+// counted off, a final hyphen, a blank added, the short-line end) and the
+// positions of control codes must not depend on where a chunk or a code 0
+// byte cuts the line.
+TEST(UnformatText, GivesTheWholeLineFormOfEveryLineAtEveryChunkSize) {
+  std::mt19937 random(20270101);
+  const std::string alphabet = "ab    --\t\x14\x01\f\n";
+  const auto pick = [&](std::size_t count) { return testing::RandomText(random, alphabet, count); };
+  const auto flag = [&] { return random() % 2 == 0; };
+  for (int round = 0; round < 150; ++round) {
+    UnformatOptions options;
+    options.paragraphSign = "ERU"[random() % 3];
+    options.trimLeadingFirst = flag();
+    const int leading[] = {0, 1, 2, 5, kAllLeadingBlanks};
+    options.maxLeadingBlanks = leading[random() % 5];
+    options.trimTrailing = flag();
+    options.removeHyphens = flag();
+    options.addSpace = flag();
+    options.tabHandling = flag() ? 'R' : 'U';
+    options.tabBlanks = static_cast<int>(random() % 4);
+    options.removeLowCodes = flag();
+    const std::vector<std::string> lines = testing::RandomLines(random, pick);
+    const std::string file = testing::TextFileOf(random, lines);
+    std::string expected;
+    std::string piece;
+    for (const std::string& line : lines) {
+      UnformatLine(line, options, piece);
+      expected += piece;
+    }
+    expected += kEnd;
+    testing::ForEachCoreRun([&](std::size_t chunkSize) {
+      testing::TempDir dir;
+      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+          dir, file, chunkSize, [&](auto& in, auto& out) {
+            EXPECT_EQ(UnformatText(in, out, options, {}, chunkSize), static_cast<std::int32_t>(lines.size()));
+          });
+      ASSERT_EQ(copy, expected) << "round " << round;
+    });
+  }
 }
 
 // --- the dialogue --------------------------------------------------------------

@@ -1,9 +1,12 @@
 #include "cleaning/punctuation.hpp"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "cleaning/special_characters.hpp"
+#include "platform/scan/punctuation_marks.hpp"
 
 namespace lineforge::cleaning {
 
@@ -15,40 +18,19 @@ namespace {
 constexpr int kDeleted = 0;
 constexpr int kNone = -1;
 
-constexpr bool IsPeriodMark(int c) { return c == '.' || c == ',' || c == ':' || c == ';'; }
-constexpr bool IsExclamationOrQuestion(int c) { return c == '!' || c == '?'; }
-constexpr bool IsOpeningBracket(int c) { return c == '(' || c == '[' || c == '{'; }
-constexpr bool IsClosingBracket(int c) { return c == ')' || c == ']' || c == '}'; }
-constexpr bool IsCapital(int c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsSmall(int c) { return c >= 'a' && c <= 'z'; }
+using scan::IsCapital;
+using scan::IsClosingBracket;
+using scan::IsExclamationOrQuestion;
+using scan::IsInsideWordNeighbour;
+using scan::IsOpeningBracket;
+using scan::IsPeriodMark;
+using scan::IsSmall;
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-// The small letters and the six signs between Z and a: a neighbour inside a word.
-constexpr bool IsInsideWordNeighbour(int c) { return c >= 91 && c <= 122; }
 
 constexpr int Code(char c) { return static_cast<unsigned char>(c); }
 
-// A character none of the rules touches, whatever follows it: no blank,
-// period mark, "!", "?", bracket, capital (the accented ones included) or
-// code up to 32. (A small letter still takes a capital after a period; the
-// caller looks at what comes before.)
-const std::array<bool, 256> kPlainCharacters = [] {
-  std::array<bool, 256> plain{};
-  for (int code = 33; code < 256; ++code) {
-    const char c = static_cast<char>(code);
-    plain[static_cast<std::size_t>(code)] = !IsPeriodMark(code) && !IsExclamationOrQuestion(code) &&
-                                            !IsOpeningBracket(code) && !IsClosingBracket(code) && !IsCapital(code) &&
-                                            LowerInsideWordForCorrections(c) == c;
-  }
-  return plain;
-}();
-
-// Whether a character passes unchanged, by what comes before it: a plain
-// one does unless a period mark, "!" or "?" comes right before it, or a
-// period and a blank.
-inline bool PassesUnchanged(char c, char p, char beforeP) {
-  return kPlainCharacters[static_cast<unsigned char>(c)] && !IsPeriodMark(p) && !IsExclamationOrQuestion(p) &&
-         !(p == ' ' && beforeP == '.');
-}
+// Positions marked at a time: four mask words.
+constexpr std::size_t kWindow = 256;
 
 }  // namespace
 
@@ -69,47 +51,62 @@ char* PunctuationCorrector::Feed(std::string_view piece, char* out) {
   while (next < piece.size() && (next < 2 || waitingCount_ < 2)) out = Take(piece[next++], out);
   if (next == piece.size()) return out;
   taken_ += piece.size() - next;
-  // Most characters pass unchanged; the rules are asked about the others.
-  char previous = previous_;
-  char beforePrevious = beforePrevious_;
-  std::size_t passed = 0;
-  for (; next < piece.size(); ++next) {
-    const char current = piece[next - 2];
-    if (PassesUnchanged(current, previous, beforePrevious)) {
-      *out++ = current;
-      beforePrevious = previous;
-      previous = current;
-      ++passed;
-      continue;
+  // The positions up to the piece's last two, the first two of them with
+  // the characters before the piece as the line holds them.
+  const std::size_t end = piece.size() - 2;
+  std::size_t at = next - 2;
+  for (; at < 2 && at < end; ++at) out = Judge(piece[at], Code(piece[at + 1]), Code(piece[at + 2]), out);
+  // The others with their neighbours in the piece, where the marks say the
+  // rules have work. (A capital lowered in the line is still a capital in
+  // the piece; the marks look at what follows a capital anyway.)
+  const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+  while (at < end) {
+    const std::size_t count = std::min(end - at, kWindow);
+    std::uint64_t marks[kWindow / 64];
+    markWork_(bytes + at, count, marks);
+    std::size_t passed = at;
+    for (std::size_t word = 0; word * 64 < count; ++word) {
+      for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+        const std::size_t marked = at + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        out = Pass(piece, passed, marked, out);
+        out = Correct(piece[marked], Code(piece[marked + 1]), Code(piece[marked + 2]), out);
+        passed = marked + 1;
+      }
     }
-    if (passed != 0) {
-      visibleSeen_ = true;  // a plain character is a visible one
-      judged_ += passed;
-      passed = 0;
-    }
-    previous_ = previous;
-    beforePrevious_ = beforePrevious;
-    out = Correct(current, Code(piece[next - 1]), Code(piece[next]), out);
-    previous = previous_;
-    beforePrevious = beforePrevious_;
+    at += count;
+    out = Pass(piece, passed, at, out);
   }
-  if (passed != 0) {
-    visibleSeen_ = true;
-    judged_ += passed;
-  }
-  previous_ = previous;
-  beforePrevious_ = beforePrevious;
   waiting_[0] = piece[piece.size() - 2];
   waiting_[1] = piece[piece.size() - 1];
   return out;
 }
 
+char* PunctuationCorrector::Pass(std::string_view piece, std::size_t from, std::size_t to, char* out) {
+  if (from == to) return out;
+  // Mostly a short run, copied as one block of 16 where the piece has 16
+  // more characters; what lands past the run is overwritten or not used
+  // (the room is twice the piece).
+  constexpr std::size_t kBlock = 16;
+  if (to - from <= kBlock && piece.size() - from >= kBlock) {
+    std::memcpy(out, piece.data() + from, kBlock);
+  } else {
+    std::memcpy(out, piece.data() + from, to - from);
+  }
+  if (!visibleSeen_) {
+    for (std::size_t i = from; i < to && !visibleSeen_; ++i) visibleSeen_ = Code(piece[i]) > 32;
+  }
+  beforePrevious_ = to - from >= 2 ? piece[to - 2] : previous_;
+  previous_ = piece[to - 1];
+  judged_ += to - from;
+  return out + (to - from);
+}
+
 char* PunctuationCorrector::EndLine(char* out) {
   if (waitingCount_ == 2) {
-    out = Correct(waiting_[0], Code(waiting_[1]), kNone, out);
-    out = Correct(waiting_[1], kNone, kNone, out);
+    out = Judge(waiting_[0], Code(waiting_[1]), kNone, out);
+    out = Judge(waiting_[1], kNone, kNone, out);
   } else if (waitingCount_ == 1) {
-    out = Correct(waiting_[0], kNone, kNone, out);
+    out = Judge(waiting_[0], kNone, kNone, out);
   }
   waitingCount_ = 0;
   return out;
@@ -128,9 +125,20 @@ char* PunctuationCorrector::Take(char c, char* out) {
     waiting_[waitingCount_++] = c;
     return out;
   }
-  out = Correct(waiting_[0], Code(waiting_[1]), Code(c), out);
+  out = Judge(waiting_[0], Code(waiting_[1]), Code(c), out);
   waiting_[0] = waiting_[1];
   waiting_[1] = c;
+  return out;
+}
+
+char* PunctuationCorrector::Judge(char c, int x, int afterNext, char* out) {
+  const int beforeP = judged_ >= 2 ? Code(beforePrevious_) : 0;
+  if (scan::PunctuationWorkAt(beforeP, Code(previous_), Code(c), x)) return Correct(c, x, afterNext, out);
+  if (Code(c) > 32) visibleSeen_ = true;
+  *out++ = c;
+  beforePrevious_ = previous_;
+  previous_ = c;
+  ++judged_;
   return out;
 }
 

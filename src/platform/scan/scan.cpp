@@ -7,6 +7,7 @@
 #include "platform/scan/block.hpp"
 #include "platform/scan/block_marks.hpp"
 #include "platform/scan/byte_words.hpp"
+#include "platform/scan/punctuation_marks.hpp"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LINEFORGE_SCAN_WIDE 1
@@ -483,17 +484,17 @@ void MarkStartsByNibbles(const StartTable& table, const unsigned char* bytes, st
 constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCodePlainly, FindPairPlainly,
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
-                         &kPlainBlockMarks};
+                         &kPlainBlockMarks,     MarkPunctuationWorkPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
-                          &kVectorBlockMarks};
+                          &kVectorBlockMarks,     MarkPunctuationWorkByBlocks};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
-                        &kWideBlockMarks};
+                        &kWideBlockMarks,   MarkPunctuationWorkWide};
 #endif
 
 }  // namespace

@@ -158,6 +158,10 @@ struct Helpers {
   // them, as bits; a search for a byte of a set; a set replaced by one code;
   // a buffer packed without marked bytes (block_marks.hpp).
   const BlockMarkers* blockMarks;
+
+  // Where the punctuation corrections have work in a line, as bits
+  // (punctuation_marks.hpp).
+  void (*markPunctuationWork)(const unsigned char* bytes, std::size_t count, std::uint64_t* marks);
 };
 
 // Whether this processor has the wide (AVX2) registers.

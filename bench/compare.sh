@@ -188,17 +188,22 @@ echo "timing: memory for one line of $size bytes" >&2
 tr -d '\r\n' <text.txt >oneline.txt
 line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
-line_edits=$(peak_mib "" "$run lines oneline.txt out.txt")
+# Each line modification (function 6 with its table), and the bracket checker.
+line_edits=""
+for function in 1 2 3 4 5 6; do
+  line_edits+="${line_edits:+ }$function:$(peak_mib "" "$run lines $function oneline.txt out.txt")"
+done
+line_brackets=$(peak_mib "" "$run brackets oneline.txt")
 line_punctuation=$(peak_mib "" "$run manipulate 4 t oneline.txt out.txt")
 line_output=$(peak_mib "" "$run output oneline.txt out.txt")
 # Through the dialogue, with a replacement longer than its search string,
 # so that the line outgrows its first room.
 line_dialogue=$(peak_mib "" "$run replace-dialogue $(head -n 1 pairs12.txt | cut -f 1) '<REPLACED>' oneline.txt out.txt")
-rm -f oneline.txt
+rm -f oneline.txt out.txt.TBL
 
 echo
 echo "nproc: ${BENCH_NPROC:-$(nproc)}   pinned to processor: ${BENCH_CPU:-none}   file: $size bytes   runs: $runs"
 printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs s" "ratio" "goal" "floor x" "peak MiB"
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB); typed dialogue (longer replacement) $line_dialogue"
+echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list (limit $((2 * size / 1048576 + 32))); line modifications by function $line_edits, bracket checker $line_brackets, text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB); typed dialogue (longer replacement) $line_dialogue"

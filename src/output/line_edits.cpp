@@ -275,10 +275,10 @@ ComplexEdit::ComplexEdit(const LineManipulationOptions& options)
 
 void ComplexEdit::StartLine(EditedLine& line) {
   leading_ = true;
-  trailingBlanks_ = 0;
+  trailingBlanks_.Clear();
   mostLeadingLeft_ = static_cast<std::uint64_t>(options_.maxLeadingSpaces);
   leadingAfterTabs_ = true;
-  trailingAfterTabs_ = 0;
+  trailingAfterTabs_.Clear();
   cutStartLeft_ = static_cast<std::uint64_t>(options_.cutStart);
   cutEnd_.Clear();
   line.WriteRun(kBlank, static_cast<std::uint64_t>(options_.addStart));
@@ -301,15 +301,9 @@ void ComplexEdit::Trailing(std::string_view text, EditedLine& line) {
     case TrailingMode::kNone:
       return MostLeading(text, line);
     case TrailingMode::kBlanks: {
-      const auto last = LastOther(text, [](char c) { return c == kBlank; });
-      if (last == std::string_view::npos) {
-        trailingBlanks_ += text.size();
-        return;
-      }
-      MostLeadingBlanks(std::exchange(trailingBlanks_, 0), line);
-      MostLeading(text.substr(0, last + 1), line);
-      trailingBlanks_ = text.size() - last - 1;
-      return;
+      return trailingBlanks_.Text(
+          text, [&](std::uint64_t blanks) { MostLeadingBlanks(blanks, line); },
+          [&](std::string_view kept) { MostLeading(kept, line); });
     }
     case TrailingMode::kBlanksAndTabs: {
       const auto last = LastOther(text, IsBlankOrTab);
@@ -362,23 +356,15 @@ void ComplexEdit::Widened(std::string_view text, EditedLine& line) {
     leadingAfterTabs_ = false;
   }
   if (!options_.trimTrailingAfterTabs) return CutStart(text, line);
-  const auto last = LastOther(text, [](char c) { return c == kBlank; });
-  if (last == std::string_view::npos) {
-    trailingAfterTabs_ += text.size();
-    return;
-  }
-  CutStartBlanks(std::exchange(trailingAfterTabs_, 0), line);
-  CutStart(text.substr(0, last + 1), line);
-  trailingAfterTabs_ = text.size() - last - 1;
+  trailingAfterTabs_.Text(
+      text, [&](std::uint64_t blanks) { CutStartBlanks(blanks, line); },
+      [&](std::string_view kept) { CutStart(kept, line); });
 }
 
 void ComplexEdit::WidenedBlanks(std::uint64_t count, EditedLine& line) {
   if (count == 0) return;
   if (options_.trimLeadingAfterTabs && leadingAfterTabs_) return;
-  if (options_.trimTrailingAfterTabs) {
-    trailingAfterTabs_ += count;
-    return;
-  }
+  if (options_.trimTrailingAfterTabs) return trailingAfterTabs_.Blanks(count);
   CutStartBlanks(count, line);
 }
 
@@ -398,9 +384,9 @@ void ComplexEdit::CutStartBlanks(std::uint64_t count, EditedLine& line) {
 
 // 7. Blanks at the end; what was held back at the end goes.
 bool ComplexEdit::EndLine(EditedLine& line) {
-  trailingBlanks_ = 0;
+  trailingBlanks_.Clear();
   line.held().Drop();
-  trailingAfterTabs_ = 0;
+  trailingAfterTabs_.Clear();
   cutEnd_.Clear();
   line.WriteRun(kBlank, static_cast<std::uint64_t>(options_.addEnd));
   return true;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/byte_files.hpp"
 #include "files/file_buffer.hpp"
@@ -171,6 +172,27 @@ class LastCharacters {
   std::string held_;
 };
 
+// Blanks that may end a line, held as a count until a character that is
+// no blank shows that they do not.
+class TrailingBlanks {
+ public:
+  void Clear() { count_ = 0; }
+  void Blanks(std::uint64_t count) { count_ += count; }
+  // Hands on the blanks held and the text up to its last character that is
+  // no blank (none when it is all blanks), and holds the blanks after it.
+  template <typename OnBlanks, typename OnText>
+  void Text(std::string_view text, OnBlanks&& onBlanks, OnText&& onText) {
+    const auto last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos) return Blanks(text.size());
+    onBlanks(std::exchange(count_, 0));
+    onText(text.substr(0, last + 1));
+    count_ = text.size() - last - 1;
+  }
+
+ private:
+  std::uint64_t count_ = 0;
+};
+
 // Function 1: blanks off both ends of a line, and off the ends again after
 // 255, tabs and other control codes were replaced or removed; with
 // `trimTabs` (tabs not replaced) tabs off both ends as well.
@@ -256,11 +278,11 @@ class ComplexEdit final : public LineEdit {
 
   LineManipulationOptions options_;
   // Per line: where each step stands.
-  bool leading_ = true;                 // all leading blanks are still to go
-  std::uint64_t trailingBlanks_ = 0;    // blanks that may trail the line
-  std::uint64_t mostLeadingLeft_ = 0;   // blanks the most leading blanks may still take
-  bool leadingAfterTabs_ = true;        // the blanks at the start after widening are still to go
-  std::uint64_t trailingAfterTabs_ = 0; // blanks and widened tabs that may trail the line
+  bool leading_ = true;                // all leading blanks are still to go
+  TrailingBlanks trailingBlanks_;      // blanks that may trail the line
+  std::uint64_t mostLeadingLeft_ = 0;  // blanks the most leading blanks may still take
+  bool leadingAfterTabs_ = true;       // the blanks at the start after widening are still to go
+  TrailingBlanks trailingAfterTabs_;   // blanks and widened tabs that may trail the line
   std::uint64_t cutStartLeft_ = 0;
   LastCharacters cutEnd_;
 };

@@ -127,9 +127,10 @@ bool LineSplitter::Split(std::string_view bytes, Sink& sink) {
 
 // Every line of the file through the splitter, `chunkSize` bytes at a time;
 // gives the number of lines. The pieces are SlackTexts: kSlack readable
-// bytes follow each. A sink that wants to know where its pieces lie is told
-// of each chunk before it is split, sink.Chunk(bytes, offset in the file),
-// and that it is done with, sink.ChunkDone(), before it is read over.
+// bytes follow each. A sink that wants to know where its pieces lie in the
+// file (`in` read from its start) is told of each chunk before it is split,
+// by sink.Chunk(bytes, offset), and before it is read over, by
+// sink.ChunkDone().
 template <typename Sink>
 std::int32_t ForEachLinePiece(files::ByteReader& in, std::size_t chunkSize, const LineProgress& progress,
                               Sink& sink) {

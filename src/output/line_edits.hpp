@@ -7,8 +7,8 @@
 // writes what it keeps straight into the copy, holding back only what its
 // cut, position or field needs to look back: a count of blanks, the last
 // characters a cut at the end may take, or a stretch of the line whose fate
-// is not known yet (files::HeldStretch, which a stretch longer than a buffer
-// costs no memory: it is read again). Blanks that are added, kept or made
+// is not known yet (files::HeldStretch: a stretch longer than a buffer costs
+// no memory, it is read again from the file). Blanks that are added, kept or made
 // from tabs are counts, not texts: a 200 MB line of tabs turned into 80
 // blanks each costs no memory at all.
 
@@ -291,8 +291,8 @@ class ComplexEdit final : public LineEdit {
 // unless it became empty and `copyEmptyLines` is off; after every
 // `markLineInterval` written lines a mark line (the single character of
 // `markLineCode`) when `markLineCondition` holds for the last line handled.
-// The ORIGINAL is read `chunkSize` bytes at a time; a stretch held longer
-// than that is read again.
+// The ORIGINAL, read from its start, is split `chunkSize` bytes at a time;
+// a stretch held longer than that is read again.
 struct EditedCopy {
   std::int32_t lines = 0;  // lines read
   bool stopped = false;    // the edit stopped the copy at line `lines`, which was not written

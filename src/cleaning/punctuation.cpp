@@ -32,6 +32,26 @@ constexpr int Code(char c) { return static_cast<unsigned char>(c); }
 // Positions marked at a time: four mask words.
 constexpr std::size_t kWindow = 256;
 
+// Copies `count` characters that are followed by `readable` - `count` more
+// in the piece, in blocks of 16 and without a call: the runs are short, and
+// a call to the library's copy costs as much as the copy. A block may land
+// past the run: that is overwritten later or not used (the room is twice
+// the piece).
+inline void CopyRun(char* out, const char* from, std::size_t count, std::size_t readable) {
+  constexpr std::size_t kBlock = 16;
+  if (count >= kBlock) {
+    for (std::size_t at = 0; at + kBlock < count; at += kBlock) std::memcpy(out + at, from + at, kBlock);
+    std::memcpy(out + count - kBlock, from + count - kBlock, kBlock);
+  } else if (readable >= kBlock) {
+    std::memcpy(out, from, kBlock);
+  } else if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else {
+    for (std::size_t at = 0; at < count; ++at) out[at] = from[at];
+  }
+}
+
 }  // namespace
 
 PunctuationCorrector::PunctuationCorrector(const TextManipulationOptions& options)
@@ -44,54 +64,31 @@ void PunctuationCorrector::StartLine() {
   waitingCount_ = 0;
 }
 
-char* PunctuationCorrector::Feed(std::string_view piece, char* out) {
-  // Once the two characters waiting are the piece's, each position finds
-  // both its followers in the piece.
-  std::size_t next = 0;
-  while (next < piece.size() && (next < 2 || waitingCount_ < 2)) out = Take(piece[next++], out);
-  if (next == piece.size()) return out;
-  taken_ += piece.size() - next;
-  // The positions up to the piece's last two, the first two of them with
-  // the characters before the piece as the line holds them.
-  const std::size_t end = piece.size() - 2;
-  std::size_t at = next - 2;
-  for (; at < 2 && at < end; ++at) out = Judge(piece[at], Code(piece[at + 1]), Code(piece[at + 2]), out);
-  // The others with their neighbours in the piece, where the marks say the
-  // rules have work. (A capital lowered in the line is still a capital in
-  // the piece; the marks look at what follows a capital anyway.)
-  const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
-  while (at < end) {
-    const std::size_t count = std::min(end - at, kWindow);
-    std::uint64_t marks[kWindow / 64];
-    markWork_(bytes + at, count, marks);
-    std::size_t passed = at;
-    for (std::size_t word = 0; word * 64 < count; ++word) {
-      for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
-        const std::size_t marked = at + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-        out = Pass(piece, passed, marked, out);
-        out = Correct(piece[marked], Code(piece[marked + 1]), Code(piece[marked + 2]), out);
-        passed = marked + 1;
-      }
-    }
-    at += count;
-    out = Pass(piece, passed, at, out);
+inline char* PunctuationCorrector::Judge(char c, int x, int afterNext, char* out) {
+  const int beforeP = judged_ >= 2 ? Code(beforePrevious_) : 0;
+  if (scan::PunctuationWorkAt(beforeP, Code(previous_), Code(c), x)) {
+    return DropsRepeatedBlank(c) ? out : Correct(c, x, afterNext, out);
   }
-  waiting_[0] = piece[piece.size() - 2];
-  waiting_[1] = piece[piece.size() - 1];
+  if (Code(c) > 32) visibleSeen_ = true;
+  *out++ = c;
+  beforePrevious_ = previous_;
+  previous_ = c;
+  ++judged_;
   return out;
 }
 
-char* PunctuationCorrector::Pass(std::string_view piece, std::size_t from, std::size_t to, char* out) {
+// Most work is a blank after a blank once the line has shown a character:
+// it goes (rule 1), and no other rule looks at a deleted blank.
+inline bool PunctuationCorrector::DropsRepeatedBlank(char c) {
+  if (c != ' ' || previous_ != ' ' || !visibleSeen_) return false;
+  beforePrevious_ = ' ';
+  ++judged_;
+  return true;
+}
+
+inline char* PunctuationCorrector::Pass(std::string_view piece, std::size_t from, std::size_t to, char* out) {
   if (from == to) return out;
-  // Mostly a short run, copied as one block of 16 where the piece has 16
-  // more characters; what lands past the run is overwritten or not used
-  // (the room is twice the piece).
-  constexpr std::size_t kBlock = 16;
-  if (to - from <= kBlock && piece.size() - from >= kBlock) {
-    std::memcpy(out, piece.data() + from, kBlock);
-  } else {
-    std::memcpy(out, piece.data() + from, to - from);
-  }
+  CopyRun(out, piece.data() + from, to - from, piece.size() - from);
   if (!visibleSeen_) {
     for (std::size_t i = from; i < to && !visibleSeen_; ++i) visibleSeen_ = Code(piece[i]) > 32;
   }
@@ -99,6 +96,67 @@ char* PunctuationCorrector::Pass(std::string_view piece, std::size_t from, std::
   previous_ = piece[to - 1];
   judged_ += to - from;
   return out + (to - from);
+}
+
+char* PunctuationCorrector::Feed(std::string_view piece, char* out) {
+  // Once the two characters waiting are the piece's, each position finds
+  // both its followers in the piece.
+  std::size_t at = 1;  // the first position judged below
+  if (taken_ == 0 && piece.size() >= 3) {
+    // Mostly a whole line: its first character stays as it is.
+    *out++ = piece[0];
+    visibleSeen_ = Code(piece[0]) > 32;
+    previous_ = piece[0];
+    judged_ = 1;
+    taken_ = piece.size();
+    waitingCount_ = 2;
+  } else {
+    std::size_t next = 0;
+    while (next < piece.size() && (next < 2 || waitingCount_ < 2)) out = Take(piece[next++], out);
+    if (next == piece.size()) return out;
+    taken_ += piece.size() - next;
+    at = next - 2;
+  }
+  // The positions that have both their followers in the piece, the first
+  // two of them with the characters before the piece as the line holds them.
+  const std::size_t size = piece.size();
+  for (; at < 2 && at + 2 < size; ++at) out = Judge(piece[at], Code(piece[at + 1]), Code(piece[at + 2]), out);
+  // The others, and the one before the last, with their neighbours in the
+  // piece, where the marks say the rules have work. (A capital lowered in
+  // the line is still a capital in the piece; the marks look at what follows
+  // a capital anyway.) The one before the last waits with the last if it
+  // has work: the rules may want its second follower, in the next piece.
+  std::size_t waitFrom = at;
+  if (at >= 2) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    const std::size_t end = size - 1;
+    waitFrom = end;
+    while (at < end) {
+      const std::size_t count = std::min(end - at, kWindow);
+      std::uint64_t marks[kWindow / 64];
+      markWork_(bytes + at, count, marks);
+      std::size_t passed = at;
+      for (std::size_t word = 0; word * 64 < count; ++word) {
+        for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+          const std::size_t marked = at + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+          if (marked + 2 == size) {
+            waitFrom = marked;
+            break;
+          }
+          out = Pass(piece, passed, marked, out);
+          passed = marked + 1;
+          if (DropsRepeatedBlank(piece[marked])) continue;
+          out = Correct(piece[marked], Code(piece[marked + 1]), Code(piece[marked + 2]), out);
+        }
+      }
+      at += count;
+      out = Pass(piece, passed, std::min(at, waitFrom), out);
+    }
+  }
+  waitingCount_ = static_cast<int>(size - waitFrom);
+  waiting_[0] = piece[waitFrom];
+  waiting_[1] = piece[size - 1];
+  return out;
 }
 
 char* PunctuationCorrector::EndLine(char* out) {
@@ -128,17 +186,6 @@ char* PunctuationCorrector::Take(char c, char* out) {
   out = Judge(waiting_[0], Code(waiting_[1]), Code(c), out);
   waiting_[0] = waiting_[1];
   waiting_[1] = c;
-  return out;
-}
-
-char* PunctuationCorrector::Judge(char c, int x, int afterNext, char* out) {
-  const int beforeP = judged_ >= 2 ? Code(beforePrevious_) : 0;
-  if (scan::PunctuationWorkAt(beforeP, Code(previous_), Code(c), x)) return Correct(c, x, afterNext, out);
-  if (Code(c) > 32) visibleSeen_ = true;
-  *out++ = c;
-  beforePrevious_ = previous_;
-  previous_ = c;
-  ++judged_;
   return out;
 }
 

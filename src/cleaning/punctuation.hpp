@@ -37,6 +37,8 @@ class PunctuationCorrector {
   // the rules.
   char* Judge(char c, int next, int afterNext, char* out);
   char* Correct(char c, int next, int afterNext, char* out);
+  // Drops `c` when the rules would do nothing but drop it: true then.
+  bool DropsRepeatedBlank(char c);
   // Positions `from` to `to` of a piece, where the rules have no work:
   // written as they stand.
   char* Pass(std::string_view piece, std::size_t from, std::size_t to, char* out);

@@ -34,27 +34,68 @@ void MarkPlainlyFrom(const unsigned char* bytes, std::size_t from, std::size_t c
 
 // ---- Blocks ----------------------------------------------------------------------
 
+// The codes the blocks are compared with, each in every lane, kept in
+// memory: a step compares with them where they lie, where codes written
+// into the function would be spread into registers at every call (and a
+// call mostly makes only two or three steps: a line).
+struct Lanes {
+  enum Code : std::size_t { kBlank, kTwo, kPeriod, kOne, kSemicolon, kExclamation, kQuestion, kParenthesis,
+                            kBrace, kClosingParenthesis, kClosingBrace, kMinusA, kCapitals, kLetterRange, kHigh, kCount };
+  alignas(32) unsigned char lanes[kCount][32];
+};
+Lanes MakeLanes() {
+  Lanes l{};
+  const auto fill = [&](Lanes::Code code, unsigned char value) { std::fill_n(l.lanes[code], 32, value); };
+  fill(Lanes::kBlank, ' ');
+  fill(Lanes::kTwo, 2);
+  fill(Lanes::kPeriod, '.');
+  fill(Lanes::kOne, 1);
+  fill(Lanes::kSemicolon, ';');
+  fill(Lanes::kExclamation, '!');
+  fill(Lanes::kQuestion, '?');
+  fill(Lanes::kParenthesis, '(');
+  fill(Lanes::kBrace, '{');
+  fill(Lanes::kClosingParenthesis, ')');
+  fill(Lanes::kClosingBrace, '}');
+  fill(Lanes::kMinusA, static_cast<unsigned char>(256 - 'A'));
+  fill(Lanes::kCapitals, 'Z' - 'A');
+  fill(Lanes::kLetterRange, 'z' - 'A');
+  fill(Lanes::kHigh, 128);
+  return l;
+}
+// Filled when the program starts, so that the compiler does not fold them
+// back into the code.
+const Lanes kLanes = MakeLanes();
+
 template <typename B>
-LINEFORGE_SCAN_INLINE MarksOf<B> Is(const B& codes, unsigned char code) {
-  return codes == Splat<B>(code);
+LINEFORGE_SCAN_INLINE B Lane(Lanes::Code code) {
+  return LoadBlock<B>(kLanes.lanes[code]);
 }
 
-// The codes from `low` to `low + span`: wrapping, code - low is at most span.
 template <typename B>
-LINEFORGE_SCAN_INLINE MarksOf<B> Within(const B& codes, unsigned char low, unsigned char span) {
-  return (codes - Splat<B>(low)) <= Splat<B>(span);
+LINEFORGE_SCAN_INLINE MarksOf<B> Is(const B& codes, Lanes::Code code) {
+  return codes == Lane<B>(code);
 }
 
-// "," (44) and "." (46) differ in one bit; ":" (58) and ";" (59) follow
-// each other.
+// "," (44) and "." (46) differ in one bit, and so do ":" (58) and ";" (59).
 template <typename B>
 LINEFORGE_SCAN_INLINE MarksOf<B> PeriodMarks(const B& codes) {
-  return Is(codes | Splat<B>(2), '.') | Within(codes, ':', 1);
+  return Is(codes | Lane<B>(Lanes::kTwo), Lanes::kPeriod) | Is(codes | Lane<B>(Lanes::kOne), Lanes::kSemicolon);
 }
 
 template <typename B>
 LINEFORGE_SCAN_INLINE MarksOf<B> ExclamationsOrQuestions(const B& codes) {
-  return Is(codes, '!') | Is(codes, '?');
+  return Is(codes, Lanes::kExclamation) | Is(codes, Lanes::kQuestion);
+}
+
+// "[" and "]" are "{" and "}" less 32, a blank's code.
+template <typename B>
+LINEFORGE_SCAN_INLINE MarksOf<B> OpeningBrackets(const B& codes) {
+  return Is(codes, Lanes::kParenthesis) | Is(codes | Lane<B>(Lanes::kBlank), Lanes::kBrace);
+}
+template <typename B>
+LINEFORGE_SCAN_INLINE MarksOf<B> ClosingBrackets(const B& codes) {
+  return Is(codes, Lanes::kClosingParenthesis) | Is(codes | Lane<B>(Lanes::kBlank), Lanes::kClosingBrace);
 }
 
 // PunctuationWorkAt for the positions of one block, from the blocks that
@@ -66,13 +107,14 @@ LINEFORGE_SCAN_INLINE MarksOf<B> WorkIn(const unsigned char* at) {
   const B beforePrevious = LoadBlock<B>(at - 2);
   const B next = LoadBlock<B>(at + 1);
 
-  const MarksOf<B> blankBefore = Is(previous, ' ');
-  const MarksOf<B> blankWork = Is(c, ' ') & (blankBefore | PeriodMarks(next));
-  const MarksOf<B> beforeSign = ExclamationsOrQuestions(next) | Is(next, ')') | Is(next, ']') | Is(next, '}');
-  const MarksOf<B> afterSign = PeriodMarks(previous) | ExclamationsOrQuestions(previous) | Is(previous, '(') |
-                               Is(previous, '[') | Is(previous, '{');
-  const MarksOf<B> capitalWork = (Within(c, 'A', 'Z' - 'A') | (c >= Splat<B>(128))) & Within(previous, 'A', 'z' - 'A');
-  const MarksOf<B> afterPeriodAndBlank = blankBefore & Is(beforePrevious, '.');
+  const MarksOf<B> blankBefore = Is(previous, Lanes::kBlank);
+  const MarksOf<B> blankWork = Is(c, Lanes::kBlank) & (blankBefore | PeriodMarks(next));
+  const MarksOf<B> beforeSign = ExclamationsOrQuestions(next) | ClosingBrackets(next);
+  const MarksOf<B> afterSign = PeriodMarks(previous) | ExclamationsOrQuestions(previous) | OpeningBrackets(previous);
+  const B minusA = Lane<B>(Lanes::kMinusA);
+  const MarksOf<B> capitalWork = (((c + minusA) <= Lane<B>(Lanes::kCapitals)) | (c >= Lane<B>(Lanes::kHigh))) &
+                                 ((previous + minusA) <= Lane<B>(Lanes::kLetterRange));
+  const MarksOf<B> afterPeriodAndBlank = blankBefore & Is(beforePrevious, Lanes::kPeriod);
   return blankWork | beforeSign | afterSign | capitalWork | afterPeriodAndBlank;
 }
 
@@ -83,20 +125,25 @@ LINEFORGE_SCAN_INLINE void MarkIn(const unsigned char* bytes, std::size_t count,
                                   Shorter&& shorter) {
   constexpr std::size_t kStep = sizeof(B);
   static_assert(kWord % kStep == 0, "a step's marks lie within one word");
-  ClearMarks(count, marks);
   if (count < kStep) return shorter(bytes, count, marks);
+  // A word's first step sets it, the others add to it.
+  const auto put = [marks](std::size_t at, std::uint64_t bits) {
+    if (at % kWord == 0) {
+      marks[at / kWord] = bits;
+    } else {
+      marks[at / kWord] |= bits << (at % kWord);
+    }
+  };
   std::size_t at = 0;
-  for (; count - at >= kStep; at += kStep) {
-    marks[at / kWord] |= std::uint64_t{BitsOf<B>(WorkIn<B>(bytes + at))} << (at % kWord);
-  }
+  for (; count - at >= kStep; at += kStep) put(at, BitsOf<B>(WorkIn<B>(bytes + at)));
   if (at == count) return;
   const std::size_t back = count - kStep;
-  const std::uint64_t bits = std::uint64_t{BitsOf<B>(WorkIn<B>(bytes + back))} >> (at - back);
-  marks[at / kWord] |= bits << (at % kWord);
+  put(at, std::uint64_t{BitsOf<B>(WorkIn<B>(bytes + back))} >> (at - back));
 }
 
 // Fewer positions than a block of 16: one at a time.
 void MarkShortPlainly(const unsigned char* bytes, std::size_t count, std::uint64_t* marks) {
+  ClearMarks(count, marks);
   MarkPlainlyFrom(bytes, 0, count, marks);
 }
 

@@ -26,7 +26,9 @@ void ClearMarks(std::size_t count, std::uint64_t* marks) { std::fill_n(marks, (c
 // Positions `from` to `count` one at a time, into cleared marks.
 void MarkPlainlyFrom(const unsigned char* bytes, std::size_t from, std::size_t count, std::uint64_t* marks) {
   for (std::size_t i = from; i < count; ++i) {
-    if (PunctuationWorkAt(bytes[i - 2], bytes[i - 1], bytes[i], bytes[i + 1])) {
+    // The neighbours by a pointer: an index below 0 would wrap.
+    const unsigned char* at = bytes + i;
+    if (PunctuationWorkAt(at[-2], at[-1], at[0], at[1])) {
       marks[i / kWord] |= std::uint64_t{1} << (i % kWord);
     }
   }

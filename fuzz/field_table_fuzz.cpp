@@ -3,6 +3,8 @@
 // widths, the line that stops the copy and the table of the copy against
 // the described steps.
 
+#include <algorithm>
+
 #include "line_edit_fuzz.hpp"
 #include "output/field_tables.hpp"
 
@@ -15,9 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const auto mark = d.ConsumeIntegralInRange<std::int16_t>(1, 300);
   o.fieldMark = mark > 255 ? 9 : mark;
   o.excludeQuoted = o.fieldMark != '"' && d.ConsumeBool();
-  o.marksPerLine = d.ConsumeIntegralInRange<std::int16_t>(1, d.ConsumeBool() ? 4 : 999);
+  // Mostly a few marks: with hundreds, every line of the table has hundreds
+  // of cells, and the runs get slow.
+  o.marksPerLine = d.ConsumeIntegralInRange<std::int16_t>(1, d.ConsumeIntegral<std::uint8_t>() < 16 ? 999 : 6);
 
   const testing::FieldMarksByTheSteps expected(fuzzing::ModelLines(input.file), o);
+  // Hundreds of marks on each of thousands of lines make a copy of
+  // megabytes from the same few steps: not worth the time.
+  if (expected.copy.size() > (1U << 16)) return 0;
   output::FieldMarkEdit edit(o);
   output::EditedCopy copied;
   const std::string copy = fuzzing::EditedCopyOf(input.file, edit, o, input.chunkSize, &copied);
@@ -29,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   fuzzing::Check(edit.layout().columnWidths == expected.columnWidths && edit.layout().maxFields == expected.maxFields,
                  "the fields measure otherwise");
+  // A table is every line times every column's width: a few kilobytes of
+  // input may ask for megabytes, which only slow the search down.
+  const auto& widths = expected.columnWidths;
+  const auto cells = static_cast<std::size_t>(std::max<std::int32_t>(expected.maxFields, o.marksPerLine));
+  std::uint64_t lineBytes = 2 + cells;
+  for (std::size_t k = 1; k <= cells && k < widths.size(); ++k) lineBytes += widths[k];
+  if (lineBytes * static_cast<std::uint64_t>(copied.lines) > (1U << 16)) return 0;
   const std::string table = testing::CopyThrough<files::ByteReader>(
       fuzzing::Scratch(), copy, files::kDefaultBufferSize, [&](files::ByteReader& in, files::TextWriter& out) {
         output::WriteTable(in, out, edit.layout(), {}, input.chunkSize);

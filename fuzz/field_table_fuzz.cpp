@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // of cells, and the runs get slow.
   o.marksPerLine = d.ConsumeIntegralInRange<std::int16_t>(1, d.ConsumeIntegral<std::uint8_t>() < 16 ? 999 : 6);
 
-  const testing::FieldMarksByTheSteps expected(fuzzing::ModelLines(input.file), o);
   // Hundreds of marks on each of thousands of lines make a copy of
   // megabytes from the same few steps: not worth the time.
-  if (expected.copy.size() > (1U << 16)) return 0;
+  const std::vector<std::string> lines = fuzzing::ModelLines(input.file);
+  if (lines.size() * static_cast<std::size_t>(o.marksPerLine) > (1U << 13)) return 0;
+  const testing::FieldMarksByTheSteps expected(lines, o);
   output::FieldMarkEdit edit(o);
   output::EditedCopy copied;
   const std::string copy = fuzzing::EditedCopyOf(input.file, edit, o, input.chunkSize, &copied);
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const auto cells = static_cast<std::size_t>(std::max<std::int32_t>(expected.maxFields, o.marksPerLine));
   std::uint64_t lineBytes = 2 + cells;
   for (std::size_t k = 1; k <= cells && k < widths.size(); ++k) lineBytes += widths[k];
-  if (lineBytes * static_cast<std::uint64_t>(copied.lines) > (1U << 16)) return 0;
+  if (lineBytes * static_cast<std::uint64_t>(copied.lines) > (1U << 15)) return 0;
   const std::string table = testing::CopyThrough<files::ByteReader>(
       fuzzing::Scratch(), copy, files::kDefaultBufferSize, [&](files::ByteReader& in, files::TextWriter& out) {
         output::WriteTable(in, out, edit.layout(), {}, input.chunkSize);

@@ -218,7 +218,12 @@ echo "timing: memory for one line of $size bytes" >&2
 tr -d '\r\n' <text.txt >oneline.txt
 line_typed=$(peak_mib "" "$run replace pairs12.txt oneline.txt out.txt")
 line_list=$(peak_mib "" "$run list search100.lst oneline.txt out.txt")
-line_edits=$(peak_mib "" "$run lines oneline.txt out.txt")
+# Each line modification (function 6 with its table), and the bracket checker.
+line_edits=""
+for function in 1 2 3 4 5 6; do
+  line_edits+="${line_edits:+ }$function:$(peak_mib "" "$run lines $function oneline.txt out.txt")"
+done
+line_brackets=$(peak_mib "" "$run brackets oneline.txt")
 line_punctuation=$(peak_mib "" "$run manipulate 4 t oneline.txt out.txt")
 line_output=$(peak_mib "" "$run output oneline.txt out.txt")
 # Through the dialogue, with a replacement longer than its search string,
@@ -228,7 +233,7 @@ line_unformat=$(peak_mib "" "$run unformat oneline.txt out.txt")
 line_tabs=$(peak_mib "" "$run tabs 8 999 oneline.txt out.txt")
 # The typed dialogue again, with its unformat step before the search.
 line_step=$(peak_mib "" "$run replace-dialogue-unformat $(head -n 1 pairs12.txt | cut -f 1) '<REPLACED>' oneline.txt step.txt out.txt")
-rm -f oneline.txt STEP.TXT
+rm -f oneline.txt STEP.TXT out.txt.TBL
 # The word list on one word of the whole size: the text with every byte
 # that is not a letter made one.
 tr -c 'A-Za-z' 'x' <text.txt >oneword.txt
@@ -241,5 +246,5 @@ printf '%-40s %8s %8s %7s %8s %7s %9s\n' "ours vs counterpart" "ours s" "theirs 
 printf '%-40s %8.3f %8s %7s %8s %7.2f %9s\n' "copy floor: dd bs=64K" "$floor" "" "" "" 1 ""
 printf '%s\n' "${rows[@]}"
 echo "line sorter passes, $sort_passes"
-echo "one line of $size bytes, peak MiB: typed $line_typed, list $line_list, line modifications $line_edits (limit $((2 * size / 1048576 + 32))); text manipulation 4, trimmed $line_punctuation, file output $line_output (streams: a few MiB); typed dialogue (longer replacement) $line_dialogue; unformat $line_unformat, spaces to tabs $line_tabs, typed dialogue with its unformat step $line_step (streams: 32 MiB at most)"
-echo "one word of $size bytes, peak MiB: word list $word_list (limit 32)"
+echo "one line of $size bytes, peak MiB (each at most 32): typed $line_typed, list $line_list, typed dialogue (longer replacement) $line_dialogue, typed dialogue with its unformat step $line_step; unformat $line_unformat, spaces to tabs $line_tabs; line modifications by function $line_edits; bracket checker $line_brackets; text manipulation 4, trimmed $line_punctuation; file output $line_output"
+echo "one word of $size bytes, peak MiB: word list $word_list (at most 32)"

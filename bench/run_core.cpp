@@ -8,6 +8,12 @@
 //   lineforge_run lines IN OUT                          line modifications, function 5:
 //                                                       blanks off both ends, tabs as 4
 //                                                       blanks, a mark line every 10 lines
+//   lineforge_run lines F IN OUT                        function F (1 to 6): 1 default
+//                                                       answers; 2 positions 10 to 900; 3
+//                                                       up to the first code 1 (none: the
+//                                                       line stays); 4 "<>" at 500; 5 as
+//                                                       above; 6 two marks "|" a line, and
+//                                                       the table of OUT into OUT.TBL
 //   lineforge_run sort 0|1 FILE [passes]                line sorter, in place; "passes"
 //                                                       prints how many it took
 //   lineforge_run cleaned IN OUT                        the sort-lines copy step
@@ -49,6 +55,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +80,7 @@
 #include "support/scripted_terminal.hpp"
 #include "text_generator.hpp"
 #include "output/output_formatter.hpp"
+#include "output/field_tables.hpp"
 #include "output/line_edits.hpp"
 #include "output/spaces_to_tabs.hpp"
 #include "platform/errors.hpp"
@@ -93,7 +101,7 @@ using namespace lineforge;
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines IN OUT | sort 0|1 FILE [passes] | "
+               "usage: lineforge_run filter FROM:TO[,...] IN OUT | tabs N M IN OUT | lines [1-6] IN OUT | sort 0|1 FILE [passes] | "
                "cleaned IN OUT | unformat IN OUT | unformat-dialogue IN OUT | replace PAIRS IN OUT | "
                "replace-dialogue SEARCH REPLACEMENT IN OUT | replace-dialogue-unformat SEARCH REPLACEMENT IN STEP OUT | "
                "list LIST IN OUT | manipulate MODE OPTIONS IN OUT | words A|B IN OUT | output IN OUT | "
@@ -201,20 +209,65 @@ int RunTabs(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-int RunLines(const std::vector<std::string_view>& args) {
+int RunLines(std::vector<std::string_view> args) {
+  char function = '5';
+  if (args.size() == 3 && args[0].size() == 1 && args[0][0] >= '1' && args[0][0] <= '6') {
+    function = args[0][0];
+    args.erase(args.begin());
+  }
   if (args.size() != 2) Usage();
   output::LineManipulationOptions options;
-  options.removeAllLeadingSpaces = true;
-  options.trailingMode = output::TrailingMode::kBlanks;
-  options.replaceTabs = true;
-  options.spacesPerTab = 4;
-  options.markLineInterval = 10;
-  options.markLineCode = '-';
-  output::ComplexEdit edit(options);
-  files::TextReader in(args[0]);
-  files::TextWriter out(args[1]);
-  output::EditLines(in, out, edit, options, {});
-  out.Close();
+  std::unique_ptr<output::LineEdit> edit;
+  output::FieldMarkEdit* fields = nullptr;
+  switch (function) {
+    case '1':
+      edit = std::make_unique<output::SpaceTrimEdit>(options);
+      break;
+    case '2':
+      options.copyFrom = 10;
+      options.copyTo = 900;
+      edit = std::make_unique<output::AreaCopyEdit>(options);
+      break;
+    case '3':
+      options.deleteMode = 1;
+      options.deleteMark = 1;
+      edit = std::make_unique<output::PartDeleteEdit>(options);
+      break;
+    case '4':
+      options.insertText = "<>";
+      options.insertPosition = 500;
+      edit = std::make_unique<output::TextInsertEdit>(options);
+      break;
+    case '5':
+      options.removeAllLeadingSpaces = true;
+      options.trailingMode = output::TrailingMode::kBlanks;
+      options.replaceTabs = true;
+      options.spacesPerTab = 4;
+      options.markLineInterval = 10;
+      options.markLineCode = '-';
+      edit = std::make_unique<output::ComplexEdit>(options);
+      break;
+    default: {
+      options.fieldMark = '|';
+      options.marksPerLine = 2;
+      auto fieldEdit = std::make_unique<output::FieldMarkEdit>(options);
+      fields = fieldEdit.get();
+      edit = std::move(fieldEdit);
+      break;
+    }
+  }
+  {
+    files::ByteReader in(args[0]);
+    files::TextWriter out(args[1]);
+    output::EditLines(in, out, *edit, options, {});
+    out.Close();
+  }
+  if (fields != nullptr) {
+    files::ByteReader copy(args[1]);
+    files::TextWriter table(std::string(args[1]) + ".TBL");
+    output::WriteTable(copy, table, fields->layout(), {});
+    table.Close();
+  }
   return 0;
 }
 

@@ -35,6 +35,20 @@ cmp unformatted.txt command-line.txt || fail "the command line's copy differs fr
 tr -d '\r' <text.txt | sed -e 's/^ *//' -e 's/ *$//' -e 's/\t/    /g' |
   awk '{ printf "%s\r\n", $0 } NR % 10 == 0 { printf "-\r\n" }' | cmp - lines.txt ||
   fail "function 5 of the line modifications differs from sed"
+# The other functions the runner has, against sed, cut and awk likewise.
+"$bin/lineforge_run" lines 1 text.txt trimmed.txt
+tr -d '\r' <text.txt | sed -e 's/\t/ /g' -e 's/^ *//' -e 's/ *$//' | awk '{ printf "%s\r\n", $0 }' | cmp - trimmed.txt ||
+  fail "function 1 of the line modifications differs from sed"
+"$bin/lineforge_run" lines 2 text.txt area.txt
+tr -d '\r' <text.txt | LC_ALL=C cut -c 10-900 | awk '{ printf "%s\r\n", $0 }' | cmp - area.txt ||
+  fail "function 2 of the line modifications differs from cut"
+"$bin/lineforge_run" lines 3 text.txt unmarked.txt
+cmp text.txt unmarked.txt || fail "function 3 changed lines without their mark"
+"$bin/lineforge_run" lines 6 text.txt fields.txt
+tr -d '\r' <text.txt | awk '{ printf "%s||\r\n", $0 }' | cmp - fields.txt || fail "function 6 added other marks"
+tr -d '\r' <text.txt | LC_ALL=C awk '{ line[NR] = $0; if (length($0) > most) most = length($0) }
+  END { for (i = 1; i <= NR; ++i) printf "%-*s||\r\n", most, line[i] }' | cmp - fields.txt.TBL ||
+  fail "the table of function 6 differs from awk's"
 "$bin/lineforge_run" replace pairs12.txt text.txt replaced.txt
 "$bin/lineforge_run" list search100.lst text.txt listed.txt
 first=$(head -n 1 pairs12.txt | cut -f 1)

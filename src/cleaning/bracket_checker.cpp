@@ -3,12 +3,13 @@
 
 #include "cleaning/bracket_checker.hpp"
 
-#include "platform/scan/block_marks.hpp"
-
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
+
+#include "files/line_pieces.hpp"
+#include "platform/scan/block_marks.hpp"
 
 namespace lineforge::cleaning {
 
@@ -92,9 +93,62 @@ constexpr unsigned char OpeningOf(unsigned char closing) {
   return closing == ')' ? '(' : closing == ']' ? '[' : '{';
 }
 
-// The rules for one bracket after another, line by line. Reading the file a
-// second time with a depth to watch, it notes the last bracket opened at
-// that depth: at the end, that is the innermost one still open.
+// The length of the line being read and its first and last kShownLine
+// characters. A piece is looked at only when it is about to go: when the
+// next piece comes or its chunk is read over.
+class LineEnds {
+ public:
+  void StartLine() {
+    length_ = 0;
+    head_.clear();
+    tail_.clear();
+    view_ = {};
+  }
+  void Piece(std::string_view piece) {
+    Keep();
+    view_ = piece;
+    length_ += static_cast<std::int64_t>(piece.size());
+  }
+  void ChunkDone() { Keep(); }
+
+  // The line so far.
+  void Describe(BracketCheck& check) const {
+    check.lineLength = length_;
+    check.lineStart = head_;
+    if (check.lineStart.size() < kShownLine) check.lineStart.append(view_.substr(0, kShownLine - check.lineStart.size()));
+    if (view_.size() >= kShownLine) {
+      check.lineEnd.assign(view_.substr(view_.size() - kShownLine));
+    } else {
+      check.lineEnd = tail_;
+      check.lineEnd.append(view_);
+      if (check.lineEnd.size() > kShownLine) check.lineEnd.erase(0, check.lineEnd.size() - kShownLine);
+    }
+  }
+
+ private:
+  void Keep() {
+    if (view_.empty()) return;
+    if (head_.size() < kShownLine) head_.append(view_.substr(0, kShownLine - head_.size()));
+    if (view_.size() >= kShownLine) {
+      tail_.assign(view_.substr(view_.size() - kShownLine));
+    } else {
+      tail_.append(view_);
+      if (tail_.size() > kShownLine) tail_.erase(0, tail_.size() - kShownLine);
+    }
+    view_ = {};
+  }
+
+  std::int64_t length_ = 0;
+  std::string head_;
+  std::string tail_;
+  std::string_view view_;  // the line's latest piece, not yet in head_ and tail_
+};
+
+// The rules for one bracket after another, line by line, as the lines come
+// in pieces (files::ForEachLinePiece). Reading the file a second time with
+// a depth to watch, it notes the last bracket opened at that depth: at the
+// end, that is the innermost one still open. A bracket is described by its
+// whole line, so the description is finished when the line ends.
 class Checker {
  public:
   Checker(const UserMarks& marks, std::int64_t watchedDepth = -1)
@@ -105,26 +159,43 @@ class Checker {
     brackets_ = scan::ByteSet(marked);
   }
 
-  // False at the first wrong bracket, which `check` then describes.
-  bool Line(files::SlackText text, BracketCheck& check) {
-    static_assert(files::kSlack >= scan::kFindSlack);
+  void StartLine() {
     ++line_;
-    const std::string_view line = text;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    for (std::size_t at = scan::FindInSet(brackets_, bytes, 0, line.size()); at < line.size();
-         at = scan::FindInSet(brackets_, bytes, at + 1, line.size())) {
-      if (!Handle(bytes[at], line, at)) {
-        check.outcome = BracketCheck::Outcome::kWrong;
-        Describe(line, at, check);
-        return false;
+    position_ = 0;
+    ends_.StartLine();
+  }
+  void Piece(std::string_view piece) {
+    static_assert(files::kSlack >= scan::kFindSlack);
+    ends_.Piece(piece);
+    // After the first wrong bracket the rest of its line is only measured.
+    if (!wrong_) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+      for (std::size_t at = scan::FindInSet(brackets_, bytes, 0, piece.size()); at < piece.size();
+           at = scan::FindInSet(brackets_, bytes, at + 1, piece.size())) {
+        if (!Handle(bytes[at], at)) {
+          wrong_ = true;
+          Note(at, check_);
+          break;
+        }
       }
     }
-    return true;
+    position_ += static_cast<std::int64_t>(piece.size());
   }
+  void EndLine() {
+    if (watchedInLine_) ends_.Describe(watched_);
+    watchedInLine_ = false;
+    if (wrong_) ends_.Describe(check_);
+  }
+  void ChunkDone() { ends_.ChunkDone(); }
+  // The first wrong bracket ends the reading with its line.
+  bool Done() const { return wrong_; }
 
   void Finish(BracketCheck& check) const {
+    check = check_;
     check.accepted = accepted_.List();
-    if (check.outcome == BracketCheck::Outcome::kAllRight && !open_.Empty()) {
+    if (wrong_) {
+      check.outcome = BracketCheck::Outcome::kWrong;
+    } else if (!open_.Empty()) {
       check.outcome = BracketCheck::Outcome::kStillOpen;
       check.open = {open_.Size(), open_.Last(kShownBrackets)};
     }
@@ -133,7 +204,8 @@ class Checker {
   const BracketCheck& Watched() const { return watched_; }
 
  private:
-  bool Handle(unsigned char g, std::string_view line, std::size_t at) {
+  // False for a wrong bracket; `at` is its place in the piece.
+  bool Handle(unsigned char g, std::size_t at) {
     switch (g) {
       case ')':
       case ']':
@@ -145,7 +217,7 @@ class Checker {
       case '(':
       case '[':
       case '{':
-        Open(g, line, at);
+        Open(g, at);
         accepted_.Add(g);
         break;
       default:
@@ -157,11 +229,11 @@ class Checker {
       if (open_.Top() == g) {
         open_.Pop();
       } else {
-        Open(g, line, at);
+        Open(g, at);
       }
       accepted_.Add(g);
     } else if (g == marks_.opening) {
-      Open(g, line, at);
+      Open(g, at);
       accepted_.Add(g);
     } else if (g == marks_.closing) {
       if (open_.Top() != marks_.opening) return false;
@@ -171,17 +243,19 @@ class Checker {
     return true;
   }
 
-  void Open(unsigned char g, std::string_view line, std::size_t at) {
+  void Open(unsigned char g, std::size_t at) {
     open_.Push(g);
-    if (open_.Size() == watchedDepth_) Describe(line, at, watched_);
+    if (open_.Size() == watchedDepth_) {
+      Note(at, watched_);
+      watchedInLine_ = true;
+    }
   }
 
-  void Describe(std::string_view line, std::size_t at, BracketCheck& check) const {
+  // The bracket at `at` of the piece: its line and position; the rest of
+  // the description follows at the line's end.
+  void Note(std::size_t at, BracketCheck& check) const {
     check.line = line_;
-    check.position = static_cast<std::int64_t>(at) + 1;
-    check.lineLength = static_cast<std::int64_t>(line.size());
-    check.lineStart = std::string(line.substr(0, kShownLine));
-    check.lineEnd = std::string(line.substr(line.size() > kShownLine ? line.size() - kShownLine : 0));
+    check.position = position_ + static_cast<std::int64_t>(at) + 1;
   }
 
   const UserMarks& marks_;
@@ -189,30 +263,30 @@ class Checker {
   LastBrackets accepted_;
   scan::ByteSet brackets_;  // and the user's marks
   std::int64_t line_ = 0;
+  std::int64_t position_ = 0;  // of the piece's first character in its line, from 0
+  LineEnds ends_;
+  bool wrong_ = false;
+  BracketCheck check_;
   std::int64_t watchedDepth_;
+  bool watchedInLine_ = false;
   BracketCheck watched_;
 };
 
 }  // namespace
 
-BracketCheck CheckBrackets(files::TextReader& text, const UserMarks& marks, const files::LineProgress& progress) {
-  BracketCheck check;
+BracketCheck CheckBrackets(files::ByteReader& text, const UserMarks& marks, const files::LineProgress& progress,
+                           std::size_t chunkSize) {
   Checker checker(marks);
-  std::int64_t lines = 0;
-  while (!text.AtEnd()) {
-    const files::SlackText line = text.ReadLineView();
-    ++lines;
-    if (progress) progress(lines);
-    if (!checker.Line(line, check)) break;
-  }
+  files::ForEachLinePiece(text, chunkSize, progress, checker);
+  BracketCheck check;
   checker.Finish(check);
   return check;
 }
 
-void LocateInnermostOpen(files::TextReader& again, const UserMarks& marks, BracketCheck& check) {
+void LocateInnermostOpen(files::ByteReader& again, const UserMarks& marks, BracketCheck& check,
+                         std::size_t chunkSize) {
   Checker checker(marks, check.open.count);
-  BracketCheck ignored;
-  while (!again.AtEnd()) checker.Line(again.ReadLineView(), ignored);
+  files::ForEachLinePiece(again, chunkSize, {}, checker);
   const BracketCheck& watched = checker.Watched();
   check.line = watched.line;
   check.position = watched.position;
@@ -225,14 +299,14 @@ BracketCheck CheckBracketsOfFile(std::string_view dosName, const UserMarks& mark
   BracketCheck check;
   std::optional<platform::FileSnapshot> firstRead;
   {
-    files::TextReader text(dosName);
+    files::ByteReader text(dosName);
     firstRead = text.Opened();
     check = CheckBrackets(text, marks, progress);
     text.Close();
   }
   if (check.outcome == BracketCheck::Outcome::kStillOpen) {
     // The brackets counted in the first pass are looked for in the file it read.
-    files::TextReader again(dosName);
+    files::ByteReader again(dosName);
     if (firstRead) again.RequireSameFile(*firstRead);
     LocateInnermostOpen(again, marks, check);
     again.Close();

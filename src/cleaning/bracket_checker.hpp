@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_loop.hpp"
-#include "files/text_files.hpp"
 
 namespace lineforge::menus {
 struct Session;
@@ -53,14 +54,17 @@ struct BracketCheck {
   BracketList open;       // kStillOpen: the brackets still open, the innermost last
 };
 
-// Reads the file to its end or to its first wrong bracket. For brackets
-// still open, where the innermost one stands is left for LocateInnermostOpen.
-// `progress` hears every line read.
-BracketCheck CheckBrackets(files::TextReader& text, const UserMarks& marks, const files::LineProgress& progress = {});
+// Reads the file to its end or to the end of the line of its first wrong
+// bracket, `chunkSize` bytes at a time: a line is looked at in pieces, never
+// held. For brackets still open, where the innermost one stands is left for
+// LocateInnermostOpen. `progress` hears every line read.
+BracketCheck CheckBrackets(files::ByteReader& text, const UserMarks& marks, const files::LineProgress& progress = {},
+                           std::size_t chunkSize = files::kDefaultBufferSize);
 
 // For a check that ended with brackets still open: the line and position of
 // the innermost one, from the same file read again.
-void LocateInnermostOpen(files::TextReader& again, const UserMarks& marks, BracketCheck& check);
+void LocateInnermostOpen(files::ByteReader& again, const UserMarks& marks, BracketCheck& check,
+                         std::size_t chunkSize = files::kDefaultBufferSize);
 
 // Both, on the file of that name.
 BracketCheck CheckBracketsOfFile(std::string_view dosName, const UserMarks& marks,

@@ -1,9 +1,12 @@
 #include "cleaning/punctuation.hpp"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "cleaning/special_characters.hpp"
+#include "platform/scan/punctuation_marks.hpp"
 
 namespace lineforge::cleaning {
 
@@ -15,39 +18,38 @@ namespace {
 constexpr int kDeleted = 0;
 constexpr int kNone = -1;
 
-constexpr bool IsPeriodMark(int c) { return c == '.' || c == ',' || c == ':' || c == ';'; }
-constexpr bool IsExclamationOrQuestion(int c) { return c == '!' || c == '?'; }
-constexpr bool IsOpeningBracket(int c) { return c == '(' || c == '[' || c == '{'; }
-constexpr bool IsClosingBracket(int c) { return c == ')' || c == ']' || c == '}'; }
-constexpr bool IsCapital(int c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsSmall(int c) { return c >= 'a' && c <= 'z'; }
+using scan::IsCapital;
+using scan::IsClosingBracket;
+using scan::IsExclamationOrQuestion;
+using scan::IsInsideWordNeighbour;
+using scan::IsOpeningBracket;
+using scan::IsPeriodMark;
+using scan::IsSmall;
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-// The small letters and the six signs between Z and a: a neighbour inside a word.
-constexpr bool IsInsideWordNeighbour(int c) { return c >= 91 && c <= 122; }
 
 constexpr int Code(char c) { return static_cast<unsigned char>(c); }
 
-// A character none of the rules touches, whatever follows it: no blank,
-// period mark, "!", "?", bracket, capital (the accented ones included) or
-// code up to 32. (A small letter still takes a capital after a period; the
-// caller looks at what comes before.)
-const std::array<bool, 256> kPlainCharacters = [] {
-  std::array<bool, 256> plain{};
-  for (int code = 33; code < 256; ++code) {
-    const char c = static_cast<char>(code);
-    plain[static_cast<std::size_t>(code)] = !IsPeriodMark(code) && !IsExclamationOrQuestion(code) &&
-                                            !IsOpeningBracket(code) && !IsClosingBracket(code) && !IsCapital(code) &&
-                                            LowerInsideWordForCorrections(c) == c;
-  }
-  return plain;
-}();
+// Positions marked at a time: four mask words.
+constexpr std::size_t kWindow = 256;
 
-// Whether a character passes unchanged, by what comes before it: a plain
-// one does unless a period mark, "!" or "?" comes right before it, or a
-// period and a blank.
-inline bool PassesUnchanged(char c, char p, char beforeP) {
-  return kPlainCharacters[static_cast<unsigned char>(c)] && !IsPeriodMark(p) && !IsExclamationOrQuestion(p) &&
-         !(p == ' ' && beforeP == '.');
+// Copies `count` characters that are followed by `readable` - `count` more
+// in the piece, in blocks of 16 and without a call: the runs are short, and
+// a call to the library's copy costs as much as the copy. A block may land
+// past the run: that is overwritten later or not used (the room is twice
+// the piece).
+inline void CopyRun(char* out, const char* from, std::size_t count, std::size_t readable) {
+  constexpr std::size_t kBlock = 16;
+  if (count >= kBlock) {
+    for (std::size_t at = 0; at + kBlock < count; at += kBlock) std::memcpy(out + at, from + at, kBlock);
+    std::memcpy(out + count - kBlock, from + count - kBlock, kBlock);
+  } else if (readable >= kBlock) {
+    std::memcpy(out, from, kBlock);
+  } else if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else {
+    for (std::size_t at = 0; at < count; ++at) out[at] = from[at];
+  }
 }
 
 }  // namespace
@@ -62,54 +64,107 @@ void PunctuationCorrector::StartLine() {
   waitingCount_ = 0;
 }
 
+inline char* PunctuationCorrector::Judge(char c, int x, int afterNext, char* out) {
+  const int beforeP = judged_ >= 2 ? Code(beforePrevious_) : 0;
+  if (scan::PunctuationWorkAt(beforeP, Code(previous_), Code(c), x)) {
+    return DropsRepeatedBlank(c) ? out : Correct(c, x, afterNext, out);
+  }
+  if (Code(c) > 32) visibleSeen_ = true;
+  *out++ = c;
+  beforePrevious_ = previous_;
+  previous_ = c;
+  ++judged_;
+  return out;
+}
+
+// Most work is a blank after a blank once the line has shown a character:
+// it goes (rule 1), and no other rule looks at a deleted blank.
+inline bool PunctuationCorrector::DropsRepeatedBlank(char c) {
+  if (c != ' ' || previous_ != ' ' || !visibleSeen_) return false;
+  beforePrevious_ = ' ';
+  ++judged_;
+  return true;
+}
+
+inline char* PunctuationCorrector::Pass(std::string_view piece, std::size_t from, std::size_t to, char* out) {
+  if (from == to) return out;
+  CopyRun(out, piece.data() + from, to - from, piece.size() - from);
+  if (!visibleSeen_) {
+    for (std::size_t i = from; i < to && !visibleSeen_; ++i) visibleSeen_ = Code(piece[i]) > 32;
+  }
+  beforePrevious_ = to - from >= 2 ? piece[to - 2] : previous_;
+  previous_ = piece[to - 1];
+  judged_ += to - from;
+  return out + (to - from);
+}
+
 char* PunctuationCorrector::Feed(std::string_view piece, char* out) {
   // Once the two characters waiting are the piece's, each position finds
   // both its followers in the piece.
-  std::size_t next = 0;
-  while (next < piece.size() && (next < 2 || waitingCount_ < 2)) out = Take(piece[next++], out);
-  if (next == piece.size()) return out;
-  taken_ += piece.size() - next;
-  // Most characters pass unchanged; the rules are asked about the others.
-  char previous = previous_;
-  char beforePrevious = beforePrevious_;
-  std::size_t passed = 0;
-  for (; next < piece.size(); ++next) {
-    const char current = piece[next - 2];
-    if (PassesUnchanged(current, previous, beforePrevious)) {
-      *out++ = current;
-      beforePrevious = previous;
-      previous = current;
-      ++passed;
-      continue;
-    }
-    if (passed != 0) {
-      visibleSeen_ = true;  // a plain character is a visible one
-      judged_ += passed;
-      passed = 0;
-    }
-    previous_ = previous;
-    beforePrevious_ = beforePrevious;
-    out = Correct(current, Code(piece[next - 1]), Code(piece[next]), out);
-    previous = previous_;
-    beforePrevious = beforePrevious_;
+  std::size_t at = 1;  // the first position judged below
+  if (taken_ == 0 && piece.size() >= 3) {
+    // Mostly a whole line: its first character stays as it is.
+    *out++ = piece[0];
+    visibleSeen_ = Code(piece[0]) > 32;
+    previous_ = piece[0];
+    judged_ = 1;
+    taken_ = piece.size();
+    waitingCount_ = 2;
+  } else {
+    std::size_t next = 0;
+    while (next < piece.size() && (next < 2 || waitingCount_ < 2)) out = Take(piece[next++], out);
+    if (next == piece.size()) return out;
+    taken_ += piece.size() - next;
+    at = next - 2;
   }
-  if (passed != 0) {
-    visibleSeen_ = true;
-    judged_ += passed;
+  // The positions that have both their followers in the piece, the first
+  // two of them with the characters before the piece as the line holds them.
+  const std::size_t size = piece.size();
+  for (; at < 2 && at + 2 < size; ++at) out = Judge(piece[at], Code(piece[at + 1]), Code(piece[at + 2]), out);
+  // The others, and the one before the last, with their neighbours in the
+  // piece, where the marks say the rules have work. (A capital lowered in
+  // the line is still a capital in the piece; the marks look at what follows
+  // a capital anyway.) The one before the last waits with the last if it
+  // has work: the rules may want its second follower, in the next piece.
+  std::size_t waitFrom = at;
+  if (at >= 2) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    const std::size_t end = size - 1;
+    waitFrom = end;
+    while (at < end) {
+      const std::size_t count = std::min(end - at, kWindow);
+      std::uint64_t marks[kWindow / 64];
+      markWork_(bytes + at, count, marks);
+      std::size_t passed = at;
+      for (std::size_t word = 0; word * 64 < count; ++word) {
+        for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+          const std::size_t marked = at + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+          if (marked + 2 == size) {
+            waitFrom = marked;
+            break;
+          }
+          out = Pass(piece, passed, marked, out);
+          passed = marked + 1;
+          if (DropsRepeatedBlank(piece[marked])) continue;
+          out = Correct(piece[marked], Code(piece[marked + 1]), Code(piece[marked + 2]), out);
+        }
+      }
+      at += count;
+      out = Pass(piece, passed, std::min(at, waitFrom), out);
+    }
   }
-  previous_ = previous;
-  beforePrevious_ = beforePrevious;
-  waiting_[0] = piece[piece.size() - 2];
-  waiting_[1] = piece[piece.size() - 1];
+  waitingCount_ = static_cast<int>(size - waitFrom);
+  waiting_[0] = piece[waitFrom];
+  waiting_[1] = piece[size - 1];
   return out;
 }
 
 char* PunctuationCorrector::EndLine(char* out) {
   if (waitingCount_ == 2) {
-    out = Correct(waiting_[0], Code(waiting_[1]), kNone, out);
-    out = Correct(waiting_[1], kNone, kNone, out);
+    out = Judge(waiting_[0], Code(waiting_[1]), kNone, out);
+    out = Judge(waiting_[1], kNone, kNone, out);
   } else if (waitingCount_ == 1) {
-    out = Correct(waiting_[0], kNone, kNone, out);
+    out = Judge(waiting_[0], kNone, kNone, out);
   }
   waitingCount_ = 0;
   return out;
@@ -128,7 +183,7 @@ char* PunctuationCorrector::Take(char c, char* out) {
     waiting_[waitingCount_++] = c;
     return out;
   }
-  out = Correct(waiting_[0], Code(waiting_[1]), Code(c), out);
+  out = Judge(waiting_[0], Code(waiting_[1]), Code(c), out);
   waiting_[0] = waiting_[1];
   waiting_[1] = c;
   return out;

@@ -7,12 +7,14 @@
 //
 // Each character is judged with the two characters before it and the two
 // after it in the line, so the line streams through with two characters of
-// delay.
+// delay. Most characters need no rule at all; the scan kit finds the others
+// many positions at a time.
 
 #include <string>
 #include <string_view>
 
 #include "cleaning/line_steps.hpp"
+#include "platform/scan/scan.hpp"
 #include "cleaning/text_manipulations.hpp"
 
 namespace lineforge::cleaning {
@@ -31,11 +33,21 @@ class PunctuationCorrector {
   char* Take(char c, char* out);
   // Judges the character `c` at the current position, followed by `next`
   // and `afterNext` (either may be missing at the line's end), and writes
-  // what it becomes.
+  // what it becomes: as it stands where the rules have no work, else by
+  // the rules.
+  char* Judge(char c, int next, int afterNext, char* out);
   char* Correct(char c, int next, int afterNext, char* out);
+  // Drops `c` when the rules would do nothing but drop it: true then.
+  bool DropsRepeatedBlank(char c);
+  // Positions `from` to `to` of a piece, where the rules have no work:
+  // written as they stand.
+  char* Pass(std::string_view piece, std::size_t from, std::size_t to, char* out);
 
   bool multipleDotsAllowed_;
   bool handleSpecialCharacters_;
+  // The scan kit's marks of the positions with work, kept: they are made
+  // for every line.
+  decltype(scan::Helpers::markPunctuationWork) markWork_ = scan::Current().markPunctuationWork;
   // Per line: characters taken and positions judged so far; whether one
   // above code 32 was among them.
   std::size_t taken_ = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ class ByteReader {
   // The size the file had when it was opened: it is read as far as that,
   // and one found shorter while it is read is error 75.
   std::uint64_t Size() const;
+
+  // The file as it was when opened, and the check of a second pass over it:
+  // as TextReader's calls of the same names.
+  const std::optional<platform::FileSnapshot>& Opened() const { return file_.Snapshot(); }
+  void RequireSameFile(const platform::FileSnapshot& earlier) { file_.RequireSameFile(earlier); }
 
   // Up to `size` bytes from `offset`, fewer only at the end of the file.
   // Leaves the sequential position where it is.

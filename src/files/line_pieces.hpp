@@ -29,16 +29,17 @@ concept NumbersItsLines = requires { requires Sink::kNumbersItsLines; };
 
 // Splits the bytes of a file, given a buffer at a time, into lines for a
 // sink: sink.StartLine(), then sink.Piece(text) for each run of the line's
-// characters (none for an empty line), then sink.EndLine(). Lines are
-// counted and reported to `progress` as they begin. Each piece lies in the
-// bytes given, or is the splitter's own followed by kSlack bytes, so that
-// where the bytes given have slack after them every piece is a SlackText.
+// characters (none for an empty line), then sink.EndLine(). Every piece is
+// a view of the bytes given, so where they have slack after them every
+// piece is a SlackText. Lines are counted and reported to `progress` as they
+// begin. A sink that may want no more lines says so by Done(), asked after
+// each line.
 class LineSplitter {
  public:
   explicit LineSplitter(const LineProgress& progress) : progress_(progress) {}
 
-  // The file's next bytes. False once a code 26 has ended the text: what
-  // follows it is not to be read.
+  // The file's next bytes. False once a code 26 has ended the text, or the
+  // sink is done: what follows is not to be read.
   template <typename Sink>
   bool Split(std::string_view bytes, Sink& sink);
 
@@ -66,8 +67,6 @@ class LineSplitter {
   static constexpr char kLineFeed = 10;
   static constexpr char kReturn = 13;
   static constexpr char kEndSign = 26;
-  // A CR that belongs to a line, handed on as a piece of its own.
-  static constexpr std::array<char, 1 + kSlack> kReturnPiece{kReturn};
 
   void CountLine() {
     files::CountLine(lines_);
@@ -124,27 +123,39 @@ bool LineSplitter::Split(std::string_view bytes, Sink& sink) {
     ++at;  // a CR
     if (!inLine_) StartLine(sink);
     if (afterLineFeed_) {
-      sink.Piece(std::string_view(kReturnPiece.data(), 1));
+      sink.Piece(std::string_view(at - 1, 1));
       afterLineFeed_ = false;
       continue;
     }
     sink.EndLine();
     inLine_ = false;
     lineFeedEndsLine_ = true;
+    if constexpr (requires { sink.Done(); }) {
+      if (sink.Done()) return false;
+    }
   }
   return endSign == nullptr;
 }
 
 // Every line of the file through the splitter, `chunkSize` bytes at a time;
-// gives the number of lines.
+// gives the number of lines. The pieces are SlackTexts: kSlack readable
+// bytes follow each. A sink that wants to know where its pieces lie in the
+// file (`in` read from its start) is told of each chunk before it is split,
+// by sink.Chunk(bytes, offset), and before it is read over, by
+// sink.ChunkDone().
 template <typename Sink>
 std::int32_t ForEachLinePiece(files::ByteReader& in, std::size_t chunkSize, const LineProgress& progress,
                               Sink& sink) {
   chunkSize = chunkSize == 0 ? 1 : chunkSize;
-  const std::unique_ptr<char[]> chunk(new char[chunkSize]);
+  const std::unique_ptr<char[]> chunk(new char[chunkSize + kSlack]());
   LineSplitter splitter(progress);
-  for (std::size_t got; (got = in.Read(chunk.get(), chunkSize)) != 0;) {
-    if (!splitter.Split(std::string_view(chunk.get(), got), sink)) break;
+  std::uint64_t offset = 0;
+  for (std::size_t got; (got = in.Read(chunk.get(), chunkSize)) != 0; offset += got) {
+    const std::string_view bytes(chunk.get(), got);
+    if constexpr (requires { sink.Chunk(bytes, offset); }) sink.Chunk(bytes, offset);
+    const bool more = splitter.Split(bytes, sink);
+    if constexpr (requires { sink.ChunkDone(); }) sink.ChunkDone();
+    if (!more) break;
   }
   splitter.Finish(sink);
   return splitter.lines();

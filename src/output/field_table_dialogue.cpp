@@ -80,7 +80,7 @@ class FieldTable final : public FunctionWithEdit<FieldMarkEdit> {
     }
     {
       // The copy is read again; both files are closed before the table is reported.
-      files::TextReader copy(copyName);
+      files::ByteReader copy(copyName);
       files::TextWriter tableFile(table.name);
       screen::ProgressRow progress(screen, statusRow, 9, "File <" + copyName + "> : Line #", "   ");
       WriteTable(copy, tableFile, layout, [&progress](std::int32_t line) { progress.Show(line); });

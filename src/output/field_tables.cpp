@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/line_pieces.hpp"
 #include "platform/host_files.hpp"
 
 namespace lineforge::output {
@@ -28,62 +29,107 @@ FieldMarkEdit::FieldMarkEdit(const LineManipulationOptions& options) {
   layout_.columnWidths.assign(static_cast<std::size_t>(options.marksPerLine) + kExtraMarks + 2, 0);
 }
 
-bool FieldMarkEdit::Edit(files::SlackText line, LineParts& result) {
-  result.Clear();
-  const std::string_view text = line;
-  auto& widths = layout_.columnWidths;
-  const auto measure = [&](std::int32_t field, std::uint64_t length) {
-    auto& width = widths[static_cast<std::size_t>(field)];
-    width = std::max(width, length);
-    layout_.maxFields = std::max(layout_.maxFields, field);
-  };
-  std::uint64_t length = 0;
-  std::int32_t field = 0;
-  bool quoted = false;
-  for (const char c : text) {
-    if (c == kQuotationMark && layout_.excludeQuoted) quoted = !quoted;
-    if (c != layout_.mark || quoted) {
-      ++length;
+void FieldMarkEdit::StartLine(EditedLine& /*line*/) {
+  length_ = 0;
+  field_ = 0;
+  quoted_ = false;
+  tooMany_ = false;
+}
+
+void FieldMarkEdit::Measure(std::int32_t field, std::uint64_t length) {
+  auto& width = layout_.columnWidths[static_cast<std::size_t>(field)];
+  width = std::max(width, length);
+  layout_.maxFields = std::max(layout_.maxFields, field);
+}
+
+void FieldMarkEdit::Piece(std::string_view piece, EditedLine& line) {
+  if (tooMany_) return;
+  for (const char c : piece) {
+    if (c == kQuotationMark && layout_.excludeQuoted) quoted_ = !quoted_;
+    if (c != layout_.mark || quoted_) {
+      ++length_;
       continue;
     }
-    measure(++field, length);
-    length = 0;
-    if (field > layout_.marksPerLine + kExtraMarks) return false;
+    Measure(++field_, length_);
+    length_ = 0;
+    if (field_ > layout_.marksPerLine + kExtraMarks) {
+      tooMany_ = true;
+      line.held().Drop();
+      return;
+    }
   }
-  result.AddText(text);
-  if (field < layout_.marksPerLine) result.AddRun(layout_.mark, static_cast<std::uint64_t>(layout_.marksPerLine - field));
-  if (length > 0) measure(++field, length);
+  line.held().Hold(piece);
+}
+
+bool FieldMarkEdit::EndLine(EditedLine& line) {
+  if (tooMany_) return false;
+  line.held().Release([&](std::string_view held) { line.Write(held); });
+  if (field_ < layout_.marksPerLine) line.WriteRun(layout_.mark, static_cast<std::uint64_t>(layout_.marksPerLine - field_));
+  if (length_ > 0) Measure(++field_, length_);
   return true;
 }
 
 // ---- The table ------------------------------------------------------------
 
-std::int32_t WriteTable(files::TextReader& copy, files::TextWriter& table, const FieldLayout& layout,
-                        const files::LineProgress& progress) {
-  const std::int32_t maxFields = std::max(layout.maxFields, layout.marksPerLine);
-  return files::ForEachLine(copy, progress, [&](files::SlackText line) {
-    const std::string_view text = line;
-    std::int64_t field = 0;
-    const auto cell = [&](std::string_view content) {
-      ++field;
-      table.Write(content);
-      const std::uint64_t width = WidthOf(layout, field);
-      if (width > content.size()) WriteRun(table, ' ', width - content.size());
-      table.Write("|");
-    };
-    bool quoted = false;
+namespace {
+
+// Each line of the copy as a table line, its cells' texts written as they
+// come and padded when a mark (or the line's end) closes them.
+class TableLines {
+ public:
+  TableLines(files::TextWriter& table, const FieldLayout& layout)
+      : table_(table), layout_(layout), maxFields_(std::max(layout.maxFields, layout.marksPerLine)) {}
+
+  void StartLine() {
+    field_ = 0;
+    length_ = 0;
+    quoted_ = false;
+  }
+  void Piece(std::string_view piece) {
     std::size_t cellStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == kQuotationMark && layout.excludeQuoted) quoted = !quoted;
-      if (c != layout.mark || quoted) continue;
-      cell(text.substr(cellStart, i - cellStart));
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const char c = piece[i];
+      if (c == kQuotationMark && layout_.excludeQuoted) quoted_ = !quoted_;
+      if (c != layout_.mark || quoted_) continue;
+      Text(piece.substr(cellStart, i - cellStart));
+      Close();
       cellStart = i + 1;
     }
-    if (cellStart < text.size()) cell(text.substr(cellStart));
-    while (field < maxFields) cell({});
-    table.Write("\r\n");
-  });
+    Text(piece.substr(cellStart));
+  }
+  void EndLine() {
+    if (length_ > 0) Close();
+    while (field_ < maxFields_) Close();
+    table_.Write("\r\n");
+  }
+
+ private:
+  void Text(std::string_view text) {
+    table_.Write(text);
+    length_ += text.size();
+  }
+  void Close() {
+    ++field_;
+    const std::uint64_t width = WidthOf(layout_, field_);
+    if (width > length_) WriteRun(table_, ' ', width - length_);
+    table_.Write("|");
+    length_ = 0;
+  }
+
+  files::TextWriter& table_;
+  const FieldLayout& layout_;
+  const std::int64_t maxFields_;
+  std::int64_t field_ = 0;
+  std::uint64_t length_ = 0;
+  bool quoted_ = false;
+};
+
+}  // namespace
+
+std::int32_t WriteTable(files::ByteReader& copy, files::TextWriter& table, const FieldLayout& layout,
+                        const files::LineProgress& progress, std::size_t chunkSize) {
+  TableLines lines(table, layout);
+  return files::ForEachLinePiece(copy, chunkSize, progress, lines);
 }
 
 // ---- The table's file -------------------------------------------------------

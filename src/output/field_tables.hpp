@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
 #include "output/line_edits.hpp"
@@ -31,16 +33,29 @@ struct FieldLayout {
 
 // The first pass, as the edit of the copy: appends the marks a line lacks
 // and measures its fields. Stops the copy at a line with more than
-// `marksPerLine` + 28 marks.
+// `marksPerLine` + 28 marks. A line is written once it has ended well, so
+// it is held until then (files::HeldStretch: in memory while short, read
+// again when long).
 class FieldMarkEdit final : public LineEdit {
  public:
   explicit FieldMarkEdit(const LineManipulationOptions& options);
-  bool Edit(files::SlackText line, LineParts& result) override;
+  void StartLine(EditedLine& line) override;
+  void Piece(std::string_view piece, EditedLine& line) override;
+  bool EndLine(EditedLine& line) override;
 
   const FieldLayout& layout() const { return layout_; }
 
  private:
+  // Field `field` of a line had `length` characters.
+  void Measure(std::int32_t field, std::uint64_t length);
+
   FieldLayout layout_;
+  // Per line: the length of the field so far, the marks so far, whether a
+  // quotation is open, whether the marks passed the limit.
+  std::uint64_t length_ = 0;
+  std::int32_t field_ = 0;
+  bool quoted_ = false;
+  bool tooMany_ = false;
 };
 
 // Whether lines that carry this mark read back from the copy as they were
@@ -52,9 +67,10 @@ constexpr bool MarkReadsBack(int code) { return code != 10 && code != 13 && code
 // `maxFields` cells (at least `marksPerLine`), each cell the field's text,
 // blanks up to its column's width and "|"; cells of fields a line lacks are
 // blanks and "|". A field the widths do not know (a copy changed since)
-// gets no blanks. Gives the number of lines.
-std::int32_t WriteTable(files::TextReader& copy, files::TextWriter& table, const FieldLayout& layout,
-                        const files::LineProgress& progress);
+// gets no blanks. The copy is read `chunkSize` bytes at a time, a cell's
+// text written as it comes. Gives the number of lines.
+std::int32_t WriteTable(files::ByteReader& copy, files::TextWriter& table, const FieldLayout& layout,
+                        const files::LineProgress& progress, std::size_t chunkSize = files::kDefaultBufferSize);
 
 // The table's file: the NEW COPY's name up to its last point and "TBL", or
 // "TAB" when a file of the TBL name exists. A name without a point gets one.

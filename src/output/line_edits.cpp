@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "files/line_pieces.hpp"
 
 namespace lineforge::output {
 
@@ -10,50 +13,27 @@ namespace {
 constexpr char kBlank = ' ';
 constexpr char kTab = '\t';
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view WithoutLeading(std::string_view text, char c) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == c) ++i;
-  return text.substr(i);
-}
-
-std::string_view WithoutTrailing(std::string_view text, char c) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == c) --end;
-  return text.substr(0, end);
-}
-
 constexpr bool IsBlankOrTab(char c) { return c == kBlank || c == kTab; }
 
-std::string_view WithoutLeadingBlanksAndTabs(std::string_view text) {
+// The index of the first character of `text` that is not `c`, or npos.
+std::size_t FirstOther(std::string_view text, char c) {
   std::size_t i = 0;
-  while (i < text.size() && IsBlankOrTab(text[i])) ++i;
-  return text.substr(i);
+  while (i < text.size() && text[i] == c) ++i;
+  return i < text.size() ? i : std::string_view::npos;
 }
 
-std::string_view WithoutTrailingBlanksAndTabs(std::string_view text) {
+// The index of the last character of `text` that `skipped` does not take,
+// or npos.
+template <typename Skipped>
+std::size_t LastOther(std::string_view text, Skipped&& skipped) {
   std::size_t end = text.size();
-  while (end > 0 && IsBlankOrTab(text[end - 1])) --end;
-  return text.substr(0, end);
-}
-
-// A text through its map: runs of codes that stay are written in one piece.
-void WriteMapped(files::TextWriter& copy, std::string_view text, const BlankMap& map) {
-  std::size_t runStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    if (!map.Changes(code)) continue;
-    copy.Write(text.substr(runStart, i - runStart));
-    WriteRun(copy, kBlank, map.BlanksFor(code));
-    runStart = i + 1;
-  }
-  copy.Write(text.substr(runStart));
+  while (end > 0 && skipped(text[end - 1])) --end;
+  return end > 0 ? end - 1 : std::string_view::npos;
 }
 
 }  // namespace
 
-// ---- The parts of a line ------------------------------------------------
+// ---- Writing --------------------------------------------------------------
 
 void WriteRun(files::TextWriter& copy, char character, std::uint64_t count) {
   std::array<char, 256> piece;
@@ -66,25 +46,48 @@ void WriteRun(files::TextWriter& copy, char character, std::uint64_t count) {
   }
 }
 
-bool LineParts::StartsWithDigit() const {
-  if (count_ == 0) return false;
-  const Part& first = parts_[0];
-  if (first.count != 0) return IsDigit(first.character);
-  const char c = first.text[0];
-  return IsDigit(c) && (first.map == nullptr || !first.map->Changes(static_cast<unsigned char>(c)));
+// Runs of codes that stay are written in one piece.
+void EditedLine::WriteMapped(std::string_view text, const BlankMap& map) {
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    if (!map.Changes(code)) continue;
+    Write(text.substr(runStart, i - runStart));
+    WriteRun(kBlank, map.BlanksFor(code));
+    runStart = i + 1;
+  }
+  Write(text.substr(runStart));
 }
 
-void LineParts::WriteTo(files::TextWriter& copy) const {
-  for (std::size_t i = 0; i < count_; ++i) {
-    const Part& part = parts_[i];
-    if (part.count != 0) {
-      WriteRun(copy, part.character, part.count);
-    } else if (part.map != nullptr) {
-      WriteMapped(copy, part.text, *part.map);
-    } else {
-      copy.Write(part.text);
-    }
+void LastCharacters::Text(std::string_view text, EditedLine& line) {
+  if (count_ == 0) return line.Write(text);
+  if (text.size() >= count_) {
+    line.Write(held_);
+    line.Write(text.substr(0, text.size() - count_));
+    held_.assign(text.substr(text.size() - count_));
+    return;
   }
+  held_.append(text);
+  HandOnExcess(line);
+}
+
+void LastCharacters::Run(char character, std::uint64_t count, EditedLine& line) {
+  if (count_ == 0) return line.WriteRun(character, count);
+  if (count >= count_) {
+    line.Write(held_);
+    line.WriteRun(character, count - count_);
+    held_.assign(count_, character);
+    return;
+  }
+  held_.append(static_cast<std::size_t>(count), character);
+  HandOnExcess(line);
+}
+
+void LastCharacters::HandOnExcess(EditedLine& line) {
+  if (held_.size() <= count_) return;
+  const std::size_t excess = held_.size() - count_;
+  line.Write(std::string_view(held_).substr(0, excess));
+  held_.erase(0, excess);
 }
 
 // ---- Function 1 ---------------------------------------------------------
@@ -104,164 +107,288 @@ SpaceTrimEdit::SpaceTrimEdit(const LineManipulationOptions& options) {
   }
 }
 
-bool SpaceTrimEdit::Edit(files::SlackText line, LineParts& result) {
-  result.Clear();
-  const std::string_view text = line;
-  std::size_t first = 0;
-  std::size_t end = text.size();
-  while (first < end && trimmed_[static_cast<unsigned char>(text[first])]) ++first;
-  while (end > first && trimmed_[static_cast<unsigned char>(text[end - 1])]) --end;
-  result.AddText(text.substr(first, end - first), &map_);
+void SpaceTrimEdit::StartLine(EditedLine& /*line*/) { atStart_ = true; }
+
+// What vanishes at the start is skipped; what may vanish at the end is held
+// until a character that stays shows it does not.
+void SpaceTrimEdit::Piece(std::string_view piece, EditedLine& line) {
+  const auto trimmed = [this](char c) { return trimmed_[static_cast<unsigned char>(c)]; };
+  if (atStart_) {
+    std::size_t first = 0;
+    while (first < piece.size() && trimmed(piece[first])) ++first;
+    if (first == piece.size()) return;
+    piece.remove_prefix(first);
+    atStart_ = false;
+  }
+  const std::size_t last = LastOther(piece, trimmed);
+  if (last == std::string_view::npos) return line.held().Hold(piece);
+  line.held().Release([&](std::string_view held) { line.WriteMapped(held, map_); });
+  line.WriteMapped(piece.substr(0, last + 1), map_);
+  line.held().Hold(piece.substr(last + 1));
+}
+
+bool SpaceTrimEdit::EndLine(EditedLine& line) {
+  line.held().Drop();
   return true;
 }
 
 // ---- Function 2 ---------------------------------------------------------
 
-bool AreaCopyEdit::Edit(files::SlackText line, LineParts& result) {
-  result.Clear();
-  const std::string_view text = line;
-  if (text.size() >= from_) result.AddText(text.substr(from_ - 1, to_ - from_ + 1));
-  return true;
+// Positions from 1 on, the first not after the last.
+AreaCopyEdit::AreaCopyEdit(const LineManipulationOptions& options)
+    : from_(static_cast<std::uint64_t>(std::max<std::int16_t>(std::min(options.copyFrom, options.copyTo), 1))),
+      to_(static_cast<std::uint64_t>(std::max<std::int16_t>(std::max(options.copyFrom, options.copyTo), 1))) {}
+
+void AreaCopyEdit::StartLine(EditedLine& /*line*/) { position_ = 0; }
+
+void AreaCopyEdit::Piece(std::string_view piece, EditedLine& line) {
+  // Positions from_ to to_ are the characters from_ - 1 to to_ - 1.
+  const std::uint64_t begin = std::max(position_, from_ - 1);
+  const std::uint64_t end = std::min(position_ + piece.size(), to_);
+  if (begin < end) line.Write(piece.substr(static_cast<std::size_t>(begin - position_), static_cast<std::size_t>(end - begin)));
+  position_ += piece.size();
 }
+
+bool AreaCopyEdit::EndLine(EditedLine& /*line*/) { return true; }
 
 // ---- Function 3 ---------------------------------------------------------
 
-bool PartDeleteEdit::Edit(files::SlackText line, LineParts& result) {
-  result.Clear();
-  const std::string_view text = line;
-  const auto mark = static_cast<char>(options_.deleteMark);
+PartDeleteEdit::PartDeleteEdit(const LineManipulationOptions& options)
+    : options_(options),
+      mark_(static_cast<char>(options.deleteMark)),
+      last_(options.deleteMode == 4 ? static_cast<std::size_t>(std::max<std::int16_t>(options.deleteAtEnd, 0)) : 0) {
+  // Positions from 1 on, the first not after the last.
+  options_.deleteFrom = std::max<std::int16_t>(options_.deleteFrom, 1);
+  options_.deleteTo = std::max<std::int16_t>(options_.deleteTo, 1);
+  if (options_.deleteTo < options_.deleteFrom) std::swap(options_.deleteFrom, options_.deleteTo);
+}
+
+void PartDeleteEdit::StartLine(EditedLine& /*line*/) {
+  marksSeen_ = 0;
+  position_ = 0;
+  last_.Clear();
+}
+
+void PartDeleteEdit::Piece(std::string_view piece, EditedLine& line) {
   switch (options_.deleteMode) {
     case 1: {
-      const auto at = text.find(mark);
-      result.AddText(at == std::string_view::npos ? text : text.substr(at + 1));
-      break;
+      // Until the mark, the line may stay as it is: it is held.
+      if (marksSeen_ > 0) return line.Write(piece);
+      const auto at = piece.find(mark_);
+      if (at == std::string_view::npos) return line.held().Hold(piece);
+      line.held().Drop();
+      marksSeen_ = 1;
+      return line.Write(piece.substr(at + 1));
     }
-    case 2: {
-      const auto first = text.find(mark);
-      if (first == std::string_view::npos) {
-        result.AddText(text);
-        break;
+    case 2:
+      // Before the first mark written, to the second dropped, after it written.
+      while (!piece.empty()) {
+        if (marksSeen_ == 2) return line.Write(piece);
+        const auto at = piece.find(mark_);
+        if (marksSeen_ == 0) line.Write(piece.substr(0, at));
+        if (at == std::string_view::npos) return;
+        ++marksSeen_;
+        piece.remove_prefix(at + 1);
       }
-      result.AddText(text.substr(0, first));
-      const auto second = text.find(mark, first + 1);
-      if (second != std::string_view::npos) result.AddText(text.substr(second + 1));
-      break;
-    }
+      return;
     case 3: {
-      const auto from = static_cast<std::size_t>(options_.deleteFrom);
-      const auto to = static_cast<std::size_t>(options_.deleteTo);
-      if (text.size() < from) {
-        result.AddText(text);
-        break;
-      }
-      result.AddText(text.substr(0, from - 1));
-      if (text.size() > to) result.AddText(text.substr(to));
-      break;
+      // Positions deleteFrom to deleteTo are the characters deleteFrom - 1
+      // to deleteTo - 1.
+      const auto from = static_cast<std::uint64_t>(options_.deleteFrom - 1);
+      const auto to = static_cast<std::uint64_t>(options_.deleteTo);
+      const std::uint64_t end = position_ + piece.size();
+      if (position_ < from) line.Write(piece.substr(0, static_cast<std::size_t>(std::min(end, from) - position_)));
+      if (end > to) line.Write(piece.substr(static_cast<std::size_t>(std::max(position_, to) - position_)));
+      position_ = end;
+      return;
     }
-    case 4: {
-      const auto count = static_cast<std::size_t>(options_.deleteAtEnd);
-      if (text.size() > count) result.AddText(text.substr(0, text.size() - count));
-      break;
-    }
+    case 4:
+      return last_.Text(piece, line);
     default:
-      result.AddText(text);
-      break;
+      return line.Write(piece);
   }
+}
+
+bool PartDeleteEdit::EndLine(EditedLine& line) {
+  if (options_.deleteMode == 1 && marksSeen_ == 0) {
+    line.held().Release([&](std::string_view held) { line.Write(held); });
+  }
+  last_.Clear();
   return true;
 }
 
 // ---- Function 4 ---------------------------------------------------------
 
-bool TextInsertEdit::Edit(files::SlackText line, LineParts& result) {
-  result.Clear();
-  const std::string_view text = line;
+void TextInsertEdit::StartLine(EditedLine& /*line*/) {
+  length_ = 0;
+  inserted_ = false;
+}
+
+void TextInsertEdit::Piece(std::string_view piece, EditedLine& line) {
   const std::string_view insert = options_.insertText;
-  const auto position = static_cast<std::size_t>(options_.insertPosition);
+  const auto position = static_cast<std::uint64_t>(std::clamp<std::int16_t>(options_.insertPosition, 1, 999));
+  if (position == 1 && length_ == 0) line.Write(insert);
+  // Inside: the text begins at the position, once the line has the
+  // characters before it.
+  if (position != 1 && position != 999 && !inserted_ && length_ + piece.size() >= position - 1) {
+    const auto before = static_cast<std::size_t>(position - 1 - length_);
+    line.Write(piece.substr(0, before));
+    line.Write(insert);
+    line.Write(piece.substr(before));
+    inserted_ = true;
+  } else {
+    line.Write(piece);
+  }
+  length_ += piece.size();
+}
+
+bool TextInsertEdit::EndLine(EditedLine& line) {
+  const std::string_view insert = options_.insertText;
+  const auto position = static_cast<std::uint64_t>(std::clamp<std::int16_t>(options_.insertPosition, 1, 999));
   if (position == 1 || position == 999) {
-    if (text.empty()) {
-      if (options_.insertIntoEmptyLines) result.AddText(insert);
-    } else if (position == 1) {
-      result.AddText(insert);
-      result.AddText(text);
-    } else {
-      result.AddText(text);
-      result.AddText(insert);
-    }
+    if (length_ == 0 && options_.insertIntoEmptyLines) line.Write(insert);
+    if (length_ > 0 && position == 999) line.Write(insert);
     return true;
   }
-  if (text.size() >= position) {
-    result.AddText(text.substr(0, position - 1));
-    result.AddText(insert);
-    result.AddText(text.substr(position - 1));
-    return true;
-  }
+  if (inserted_) return true;
   // The line ends before the position.
-  const std::size_t missing = position - 1 - text.size();
-  result.AddText(text);
-  if (missing > 0 && !options_.fillWithSpaces && options_.skipShortLines) return true;
-  if (options_.fillWithSpaces) result.AddRun(kBlank, missing);
-  result.AddText(insert);
+  const std::uint64_t missing = position - 1 - length_;
+  if (!options_.fillWithSpaces && options_.skipShortLines) return true;
+  if (options_.fillWithSpaces) line.WriteRun(kBlank, missing);
+  line.Write(insert);
   return true;
 }
 
 // ---- Function 5 ---------------------------------------------------------
 
 ComplexEdit::ComplexEdit(const LineManipulationOptions& options)
-    : options_(options), tabWidth_(options.replaceTabs ? static_cast<std::size_t>(options.spacesPerTab) : 1) {
-  if (options.replaceTabs) map_.WriteAsBlanks(kTab, options.spacesPerTab);
+    : options_(options), cutEnd_(static_cast<std::size_t>(std::max<std::int16_t>(options.cutEnd, 0))) {
+  options_.spacesPerTab = std::max<std::int16_t>(options_.spacesPerTab, 0);
+  options_.maxLeadingSpaces = std::max<std::int16_t>(options_.maxLeadingSpaces, 0);
+  options_.cutStart = std::max<std::int16_t>(options_.cutStart, 0);
+  options_.addStart = std::max<std::int16_t>(options_.addStart, 0);
+  options_.addEnd = std::max<std::int16_t>(options_.addEnd, 0);
+  // The trims after the widening belong to it.
+  options_.trimLeadingAfterTabs = options_.trimLeadingAfterTabs && options_.replaceTabs;
+  options_.trimTrailingAfterTabs = options_.trimTrailingAfterTabs && options_.replaceTabs;
 }
 
-bool ComplexEdit::Edit(files::SlackText line, LineParts& result) {
-  result.Clear();
-  std::string_view text = line;
-  if (options_.removeAllLeadingSpaces) text = WithoutLeading(text, kBlank);
-  if (options_.trailingMode == TrailingMode::kBlanks) text = WithoutTrailing(text, kBlank);
-  if (options_.trailingMode == TrailingMode::kBlanksAndTabs) text = WithoutTrailingBlanksAndTabs(text);
-  if (options_.maxLeadingSpaces > 0) {
-    const auto most = static_cast<std::size_t>(options_.maxLeadingSpaces);
+void ComplexEdit::StartLine(EditedLine& line) {
+  leading_ = true;
+  trailingBlanks_.Clear();
+  mostLeadingLeft_ = static_cast<std::uint64_t>(options_.maxLeadingSpaces);
+  leadingAfterTabs_ = true;
+  trailingAfterTabs_.Clear();
+  cutStartLeft_ = static_cast<std::uint64_t>(options_.cutStart);
+  cutEnd_.Clear();
+  line.WriteRun(kBlank, static_cast<std::uint64_t>(options_.addStart));
+}
+
+// 1. All leading blanks.
+void ComplexEdit::Piece(std::string_view piece, EditedLine& line) {
+  if (options_.removeAllLeadingSpaces && leading_) {
+    const auto first = FirstOther(piece, kBlank);
+    if (first == std::string_view::npos) return;
+    piece.remove_prefix(first);
+    leading_ = false;
+  }
+  Trailing(piece, line);
+}
+
+// 2. Trailing blanks (a count), or blanks and tabs (a held stretch).
+void ComplexEdit::Trailing(std::string_view text, EditedLine& line) {
+  switch (options_.trailingMode) {
+    case TrailingMode::kNone:
+      return MostLeading(text, line);
+    case TrailingMode::kBlanks: {
+      return trailingBlanks_.Text(
+          text, [&](std::uint64_t blanks) { MostLeadingBlanks(blanks, line); },
+          [&](std::string_view kept) { MostLeading(kept, line); });
+    }
+    case TrailingMode::kBlanksAndTabs: {
+      const auto last = LastOther(text, IsBlankOrTab);
+      if (last == std::string_view::npos) return line.held().Hold(text);
+      line.held().Release([&](std::string_view held) { MostLeading(held, line); });
+      MostLeading(text.substr(0, last + 1), line);
+      line.held().Hold(text.substr(last + 1));
+      return;
+    }
+  }
+}
+
+// 3. At most so many leading blanks, up to the first other character.
+void ComplexEdit::MostLeading(std::string_view text, EditedLine& line) {
+  if (mostLeadingLeft_ > 0) {
     std::size_t i = 0;
-    while (i < most && i < text.size() && text[i] == kBlank) ++i;
+    while (i < text.size() && i < mostLeadingLeft_ && text[i] == kBlank) ++i;
+    mostLeadingLeft_ = i < text.size() ? 0 : mostLeadingLeft_ - i;
     text.remove_prefix(i);
   }
+  Widen(text, line);
+}
 
-  // Once tabs are blanks, the blanks at an end are the blanks and tabs there.
-  const bool widened = options_.replaceTabs;
-  if (widened && options_.trimLeadingAfterTabs) text = WithoutLeadingBlanksAndTabs(text);
-  if (widened && options_.trimTrailingAfterTabs) text = WithoutTrailingBlanksAndTabs(text);
-  // Removed tabs at the ends leave nothing, and the map may end no text in them.
-  const bool tabsVanish = widened && tabWidth_ == 0;
-  if (tabsVanish) text = WithoutTrailing(WithoutLeading(text, kTab), kTab);
+void ComplexEdit::MostLeadingBlanks(std::uint64_t count, EditedLine& line) {
+  const std::uint64_t taken = std::min(count, mostLeadingLeft_);
+  mostLeadingLeft_ = count > taken ? 0 : mostLeadingLeft_ - taken;
+  WidenedBlanks(count - taken, line);
+}
 
-  // The cuts count characters of the line with its tabs widened. A cut may
-  // end inside a tab's blanks: those left over stand before (or after) the rest.
-  const auto width = [&](char c) { return widened && c == kTab ? tabWidth_ : std::size_t{1}; };
-  std::size_t headBlanks = 0;
-  std::size_t tailBlanks = 0;
-  std::size_t cut = static_cast<std::size_t>(options_.cutStart);
-  std::size_t first = 0;
-  while (cut > 0 && first < text.size()) {
-    const std::size_t w = width(text[first++]);
-    if (w > cut) headBlanks = w - cut;
-    cut -= std::min(w, cut);
+// 4. Every tab as so many blanks (none: removed).
+void ComplexEdit::Widen(std::string_view text, EditedLine& line) {
+  if (!options_.replaceTabs) return Widened(text, line);
+  for (;;) {
+    const auto* tab = static_cast<const char*>(std::memchr(text.data(), kTab, text.size()));
+    if (tab == nullptr) return Widened(text, line);
+    const auto at = static_cast<std::size_t>(tab - text.data());
+    Widened(text.substr(0, at), line);
+    WidenedBlanks(static_cast<std::uint64_t>(options_.spacesPerTab), line);
+    text.remove_prefix(at + 1);
   }
-  text.remove_prefix(first);
-  if (tabsVanish) text = WithoutLeading(text, kTab);
+}
 
-  cut = static_cast<std::size_t>(options_.cutEnd);
-  std::size_t end = text.size();
-  while (cut > 0 && end > 0) {
-    const std::size_t w = width(text[--end]);
-    if (w > cut) tailBlanks = w - cut;
-    cut -= std::min(w, cut);
+// ... then the blanks at the start, and those at the end (a count).
+void ComplexEdit::Widened(std::string_view text, EditedLine& line) {
+  if (text.empty()) return;
+  if (options_.trimLeadingAfterTabs && leadingAfterTabs_) {
+    const auto first = FirstOther(text, kBlank);
+    if (first == std::string_view::npos) return;
+    text.remove_prefix(first);
+    leadingAfterTabs_ = false;
   }
-  text = text.substr(0, end);
-  if (tabsVanish) text = WithoutTrailing(text, kTab);
-  // Cut past the rest: what is left to cut comes off the leading blanks.
-  headBlanks -= std::min(headBlanks, cut);
+  if (!options_.trimTrailingAfterTabs) return CutStart(text, line);
+  trailingAfterTabs_.Text(
+      text, [&](std::uint64_t blanks) { CutStartBlanks(blanks, line); },
+      [&](std::string_view kept) { CutStart(kept, line); });
+}
 
-  result.AddRun(kBlank, static_cast<std::uint64_t>(options_.addStart) + headBlanks);
-  result.AddText(text, widened ? &map_ : nullptr);
-  result.AddRun(kBlank, tailBlanks + static_cast<std::uint64_t>(options_.addEnd));
+void ComplexEdit::WidenedBlanks(std::uint64_t count, EditedLine& line) {
+  if (count == 0) return;
+  if (options_.trimLeadingAfterTabs && leadingAfterTabs_) return;
+  if (options_.trimTrailingAfterTabs) return trailingAfterTabs_.Blanks(count);
+  CutStartBlanks(count, line);
+}
+
+// 5. The first characters; 6. the last ones, held back.
+void ComplexEdit::CutStart(std::string_view text, EditedLine& line) {
+  const auto cut = static_cast<std::size_t>(std::min<std::uint64_t>(cutStartLeft_, text.size()));
+  cutStartLeft_ -= cut;
+  text.remove_prefix(cut);
+  if (!text.empty()) cutEnd_.Text(text, line);
+}
+
+void ComplexEdit::CutStartBlanks(std::uint64_t count, EditedLine& line) {
+  const std::uint64_t cut = std::min(cutStartLeft_, count);
+  cutStartLeft_ -= cut;
+  if (count > cut) cutEnd_.Run(kBlank, count - cut, line);
+}
+
+// 7. Blanks at the end; what was held back at the end goes.
+bool ComplexEdit::EndLine(EditedLine& line) {
+  trailingBlanks_.Clear();
+  line.held().Drop();
+  trailingAfterTabs_.Clear();
+  cutEnd_.Clear();
+  line.WriteRun(kBlank, static_cast<std::uint64_t>(options_.addEnd));
   return true;
 }
 
@@ -269,7 +396,7 @@ bool ComplexEdit::Edit(files::SlackText line, LineParts& result) {
 
 namespace {
 
-bool MarkLineWanted(char condition, const LineParts& line) {
+bool MarkLineWanted(char condition, const EditedLine& line) {
   switch (condition) {
     case 'E':
       return line.Empty();
@@ -282,32 +409,68 @@ bool MarkLineWanted(char condition, const LineParts& line) {
   }
 }
 
+// The lines of the ORIGINAL through the edit, with the writing rule and the
+// mark lines.
+class EditFrame {
+ public:
+  EditFrame(files::ByteReader& original, files::TextWriter& copy, LineEdit& edit,
+            const LineManipulationOptions& options, std::size_t chunkSize)
+      : copy_(copy),
+        edit_(edit),
+        options_(options),
+        held_(original, chunkSize),
+        line_(copy, held_),
+        markLine_(1, static_cast<char>(options.markLineCode)) {}
+
+  void Chunk(std::string_view bytes, std::uint64_t offset) { held_.Chunk(bytes, offset); }
+  void ChunkDone() { held_.ChunkDone(); }
+
+  void StartLine() {
+    ++lines_;
+    line_.Start();
+    edit_.StartLine(line_);
+  }
+  void Piece(std::string_view piece) { edit_.Piece(piece, line_); }
+  void EndLine() {
+    if (!edit_.EndLine(line_)) {
+      stopped_ = true;
+      return;
+    }
+    held_.Drop();
+    const int interval = options_.markLineInterval;
+    if (!line_.Empty() || options_.copyEmptyLines) {
+      copy_.Write("\r\n");
+      if (interval > 0) ++writtenSinceMark_;
+    }
+    if (interval > 0 && writtenSinceMark_ == interval) {
+      if (MarkLineWanted(options_.markLineCondition, line_)) copy_.WriteLine(markLine_);
+      writtenSinceMark_ = 0;
+    }
+  }
+  bool Done() const { return stopped_; }
+
+  EditedCopy Result() const { return {lines_, stopped_}; }
+
+ private:
+  files::TextWriter& copy_;
+  LineEdit& edit_;
+  const LineManipulationOptions& options_;
+  files::HeldStretch held_;
+  EditedLine line_;
+  const std::string markLine_;
+  int writtenSinceMark_ = 0;
+  std::int32_t lines_ = 0;
+  bool stopped_ = false;
+};
+
 }  // namespace
 
-EditedCopy EditLines(files::TextReader& original, files::TextWriter& copy, LineEdit& edit,
-                     const LineManipulationOptions& options, const files::LineProgress& progress) {
-  EditedCopy result;
-  LineParts parts;
-  const int interval = options.markLineInterval;
-  const std::string markLine(1, static_cast<char>(options.markLineCode));
-  int writtenSinceMark = 0;
-  result.lines = files::ForEachLine(original, progress, [&](files::SlackText line) {
-    if (!edit.Edit(line, parts)) {
-      result.stopped = true;
-      return false;
-    }
-    if (!parts.Empty() || options.copyEmptyLines) {
-      parts.WriteTo(copy);
-      copy.Write("\r\n");
-      if (interval > 0) ++writtenSinceMark;
-    }
-    if (interval > 0 && writtenSinceMark == interval) {
-      if (MarkLineWanted(options.markLineCondition, parts)) copy.WriteLine(markLine);
-      writtenSinceMark = 0;
-    }
-    return true;
-  });
-  return result;
+EditedCopy EditLines(files::ByteReader& original, files::TextWriter& copy, LineEdit& edit,
+                     const LineManipulationOptions& options, const files::LineProgress& progress,
+                     std::size_t chunkSize) {
+  EditFrame frame(original, copy, edit, options, chunkSize);
+  files::ForEachLinePiece(original, chunkSize, progress, frame);
+  return frame.Result();
 }
 
 }  // namespace lineforge::output

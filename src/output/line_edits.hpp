@@ -2,21 +2,27 @@
 // Line modifications: what each of the six functions makes of one line, and
 // the copy loop they all run in (the rule for writing lines, the mark lines).
 //
-// A line is never copied to be edited. An edit looks at the line as read,
-// notes which pieces of it stay and how many blanks or marks go around them,
-// and the loop writes those parts straight into the copy. Blanks that are
-// added, kept or made from tabs are counts, not texts: a 200 MB line of tabs
-// turned into 80 blanks each costs no memory beyond the reader's line.
+// A line is never held whole. The ORIGINAL is read through the line
+// splitter, and each edit takes a line in the pieces a buffer holds and
+// writes what it keeps straight into the copy, holding back only what its
+// cut, position or field needs to look back: a count of blanks, the last
+// characters a cut at the end may take, or a stretch of the line whose fate
+// is not known yet (files::HeldStretch: a stretch longer than a buffer costs
+// no memory, it is read again from the file). Blanks that are added, kept or made
+// from tabs are counts, not texts: a 200 MB line of tabs turned into 80
+// blanks each costs no memory at all.
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "files/byte_files.hpp"
+#include "files/file_buffer.hpp"
+#include "files/held_stretch.hpp"
 #include "files/line_loop.hpp"
-#include "files/slack_text.hpp"
 #include "files/text_files.hpp"
 
 namespace lineforge::output {
@@ -79,6 +85,9 @@ struct LineManipulationOptions {
   std::int16_t marksPerLine = 0;
 };
 
+// `count` times `character`, in pieces of bounded size.
+void WriteRun(files::TextWriter& copy, char character, std::uint64_t count);
+
 // How the codes of a text are written: as they stand, or each as a number of
 // blanks (none: the code is removed).
 class BlankMap {
@@ -94,55 +103,94 @@ class BlankMap {
   std::array<std::int16_t, 256> blanks_{};
 };
 
-// What a line became: a few parts in a row, each a text (a piece of the line
-// read, or of the options) or a run of one character.
-//
-// An edit never adds an empty part, and a text written through a BlankMap
-// never ends in codes that the map removes, so the line is empty exactly when
-// it has no parts.
-class LineParts {
+// What an edit makes of the line being read: the characters it writes go
+// straight into the copy, and it may hold a stretch of the line back.
+class EditedLine {
  public:
-  static constexpr std::size_t kMaxParts = 6;
+  EditedLine(files::TextWriter& copy, files::HeldStretch& held) : copy_(copy), held_(held) {}
 
-  void Clear() { count_ = 0; }
-  void AddText(std::string_view text, const BlankMap* map = nullptr) {
+  void Start() { empty_ = true; }
+  void Write(std::string_view text) {
     if (text.empty()) return;
-    assert(count_ < kMaxParts);
-    parts_[count_++] = {text, 0, 0, map};
+    Note(text.front());
+    copy_.Write(text);
   }
-  void AddRun(char character, std::uint64_t count) {
+  void WriteRun(char character, std::uint64_t count) {
     if (count == 0) return;
-    assert(count_ < kMaxParts);
-    parts_[count_++] = {{}, character, count, nullptr};
+    Note(character);
+    output::WriteRun(copy_, character, count);
   }
+  // A text through a map.
+  void WriteMapped(std::string_view text, const BlankMap& map);
 
-  bool Empty() const { return count_ == 0; }
-  // The first character is "0" to "9" (a code written as blanks is none).
-  bool StartsWithDigit() const;
-  // The parts, without a line end.
-  void WriteTo(files::TextWriter& copy) const;
+  files::HeldStretch& held() { return held_; }
+
+  // What was written of this line.
+  bool Empty() const { return empty_; }
+  bool StartsWithDigit() const { return !empty_ && first_ >= '0' && first_ <= '9'; }
 
  private:
-  struct Part {
-    std::string_view text;
-    char character;
-    std::uint64_t count;  // a run: `count` times `character`; a text: 0
-    const BlankMap* map;
-  };
-  std::array<Part, kMaxParts> parts_{};
-  std::size_t count_ = 0;
+  void Note(char c) {
+    if (empty_) first_ = c;
+    empty_ = false;
+  }
+
+  files::TextWriter& copy_;
+  files::HeldStretch& held_;
+  bool empty_ = true;
+  char first_ = 0;
 };
 
-// `count` times `character`, in pieces of bounded size.
-void WriteRun(files::TextWriter& copy, char character, std::uint64_t count);
-
-// What one function makes of every line.
+// What one function makes of every line: the line comes in pieces, in
+// order, between StartLine and EndLine (none for an empty line). A piece
+// holds until the next piece or EndLine.
 class LineEdit {
  public:
   virtual ~LineEdit() = default;
-  // Fills `result` (cleared first) with what `line` becomes. `line` holds
-  // until the next line is read. False stops the copy before this line.
-  virtual bool Edit(files::SlackText line, LineParts& result) = 0;
+  virtual void StartLine(EditedLine& line) = 0;
+  virtual void Piece(std::string_view piece, EditedLine& line) = 0;
+  // The line has ended. False stops the copy before this line, of which
+  // nothing was written then.
+  virtual bool EndLine(EditedLine& line) = 0;
+};
+
+// The last `count` characters of a line held back, the older ones handed on:
+// what a cut at the end needs to look back.
+class LastCharacters {
+ public:
+  explicit LastCharacters(std::size_t count) : count_(count) {}
+
+  void Clear() { held_.clear(); }
+  void Text(std::string_view text, EditedLine& line);
+  void Run(char character, std::uint64_t count, EditedLine& line);
+
+ private:
+  // Hands on all but the last `count_` characters held.
+  void HandOnExcess(EditedLine& line);
+
+  std::size_t count_;
+  std::string held_;
+};
+
+// Blanks that may end a line, held as a count until a character that is
+// no blank shows that they do not.
+class TrailingBlanks {
+ public:
+  void Clear() { count_ = 0; }
+  void Blanks(std::uint64_t count) { count_ += count; }
+  // Hands on the blanks held and the text up to its last character that is
+  // no blank (none when it is all blanks), and holds the blanks after it.
+  template <typename OnBlanks, typename OnText>
+  void Text(std::string_view text, OnBlanks&& onBlanks, OnText&& onText) {
+    const auto last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos) return Blanks(text.size());
+    onBlanks(std::exchange(count_, 0));
+    onText(text.substr(0, last + 1));
+    count_ = text.size() - last - 1;
+  }
+
+ private:
+  std::uint64_t count_ = 0;
 };
 
 // Function 1: blanks off both ends of a line, and off the ends again after
@@ -151,67 +199,106 @@ class LineEdit {
 class SpaceTrimEdit final : public LineEdit {
  public:
   explicit SpaceTrimEdit(const LineManipulationOptions& options);
-  bool Edit(files::SlackText line, LineParts& result) override;
+  void StartLine(EditedLine& line) override;
+  void Piece(std::string_view piece, EditedLine& line) override;
+  bool EndLine(EditedLine& line) override;
 
  private:
   BlankMap map_;
   std::array<bool, 256> trimmed_{};  // codes that vanish at the ends
+  bool atStart_ = true;
 };
 
 // Function 2: positions `copyFrom` to `copyTo` of every line.
 class AreaCopyEdit final : public LineEdit {
  public:
-  explicit AreaCopyEdit(const LineManipulationOptions& options) : from_(options.copyFrom), to_(options.copyTo) {}
-  bool Edit(files::SlackText line, LineParts& result) override;
+  explicit AreaCopyEdit(const LineManipulationOptions& options);
+  void StartLine(EditedLine& line) override;
+  void Piece(std::string_view piece, EditedLine& line) override;
+  bool EndLine(EditedLine& line) override;
 
  private:
-  std::size_t from_;
-  std::size_t to_;
+  std::uint64_t from_;
+  std::uint64_t to_;
+  std::uint64_t position_ = 0;  // characters of the line before the piece
 };
 
 // Function 3: up to a mark, from mark to mark, positions x to y, or the
 // last characters, by `deleteMode`.
 class PartDeleteEdit final : public LineEdit {
  public:
-  explicit PartDeleteEdit(const LineManipulationOptions& options) : options_(options) {}
-  bool Edit(files::SlackText line, LineParts& result) override;
+  explicit PartDeleteEdit(const LineManipulationOptions& options);
+  void StartLine(EditedLine& line) override;
+  void Piece(std::string_view piece, EditedLine& line) override;
+  bool EndLine(EditedLine& line) override;
 
  private:
   LineManipulationOptions options_;
+  char mark_;
+  int marksSeen_ = 0;
+  std::uint64_t position_ = 0;
+  LastCharacters last_;
 };
 
 // Function 4: `insertText` at `insertPosition`.
 class TextInsertEdit final : public LineEdit {
  public:
   explicit TextInsertEdit(const LineManipulationOptions& options) : options_(options) {}
-  bool Edit(files::SlackText line, LineParts& result) override;
+  void StartLine(EditedLine& line) override;
+  void Piece(std::string_view piece, EditedLine& line) override;
+  bool EndLine(EditedLine& line) override;
 
  private:
   LineManipulationOptions options_;
+  std::uint64_t length_ = 0;  // characters of the line so far
+  bool inserted_ = false;
 };
 
 // Function 5: leading and trailing blanks, tabs widened or removed, cuts at
-// both ends, blanks added at both ends, in that order.
+// both ends, blanks added at both ends, in that order. Each step passes on
+// to the next what it keeps, as texts and runs of blanks; those at the end
+// of a line hold back what may turn out to be its end.
 class ComplexEdit final : public LineEdit {
  public:
   explicit ComplexEdit(const LineManipulationOptions& options);
-  bool Edit(files::SlackText line, LineParts& result) override;
+  void StartLine(EditedLine& line) override;
+  void Piece(std::string_view piece, EditedLine& line) override;
+  bool EndLine(EditedLine& line) override;
 
  private:
+  // The steps, by the order in which they act.
+  void Trailing(std::string_view text, EditedLine& line);
+  void MostLeading(std::string_view text, EditedLine& line);
+  void MostLeadingBlanks(std::uint64_t count, EditedLine& line);
+  void Widen(std::string_view text, EditedLine& line);
+  void Widened(std::string_view text, EditedLine& line);
+  void WidenedBlanks(std::uint64_t count, EditedLine& line);
+  void CutStart(std::string_view text, EditedLine& line);
+  void CutStartBlanks(std::uint64_t count, EditedLine& line);
+
   LineManipulationOptions options_;
-  BlankMap map_;
-  std::size_t tabWidth_;  // the width of a tab for the cuts (1 when tabs stay)
+  // Per line: where each step stands.
+  bool leading_ = true;                // all leading blanks are still to go
+  TrailingBlanks trailingBlanks_;      // blanks that may trail the line
+  std::uint64_t mostLeadingLeft_ = 0;  // blanks the most leading blanks may still take
+  bool leadingAfterTabs_ = true;       // the blanks at the start after widening are still to go
+  TrailingBlanks trailingAfterTabs_;   // blanks and widened tabs that may trail the line
+  std::uint64_t cutStartLeft_ = 0;
+  LastCharacters cutEnd_;
 };
 
 // The copy: every line of `original` through `edit`, written with CR LF
 // unless it became empty and `copyEmptyLines` is off; after every
 // `markLineInterval` written lines a mark line (the single character of
 // `markLineCode`) when `markLineCondition` holds for the last line handled.
+// The ORIGINAL, read from its start, is split `chunkSize` bytes at a time;
+// a stretch held longer than that is read again.
 struct EditedCopy {
   std::int32_t lines = 0;  // lines read
   bool stopped = false;    // the edit stopped the copy at line `lines`, which was not written
 };
-EditedCopy EditLines(files::TextReader& original, files::TextWriter& copy, LineEdit& edit,
-                     const LineManipulationOptions& options, const files::LineProgress& progress);
+EditedCopy EditLines(files::ByteReader& original, files::TextWriter& copy, LineEdit& edit,
+                     const LineManipulationOptions& options, const files::LineProgress& progress,
+                     std::size_t chunkSize = files::kDefaultBufferSize);
 
 }  // namespace lineforge::output

@@ -123,13 +123,13 @@ void CopyFile(menus::Session& session, LineFunction& function, const LineManipul
   const int statusRow = confirmation->questionRow;
   const std::string& originalName = session.state.originalFile;
   LineEdit& edit = function.Edit(options);
-  const EditedCopy copied = menus::RunCopy<files::TextReader, files::TextWriter>(
+  const EditedCopy copied = menus::RunCopy<files::ByteReader, files::TextWriter>(
       session,
       {.row = statusRow,
        .announcement = "File <" + originalName + "> is handled ... ",
        .progressBefore = "File <" + originalName + ">  : Line #",
        .progressAfter = "   "},
-      [&](files::TextReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
+      [&](files::ByteReader& original, files::TextWriter& copy, const files::LineProgress& progress) {
         return EditLines(original, copy, edit, options, progress);
       });
   if (copied.stopped) {

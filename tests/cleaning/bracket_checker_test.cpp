@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/scan/block_marks.hpp"
 #include "files/text.hpp"
 #include "platform/errors.hpp"
+#include "support/bracket_model.hpp"
 #include "support/core_runs.hpp"
 #include "support/session_fixture.hpp"
 #include "support/trapped_error.hpp"
@@ -25,19 +28,25 @@ UserMarks Marks(char opening, char closing) {
   return {true, static_cast<unsigned char>(opening), static_cast<unsigned char>(closing)};
 }
 
-BracketCheck Checked(const testing::TempDir& dir, std::string_view text, const UserMarks& marks,
-                     std::size_t bufferSize) {
-  dir.Write("IN.TXT", text);
+// The check of IN.TXT, read `chunkSize` bytes at a time.
+BracketCheck CheckedFile(const UserMarks& marks, std::size_t chunkSize) {
   BracketCheck check;
   {
-    files::TextReader in("IN.TXT", bufferSize);
-    check = CheckBrackets(in, marks);
+    files::ByteReader in("IN.TXT");
+    check = CheckBrackets(in, marks, {}, chunkSize);
   }
   if (check.outcome == Outcome::kStillOpen) {
-    files::TextReader again("IN.TXT", bufferSize);
-    LocateInnermostOpen(again, marks, check);
+    files::ByteReader again("IN.TXT");
+    LocateInnermostOpen(again, marks, check, chunkSize);
   }
   return check;
+}
+
+BracketCheck Checked(const testing::TempDir& dir, std::string_view text, const UserMarks& marks,
+                     std::size_t chunkSize) {
+  std::filesystem::remove(dir.path() / "IN.TXT");
+  dir.Write("IN.TXT", text);
+  return CheckedFile(marks, chunkSize);
 }
 
 TEST(CheckBrackets, NestingWhereverTheBuffersEnd) {
@@ -124,6 +133,67 @@ TEST(CheckBrackets, ASecondPassOverAReplacedFileIsError75) {
               });
             }),
             error::kPathFileAccess);
+}
+
+// Random files dense with brackets, some lines longer than the buffers and
+// than the 80 characters shown: wherever the buffers end, under every set of
+// the scan kit, the check finds what the described steps find.
+TEST(CheckBrackets, AgreesWithTheDescribedStepsWhereverTheBuffersEnd) {
+  const std::vector<UserMarks> markSets = {kNoMarks, Marks('<', '>'), Marks('"', '"'), Marks('(', ')')};
+  std::mt19937 random(64);
+  std::vector<std::pair<std::string, UserMarks>> files;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (std::size_t lines = random() % 6; lines > 0; --lines) {
+      // Mostly nested pairs, so that checks get far; now and then a stray one.
+      const std::size_t length = random() % 5 == 0 ? 80 + random() % 200 : random() % 20;
+      std::string line;
+      std::string open;
+      while (line.size() < length) {
+        const auto roll = random() % 10;
+        if (roll < 3) {
+          const char c = "([{<\""[random() % 5];
+          line += c;
+          open += c;
+        } else if (roll < 6 && !open.empty()) {
+          const char o = open.back();
+          open.pop_back();
+          line += o == '(' ? ')' : o == '[' ? ']' : o == '{' ? '}' : o == '<' ? '>' : '"';
+        } else if (roll == 6 && random() % 8 == 0) {
+          line += ")]}>"[random() % 4];
+        } else {
+          line += "ab \t\0"s[random() % 5];
+        }
+      }
+      text += line + (random() % 10 == 0 ? "\n" : "\r\n");
+    }
+    files.emplace_back(text, markSets[random() % markSets.size()]);
+  }
+  const auto last80 = [](std::string_view list) {
+    return std::string(list.substr(list.size() - std::min<std::size_t>(list.size(), 80)));
+  };
+  testing::TempDir dir;
+  for (const auto& [text, marks] : files) {
+    const testing::BracketsByTheSteps expected(testing::ReaderLines(dir, text), marks);
+    std::filesystem::remove(dir.path() / "IN.TXT");
+    dir.Write("IN.TXT", text);
+    testing::ForEachCoreRun([&](std::size_t chunkSize) {
+      const BracketCheck check = CheckedFile(marks, chunkSize);
+      SCOPED_TRACE(::testing::PrintToString(text));
+      ASSERT_EQ(check.outcome, expected.outcome);
+      ASSERT_EQ(check.accepted.count, static_cast<std::int64_t>(expected.accepted.size()));
+      ASSERT_EQ(check.accepted.last, last80(expected.accepted));
+      ASSERT_EQ(check.open.count, static_cast<std::int64_t>(expected.open.size()));
+      ASSERT_EQ(check.open.last, last80(expected.open));
+      if (expected.outcome == Outcome::kAllRight) return;
+      ASSERT_EQ(check.line, expected.line);
+      ASSERT_EQ(check.position, expected.position);
+      ASSERT_EQ(check.lineLength, static_cast<std::int64_t>(expected.lineText.size()));
+      ASSERT_EQ(check.lineStart, expected.lineText.substr(0, kShownLine));
+      ASSERT_EQ(check.lineEnd, last80(expected.lineText));
+    });
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 // ---- The dialogue -----------------------------------------------------------

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "support/core_runs.hpp"
 #include "support/manipulation_options.hpp"
+#include "support/punctuation_model.hpp"
 
 namespace lineforge::cleaning {
 namespace {
@@ -82,6 +85,48 @@ TEST(CorrectPunctuation, TheRulesInTheirOrder) {
       {"and without them", "aÄb"_cp437, "aÄb"_cp437},
       {"a blank after an opening bracket", "[ x", "[x"},
       {"the first character stays, even a blank before a period mark", " .a", " . A"},
+  });
+}
+
+// A line through the corrector in pieces of random sizes.
+std::string CorrectedInPieces(std::mt19937& random, std::string_view line, const TextManipulationOptions& options) {
+  PunctuationCorrector corrector(options);
+  std::string out(RoomFor(line.size()) + kEndRoom, '\0');
+  char* end = out.data();
+  corrector.StartLine();
+  while (!line.empty()) {
+    const std::size_t piece = std::min<std::size_t>(line.size(), 1 + random() % (random() % 2 == 0 ? 4 : 300));
+    end = corrector.Feed(line.substr(0, piece), end);
+    line.remove_prefix(piece);
+  }
+  end = corrector.EndLine(end);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+// The corrector skips what the scan kit says needs no rule, and a line may
+// come in pieces: on random lines dense with what the rules look for, under
+// every set of the kit, it gives what the rules give one position after the
+// other.
+TEST(CorrectPunctuation, AgreesWithTheRulesOnRandomLinesUnderEveryScanSet) {
+  // Ä, ä, Ü and Ç among them.
+  const std::string alphabet = "aaazZA   .,:;!?()[]{}19\t\x8E\x84\x9A\x80";
+  std::mt19937 random(29);
+  std::vector<std::pair<std::string, TextManipulationOptions>> runs;
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t length = random() % (round % 10 == 0 ? 700 : 40);
+    std::string letters;
+    if (random() % 2 == 0) letters += 'm';
+    if (random() % 2 == 0) letters += 's';
+    runs.emplace_back(testing::RandomText(random, alphabet, length), ManipulationOptions(kPunctuationMode, letters));
+  }
+  testing::ForEachScanSet([&] {
+    std::mt19937 pieces(4);
+    for (const auto& [line, options] : runs) {
+      const std::string expected = testing::PunctuationByTheRules(line, options);
+      ASSERT_EQ(CorrectPunctuation(line, options), expected) << ::testing::PrintToString(line);
+      ASSERT_EQ(CorrectedInPieces(pieces, line, options), expected) << ::testing::PrintToString(line);
+    }
   });
 }
 

@@ -15,6 +15,33 @@
 namespace lineforge::files {
 namespace {
 
+// A sink that is done after `wanted` lines.
+struct FirstLines : testing::CollectedLines {
+  std::size_t wanted = 0;
+  bool Done() const { return lines.size() >= wanted; }
+};
+
+// A sink that says it is done ends the split after that line: no further
+// line begins, is counted or reported, also within the same bytes.
+TEST(LineSplitter, EndsWhereTheSinkIsDone) {
+  const std::string bytes = "a\r\nb\r\n\r\nd";
+  const std::vector<std::string> lines = {"a", "b", ""};
+  for (const std::size_t wanted : {1, 2, 3}) {
+    FirstLines sink;
+    sink.wanted = wanted;
+    sink.bytes = bytes;
+    std::vector<std::int64_t> shown;
+    const LineProgress progress = [&](std::int64_t line) { shown.push_back(line); };
+    LineSplitter splitter(progress);
+    EXPECT_FALSE(splitter.Split(bytes, sink)) << wanted;
+    splitter.Finish(sink);
+    EXPECT_EQ(sink.fault, "") << wanted;
+    EXPECT_EQ(sink.lines, std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(wanted)));
+    EXPECT_EQ(splitter.lines(), static_cast<std::int32_t>(wanted));
+    EXPECT_EQ(shown.size(), wanted);
+  }
+}
+
 // The reader's lines and the splitter's lines of the same bytes, given to
 // it in chunks of every size, are the same; so is the count it reports.
 TEST(LineSplitter, SplitsAsTheReaderReadsWhereverTheChunksEnd) {
@@ -33,11 +60,13 @@ TEST(LineSplitter, SplitsAsTheReaderReadsWhereverTheChunksEnd) {
     const LineProgress progress = [&](std::int32_t line) { shown.push_back(line); };
     LineSplitter splitter(progress);
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-      if (!splitter.Split(std::string_view(bytes).substr(at, chunk), collector)) break;
+      collector.bytes = std::string_view(bytes).substr(at, chunk);
+      if (!splitter.Split(collector.bytes, collector)) break;
     }
     splitter.Finish(collector);
     ASSERT_EQ(collector.fault, "") << "round " << round;
     ASSERT_EQ(collector.lines, expected) << "round " << round << ", chunks of " << chunk;
+    ASSERT_TRUE(collector.piecesInBytes) << "round " << round << ", chunks of " << chunk;
     ASSERT_EQ(splitter.lines(), static_cast<std::int32_t>(expected.size()));
     ASSERT_EQ(shown.size(), expected.size());
   }

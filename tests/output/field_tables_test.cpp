@@ -31,12 +31,12 @@ TableRun RunBothPasses(const testing::TempDir& dir, std::string_view input, cons
                        std::size_t bufferSize) {
   TableRun run;
   FieldMarkEdit edit(options);
-  run.copy = testing::CopyThrough(dir, input, bufferSize, [&](auto& in, auto& out) {
-    run.copied = EditLines(in, out, edit, options, {});
+  run.copy = testing::CopyThrough<files::ByteReader>(dir, input, bufferSize, [&](auto& in, auto& out) {
+    run.copied = EditLines(in, out, edit, options, {}, bufferSize);
   });
   run.layout = edit.layout();
-  run.table = testing::CopyThrough(dir, run.copy, bufferSize,
-                                   [&](auto& in, auto& out) { WriteTable(in, out, run.layout, {}); });
+  run.table = testing::CopyThrough<files::ByteReader>(
+      dir, run.copy, bufferSize, [&](auto& in, auto& out) { WriteTable(in, out, run.layout, {}, bufferSize); });
   return run;
 }
 
@@ -91,8 +91,8 @@ TEST(FieldTables, ALineMayCarryTwentyEightMarksMoreThanAskedFor) {
 
   FieldMarkEdit edit(Fields(';', 2));
   const LineManipulationOptions options = Fields(';', 2);
-  const std::string copy = testing::CopyThrough(dir, "a\r\n" + accepted + ";\r\nnever\r\n", 7, [&](auto& in, auto& out) {
-    const EditedCopy copied = EditLines(in, out, edit, options, {});
+  const std::string copy = testing::CopyThrough<files::ByteReader>(dir, "a\r\n" + accepted + ";\r\nnever\r\n", 7, [&](auto& in, auto& out) {
+    const EditedCopy copied = EditLines(in, out, edit, options, {}, 7);
     EXPECT_TRUE(copied.stopped);
     EXPECT_EQ(copied.lines, 2);
   });
@@ -115,8 +115,8 @@ TEST(FieldTables, ACopyWithFieldsTheWidthsDoNotKnowStillMakesATable) {
   layout.marksPerLine = 1;
   layout.columnWidths = {0, 2};
   layout.maxFields = 1;
-  const std::string table = testing::CopyThrough(dir, "a;b;c;d\r\n\r\n", files::kDefaultBufferSize,
-                                                 [&](auto& in, auto& out) { WriteTable(in, out, layout, {}); });
+  const std::string table = testing::CopyThrough<files::ByteReader>(
+      dir, "a;b;c;d\r\n\r\n", files::kDefaultBufferSize, [&](auto& in, auto& out) { WriteTable(in, out, layout, {}); });
   EXPECT_EQ(table, "a |b|c|d|\r\n  |\r\n");
 }
 

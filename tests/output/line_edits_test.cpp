@@ -3,18 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "files/text.hpp"
 #include "support/core_runs.hpp"
+#include "support/line_edit_models.hpp"
 #include "support/temp_dir.hpp"
 
 namespace lineforge::output {
 namespace {
 
 using Options = LineManipulationOptions;
+
+// `input` copied through `edit`, the ORIGINAL split `chunkSize` bytes at a
+// time (the files' own buffers do not change where a line's pieces end).
+std::string EditedThrough(const testing::TempDir& dir, std::string_view input, LineEdit& edit, const Options& options,
+                          std::size_t chunkSize, EditedCopy* copied = nullptr) {
+  return testing::CopyThrough<files::ByteReader>(dir, input, files::kDefaultBufferSize, [&](auto& in, auto& out) {
+    const EditedCopy result = EditLines(in, out, edit, options, {}, chunkSize);
+    if (copied != nullptr) *copied = result;
+  });
+}
 
 // The copy of `input` through the edit of `options`, at every buffer size;
 // all runs must give the same bytes.
@@ -23,15 +35,16 @@ std::string CopyOf(std::string_view input, const Options& options) {
   testing::TempDir dir;
   std::string first;
   bool firstRun = true;
-  testing::ForEachCoreRun([&](std::size_t bufferSize) {
+  for (const std::size_t bufferSize : testing::kBufferSizes) {
+    SCOPED_TRACE("buffer " + std::to_string(bufferSize));
     Edit edit(options);
-    const std::string copy = testing::CopyThrough(dir, input, bufferSize, [&](auto& in, auto& out) {
-      EXPECT_FALSE(EditLines(in, out, edit, options, {}).stopped);
-    });
+    EditedCopy copied;
+    const std::string copy = EditedThrough(dir, input, edit, options, bufferSize, &copied);
+    EXPECT_FALSE(copied.stopped);
     if (firstRun) first = copy;
     EXPECT_EQ(copy, first);
     firstRun = false;
-  });
+  }
   return first;
 }
 
@@ -81,99 +94,6 @@ TEST(SpaceTrimEdit, Cases) {
       {"a line of blanks and tabs only", defaults, " \t  \t", ""},
       {"an empty line stays", defaults, "", ""},
   });
-}
-
-// Function 1 as it is described, one step after the other.
-std::string TrimmedByTheSteps(std::string_view line, const Options& o) {
-  std::string text(files::TrimBlanks(line));
-  std::string mapped;
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == 255 && o.replace255) {
-      mapped += ' ';
-    } else if (c == '\t' && o.replaceTabsBySpace) {
-      mapped += ' ';
-    } else if (code < 32 && o.removeControlCodes) {
-    } else {
-      mapped += c;
-    }
-  }
-  text = files::TrimBlanks(mapped);
-  if (!o.replaceTabsBySpace && o.trimTabs) {
-    const auto first = text.find_first_not_of(" \t");
-    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  }
-  return text;
-}
-
-// Function 5 as it is described, one step after the other.
-std::string EditedByTheSteps(std::string line, const Options& o) {
-  const auto stripLeading = [](std::string& s, std::string_view set) {
-    const auto first = s.find_first_not_of(set);
-    s.erase(0, first == std::string::npos ? s.size() : first);
-  };
-  const auto stripTrailing = [](std::string& s, std::string_view set) {
-    const auto last = s.find_last_not_of(set);
-    s.erase(last == std::string::npos ? 0 : last + 1);
-  };
-  if (o.removeAllLeadingSpaces) stripLeading(line, " ");
-  if (o.trailingMode == TrailingMode::kBlanks) stripTrailing(line, " ");
-  if (o.trailingMode == TrailingMode::kBlanksAndTabs) stripTrailing(line, " \t");
-  for (int i = 0; i < o.maxLeadingSpaces && !line.empty() && line[0] == ' '; ++i) line.erase(0, 1);
-  if (o.replaceTabs) {
-    std::string widened;
-    for (const char c : line) widened += c == '\t' ? std::string(static_cast<std::size_t>(o.spacesPerTab), ' ') : std::string(1, c);
-    line = widened;
-    if (o.trimLeadingAfterTabs) stripLeading(line, " ");
-    if (o.trimTrailingAfterTabs) stripTrailing(line, " ");
-  }
-  line.erase(0, std::min<std::size_t>(line.size(), static_cast<std::size_t>(o.cutStart)));
-  line.erase(line.size() - std::min<std::size_t>(line.size(), static_cast<std::size_t>(o.cutEnd)));
-  return std::string(static_cast<std::size_t>(o.addStart), ' ') + line +
-         std::string(static_cast<std::size_t>(o.addEnd), ' ');
-}
-
-// Both trims on many random lines and answers, as one file each.
-TEST(LineEdits, AgreeWithTheDescribedStepsOnRandomLines) {
-  std::mt19937 random(18);
-  const std::string alphabet = "  \t\t\x01" "a5\xff";
-  for (int round = 0; round < 300; ++round) {
-    Options o;
-    o.replaceTabsBySpace = random() % 2 == 0;
-    o.trimTabs = random() % 2 == 0;
-    o.replace255 = random() % 2 == 0;
-    o.removeControlCodes = random() % 2 == 0;
-    o.removeAllLeadingSpaces = random() % 2 == 0;
-    o.maxLeadingSpaces = o.removeAllLeadingSpaces ? 0 : static_cast<std::int16_t>(random() % 4);
-    o.trailingMode = static_cast<TrailingMode>(random() % 3);
-    o.replaceTabs = random() % 2 == 0;
-    o.spacesPerTab = o.replaceTabs ? static_cast<std::int16_t>(random() % 4) : 0;
-    o.trimLeadingAfterTabs = o.spacesPerTab > 0 && o.removeAllLeadingSpaces && random() % 2 == 0;
-    o.trimTrailingAfterTabs = o.spacesPerTab > 0 && o.trailingMode == TrailingMode::kBlanks && random() % 2 == 0;
-    o.cutStart = static_cast<std::int16_t>(random() % 5);
-    o.cutEnd = static_cast<std::int16_t>(random() % 5);
-    o.addStart = static_cast<std::int16_t>(random() % 3);
-    o.addEnd = static_cast<std::int16_t>(random() % 3);
-
-    std::string input;
-    std::string trimmed;
-    std::string edited;
-    for (int i = 0; i < 20; ++i) {
-      const std::string line = testing::RandomText(random, alphabet, random() % 12);
-      input += line + "\r\n";
-      trimmed += TrimmedByTheSteps(line, o) + "\r\n";
-      edited += EditedByTheSteps(line, o) + "\r\n";
-    }
-    testing::TempDir dir;
-    const auto copy = [&](LineEdit& edit) {
-      return testing::CopyThrough(dir, input, files::kDefaultBufferSize,
-                                  [&](auto& in, auto& out) { EditLines(in, out, edit, o, {}); });
-    };
-    SpaceTrimEdit trim(o);
-    ComplexEdit complex(o);
-    ASSERT_EQ(copy(trim), trimmed) << "round " << round;
-    ASSERT_EQ(copy(complex), edited) << "round " << round;
-  }
 }
 
 // ---- Function 5 -------------------------------------------------------------
@@ -255,9 +175,7 @@ TEST(ComplexEdit, ManyTabsWidenedToManyBlanks) {
   o.addStart = 80;
   testing::TempDir dir;
   ComplexEdit edit(o);
-  const std::string copy =
-      testing::CopyThrough(dir, std::string(100000, '\t') + "x\r\n", files::kDefaultBufferSize,
-                           [&](auto& in, auto& out) { EditLines(in, out, edit, o, {}); });
+  const std::string copy = EditedThrough(dir, std::string(100000, '\t') + "x\r\n", edit, o, files::kDefaultBufferSize);
   EXPECT_EQ(copy, std::string(80 + 8000000, ' ') + "x\r\n");
 }
 
@@ -369,6 +287,186 @@ TEST(TextInsertEdit, Cases) {
       {"an empty line, neither filled nor left alone", at(4, false, false), "", "<>"},
       {"an empty line filled", at(4, true), "", "   <>"},
   });
+}
+
+// ---- Every function against the described steps ----------------------------------
+
+// A file of random lines dense with what the functions look for: blanks,
+// tabs, control codes, 255, marks, quotation marks; now and then a long
+// line, a code 0, a lone CR or LF, an end sign.
+std::string RandomFile(std::mt19937& random) {
+  static const std::string kCharacters = "  \t\t\x01" "a5;;\"\xff";
+  std::string file;
+  for (std::size_t lines = random() % 12; lines > 0; --lines) {
+    const std::size_t length = random() % 10 == 0 ? 100 + random() % 300 : random() % 14;
+    file += testing::RandomText(random, kCharacters, length);
+    const auto roll = random() % 40;
+    file += roll == 0 ? "\n" : roll == 1 ? "\r" : roll == 2 ? std::string(1, '\0') : roll == 3 ? "\x1A" : "\r\n";
+  }
+  return file;
+}
+
+Options RandomOptions(std::mt19937& random, int function) {
+  const auto flag = [&] { return random() % 2 == 0; };
+  const auto upTo = [&](int most) { return static_cast<std::int16_t>(random() % static_cast<unsigned>(most + 1)); };
+  const char marks[] = {';', 'a', '\t', '"', ' '};
+  Options o;
+  switch (function) {
+    case 1:
+      o.replaceTabsBySpace = flag();
+      o.trimTabs = flag();
+      o.replace255 = flag();
+      o.removeControlCodes = flag();
+      break;
+    case 2:
+      o.copyFrom = static_cast<std::int16_t>(1 + upTo(12));
+      o.copyTo = static_cast<std::int16_t>(o.copyFrom + (flag() ? upTo(6) : 999 - o.copyFrom));
+      break;
+    case 3:
+      o.deleteMode = static_cast<std::int16_t>(1 + upTo(3));
+      o.deleteMark = static_cast<unsigned char>(marks[random() % 4]);
+      o.deleteFrom = static_cast<std::int16_t>(1 + upTo(12));
+      o.deleteTo = static_cast<std::int16_t>(o.deleteFrom + upTo(flag() ? 6 : 998 - o.deleteFrom));
+      o.deleteAtEnd = static_cast<std::int16_t>(1 + upTo(flag() ? 12 : 998));
+      break;
+    case 4:
+      o.insertText = testing::RandomText(random, "<>;", 1 + random() % 4);
+      o.insertPosition = flag() ? static_cast<std::int16_t>(2 + upTo(14)) : flag() ? 1 : 999;
+      o.insertIntoEmptyLines = flag();
+      o.fillWithSpaces = flag();
+      o.skipShortLines = flag();
+      break;
+    case 5:
+      o.removeAllLeadingSpaces = random() % 4 == 0;
+      o.maxLeadingSpaces = upTo(4);
+      o.trailingMode = static_cast<TrailingMode>(random() % 3);
+      o.replaceTabs = flag();
+      o.spacesPerTab = o.replaceTabs ? upTo(3) : 0;
+      o.trimLeadingAfterTabs = flag();
+      o.trimTrailingAfterTabs = flag();
+      o.cutStart = upTo(4);
+      o.cutEnd = upTo(flag() ? 4 : 80);
+      o.addStart = upTo(2);
+      o.addEnd = upTo(2);
+      o.copyEmptyLines = flag();
+      o.markLineInterval = upTo(3);
+      o.markLineCode = '#';
+      o.markLineCondition = "AENZ"[random() % 4];
+      break;
+    default:
+      o.fieldMark = static_cast<unsigned char>(marks[random() % 5]);
+      o.excludeQuoted = flag();
+      o.marksPerLine = static_cast<std::int16_t>(1 + upTo(3));
+      break;
+  }
+  return o;
+}
+
+// What the copy should hold, by the described steps.
+std::string ExpectedCopy(const std::vector<std::string>& lines, const Options& o, int function) {
+  const auto by = [&](auto edit) { return testing::CopyByTheSteps(lines, o, edit); };
+  switch (function) {
+    case 1:
+      return by([&](const std::string& line) { return testing::TrimmedByTheSteps(line, o); });
+    case 2:
+      return by([&](const std::string& line) { return testing::AreaByTheSteps(line, o); });
+    case 3:
+      return by([&](const std::string& line) { return testing::DeletedByTheSteps(line, o); });
+    case 4:
+      return by([&](const std::string& line) { return testing::InsertedByTheSteps(line, o); });
+    default:
+      return by([&](const std::string& line) { return testing::EditedByTheSteps(line, o); });
+  }
+}
+
+std::unique_ptr<LineEdit> EditFor(int function, const Options& o) {
+  switch (function) {
+    case 1:
+      return std::make_unique<SpaceTrimEdit>(o);
+    case 2:
+      return std::make_unique<AreaCopyEdit>(o);
+    case 3:
+      return std::make_unique<PartDeleteEdit>(o);
+    case 4:
+      return std::make_unique<TextInsertEdit>(o);
+    default:
+      return std::make_unique<ComplexEdit>(o);
+  }
+}
+
+// Every function streams its lines in pieces and holds back what it must,
+// in memory or to be read again: wherever the buffers end, it gives what
+// the steps give on whole lines.
+TEST(LineEdits, AgreeWithTheDescribedStepsWhereverTheBuffersEnd) {
+  std::mt19937 random(28);
+  testing::TempDir dir;
+  for (int round = 0; round < 300; ++round) {
+    const std::string input = RandomFile(random);
+    const std::vector<std::string> lines = testing::ReaderLines(dir, input);
+    for (int function = 1; function <= 6; ++function) {
+      const Options o = RandomOptions(random, function);
+      for (const std::size_t bufferSize : testing::kBufferSizes) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", function " + std::to_string(function) + ", buffer " +
+                     std::to_string(bufferSize) + ", input " + ::testing::PrintToString(input));
+        if (function <= 5) {
+          const auto edit = EditFor(function, o);
+          ASSERT_EQ(EditedThrough(dir, input, *edit, o, bufferSize), ExpectedCopy(lines, o, function));
+          continue;
+        }
+        const testing::FieldMarksByTheSteps expected(lines, o);
+        FieldMarkEdit edit(o);
+        EditedCopy copied;
+        ASSERT_EQ(EditedThrough(dir, input, edit, o, bufferSize, &copied), expected.copy);
+        ASSERT_EQ(copied.stopped, expected.stoppedAt != 0);
+        if (copied.stopped) {
+          ASSERT_EQ(static_cast<std::size_t>(copied.lines), expected.stoppedAt);
+          continue;
+        }
+        ASSERT_EQ(copied.lines, static_cast<std::int32_t>(lines.size()));
+        ASSERT_EQ(edit.layout().columnWidths, expected.columnWidths);
+        ASSERT_EQ(edit.layout().maxFields, expected.maxFields);
+        const std::string table = testing::CopyThrough<files::ByteReader>(
+            dir, expected.copy, files::kDefaultBufferSize,
+            [&](auto& in, auto& out) { WriteTable(in, out, edit.layout(), {}, bufferSize); });
+        ASSERT_EQ(table, testing::TableByTheSteps(testing::ReaderLines(dir, expected.copy), edit.layout()));
+      }
+    }
+  }
+}
+
+// Stretches far longer than a buffer, with code 0 bytes in them (which the
+// line rules drop), are read again from the file when they are handed on.
+TEST(LineEdits, StretchesLongerThanTheBuffersAreReadAgain) {
+  std::string stretch;
+  for (int i = 0; i < 30'000; ++i) stretch += i % 1000 == 0 ? std::string(1, '\0') : i % 7 == 0 ? "\t" : " ";
+  const std::string words = "a;b\tc" + stretch + "d";
+  const std::string input = words + stretch + "\r\n" + stretch + "\r\nlast";
+  testing::TempDir dir;
+  const std::vector<std::string> lines = testing::ReaderLines(dir, input);
+  Options trims;  // tabs and control codes kept, blanks and tabs trimmed
+  trims.replaceTabsBySpace = false;
+  trims.removeControlCodes = false;
+  Options noMark;
+  noMark.deleteMode = 1;
+  noMark.deleteMark = 'z';
+  Options trailing;
+  trailing.trailingMode = TrailingMode::kBlanksAndTabs;
+  trailing.cutEnd = 3;
+  Options fields;
+  fields.fieldMark = ';';
+  fields.marksPerLine = 2;
+  const testing::FieldMarksByTheSteps marked(lines, fields);
+  for (const std::size_t bufferSize : {std::size_t{7}, std::size_t{4096}}) {
+    SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+    SpaceTrimEdit trim(trims);
+    EXPECT_EQ(EditedThrough(dir, input, trim, trims, bufferSize), ExpectedCopy(lines, trims, 1));
+    PartDeleteEdit keep(noMark);
+    EXPECT_EQ(EditedThrough(dir, input, keep, noMark, bufferSize), ExpectedCopy(lines, noMark, 3));
+    ComplexEdit complex(trailing);
+    EXPECT_EQ(EditedThrough(dir, input, complex, trailing, bufferSize), ExpectedCopy(lines, trailing, 5));
+    FieldMarkEdit mark(fields);
+    EXPECT_EQ(EditedThrough(dir, input, mark, fields, bufferSize), marked.copy);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ struct CollectedLines {
   std::vector<std::string> lines;
   bool open = false;
   std::string fault;  // empty while every call came in order
+  // The bytes being split, where the caller sets them: every piece must be
+  // a view of them, even the CR a line keeps.
+  std::string_view bytes;
+  bool piecesInBytes = true;
 
   void StartLine() {
     if (open) Note("a line started inside a line");
@@ -24,6 +28,9 @@ struct CollectedLines {
     if (text.empty()) Note("an empty piece");
     if (lines.empty()) lines.emplace_back();
     lines.back() += text;
+    if (!bytes.empty()) {
+      piecesInBytes = piecesInBytes && text.data() >= bytes.data() && text.data() + text.size() <= bytes.data() + bytes.size();
+    }
   }
   void EndLine() {
     if (!open) Note("a line ended twice");

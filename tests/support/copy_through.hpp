@@ -3,8 +3,10 @@
 // the tests and the fuzzers alike.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/text_files.hpp"
 #include "support/temp_dir.hpp"
@@ -15,6 +17,11 @@ namespace lineforge::testing {
 // buffers of `bufferSize`, closes them and gives the bytes written to OUT.TXT.
 template <typename Reader = files::TextReader, typename Writer = files::TextWriter, typename Core>
 std::string CopyThrough(const TempDir& dir, std::string_view input, std::size_t bufferSize, Core&& core) {
+  // New files rather than emptied ones: a file system may write an emptied
+  // file's blocks out at once when it is closed, which makes many small
+  // copies slow.
+  std::filesystem::remove(dir.path() / "IN.TXT");
+  std::filesystem::remove(dir.path() / "OUT.TXT");
   dir.Write("IN.TXT", input);
   {
     Reader in("IN.TXT", bufferSize);
@@ -24,6 +31,16 @@ std::string CopyThrough(const TempDir& dir, std::string_view input, std::size_t 
     out.Close();
   }
   return dir.Read("OUT.TXT");
+}
+
+// The lines of `input` as the one line reader reads them, for a core's
+// plain reference version to work on.
+inline std::vector<std::string> ReaderLines(const TempDir& dir, std::string_view input) {
+  dir.Write("LINES.TXT", input);
+  files::TextReader reader("LINES.TXT");
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  return lines;
 }
 
 }  // namespace lineforge::testing

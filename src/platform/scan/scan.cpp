@@ -7,6 +7,7 @@
 #include "platform/scan/block.hpp"
 #include "platform/scan/block_marks.hpp"
 #include "platform/scan/byte_words.hpp"
+#include "platform/scan/punctuation_marks.hpp"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LINEFORGE_SCAN_WIDE 1
@@ -546,19 +547,19 @@ constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCo
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
                          &kPlainBlockMarks,  WholeLineReturnsPlainly, MarkKeysPlainly,
-                         MarkKeyValuesPlainly};
+                         MarkKeyValuesPlainly, MarkPunctuationWorkPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
                           &kVectorBlockMarks,  WholeLineReturnsByVectors, MarkKeysPlainly,
-                          MarkKeyValuesPlainly};
+                          MarkKeyValuesPlainly, MarkPunctuationWorkByBlocks};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
                         &kWideBlockMarks,  WholeLineReturnsWide, MarkKeysWide,
-                        MarkKeyValuesWide};
+                        MarkKeyValuesWide, MarkPunctuationWorkWide};
 #endif
 
 }  // namespace

@@ -171,6 +171,9 @@ struct Helpers {
   // The same with a byte a key, handed on for each position.
   void (*markKeyValues)(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                         std::size_t count, std::uint64_t* marks, std::uint8_t* values);
+  // Where the punctuation corrections have work in a line, as bits
+  // (punctuation_marks.hpp).
+  void (*markPunctuationWork)(const unsigned char* bytes, std::size_t count, std::uint64_t* marks);
 };
 
 // Whether this processor has the wide (AVX2) registers.

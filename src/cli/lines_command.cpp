@@ -271,7 +271,7 @@ Job Prepare(const GivenOptions& given) {
 const Command& LinesCommand() {
   static const Command command{
       .name = "lines",
-      .summary = "trim, cut, copy a part of, insert into or mark every line; field marks and tables",
+      .summary = "change every line: trims, cuts, inserts, mark lines, field tables",
       .description =
           "Copies the ORIGINAL and changes every line by one of six functions (--function N): 1 blanks, and tab "
           "signs, off both ends; 2 an area of every line (positions --copy-from to --copy-to); 3 a part of every "

@@ -60,12 +60,12 @@ const Command& BracketsCommand() {
       .summary = "check that the brackets of a text pair and nest",
       .description =
           "Reads the ORIGINAL and checks that its brackets ( ), [ ] and { }, and with --marks a pair of the user's, "
-          "close in the order they were opened. Every bracket pairing: exit 0 and nothing written. Otherwise exit 3 "
-          "and one line on standard output: the first bracket that closes another than the last one opened, or, "
-          "when brackets are still open at the end of the file, the innermost of them, as LINE n POSITION p (the "
-          "line counted from 1, the position the character's in the line as read, a tab one), what is wrong and, "
-          "for brackets still open, the list of them, outermost first (the last 80 when there are more). Nothing is "
-          "written to a file.",
+          "are closed in the order they were opened. When they are: exit 0, and nothing is written. Otherwise exit 3 "
+          "and one line on standard output, LINE n POSITION p: what is wrong, for the first bracket that closes "
+          "another than the one opened last, or, when brackets are still open at the end of the file, for the "
+          "innermost of them, followed by the list of those still open, outermost first (the last 80 when there "
+          "are more). Lines count from 1, and so do positions, in the line as read (a tab sign is one position). "
+          "No file is written.",
       .dialogue = "second menu, key 1, \"MANIPULATE TEXT\", key 6; the accepted brackets the screen lists are not "
                   "written",
       .reads = Reads::kText,

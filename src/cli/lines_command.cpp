@@ -529,7 +529,7 @@ const Command& LinesCommand() {
                .kind = OptionKind::kNumber,
                .question = "NUMBER of END-of-FIELD MARKS per line (1-999) :",
                .help = "Function 6: the marks every line must carry; those it lacks are added at its end. A line "
-                       "with more than 28 marks more stops the run (exit 1, no copy); required.",
+                       "with more than 28 marks beyond them stops the run (exit 1, no copy); required.",
                .lowest = 1,
                .highest = 999},
               {.name = "table",

@@ -11,6 +11,7 @@
 #include "cleaning/equal_length_replacer.hpp"
 #include "cli/command_run.hpp"
 #include "cli/text_edge.hpp"
+#include "files/text.hpp"
 #include "platform/errors.hpp"
 
 namespace lineforge::cli {
@@ -45,7 +46,7 @@ class AnswerFile {
     }
     if (emptyLine != 0) Refuse(emptyLine, "an empty line answers no part");
     if (utf8_) line = Decoded(line);
-    const char letter = line[0] == 'n' || line[0] == 'q' || line[0] == 'y' ? static_cast<char>(line[0] - 32) : line[0];
+    const char letter = files::UpperAscii(line[0]);
     const bool alone = line.size() == 1;
     if ((letter != 'N' && letter != 'Q' && letter != 'Y') || (!alone && line[1] != '\t')) {
       Refuse(lineNumber_, "an answer is N, Q, or Y with a tab and the replacement");

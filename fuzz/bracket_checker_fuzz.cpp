@@ -48,7 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                      check.open.last == Last80(expected.open),
                  "other brackets still open");
   if (expected.outcome == cleaning::BracketCheck::Outcome::kAllRight) return 0;
-  fuzzing::Check(check.line == expected.line && check.position == expected.position, "another bracket");
+  fuzzing::Check(check.line == expected.line && check.position == expected.position &&
+                     check.bracket == static_cast<unsigned char>(expected.bracket),
+                 "another bracket");
+  fuzzing::Check(expected.outcome != cleaning::BracketCheck::Outcome::kWrong ||
+                     check.lastOpen == static_cast<unsigned char>(expected.lastOpen),
+                 "another bracket open before the wrong one");
   fuzzing::Check(check.lineLength == static_cast<std::int64_t>(expected.lineText.size()) &&
                      check.lineStart == expected.lineText.substr(0, cleaning::kShownLine) &&
                      check.lineEnd == Last80(expected.lineText),

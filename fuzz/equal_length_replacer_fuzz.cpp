@@ -1,10 +1,10 @@
 // The equal-length replacer on any bytes at any buffer and chunk size, with
 // a script of answers from the fuzzer (keep, replace by a typed text of any
 // length, stop), against the rules that collect each run whole: the same
-// parts offered in the same order (and which begin their runs), the same
-// copy, of the original's length, the same word on whether it was stopped,
-// and a line number that only grows, ending at one more than the carriage
-// returns read.
+// parts offered in the same order (which begin their runs, where they
+// begin and on which line), the same copy, of the original's length, the
+// same word on whether it was stopped, and a line number that only grows,
+// ending at one more than the carriage returns read.
 
 #include <algorithm>
 
@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Check(part.text.size() >= 1 && part.text.size() <= cleaning::kPartLength, "a part of a wrong length");
     byCore.parts.emplace_back(part.text);
     byCore.firsts.push_back(part.firstOfRun);
+    byCore.offsets.push_back(part.offset);
+    byCore.lines.push_back(part.line);
     const testing::PartReply reply = replies(byCore.parts.size() - 1);
     replacement = reply.typed;
     return reply.answer;
@@ -50,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       });
   Check(byCore.parts == byRules.parts, "other parts offered than the rules offer");
   Check(byCore.firsts == byRules.firsts, "other parts said to begin their runs");
+  Check(byCore.offsets == byRules.offsets && byCore.lines == byRules.lines, "parts said to stand elsewhere");
   Check(copy == expected, "the copy differs from the rules");
   Check(copy.size() == file.size(), "the copy's length differs from the original's");
   bool stoppedByRules = false;

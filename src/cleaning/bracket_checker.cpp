@@ -174,7 +174,8 @@ class Checker {
            at = scan::FindInSet(brackets_, bytes, at + 1, piece.size())) {
         if (!Handle(bytes[at], at)) {
           wrong_ = true;
-          Note(at, check_);
+          Note(bytes[at], at, check_);
+          check_.lastOpen = open_.Top();
           break;
         }
       }
@@ -204,7 +205,8 @@ class Checker {
   const BracketCheck& Watched() const { return watched_; }
 
  private:
-  // False for a wrong bracket; `at` is its place in the piece.
+  // False for a wrong bracket, the stack as it met it; `at` is its place in
+  // the piece.
   bool Handle(unsigned char g, std::size_t at) {
     switch (g) {
       case ')':
@@ -246,14 +248,15 @@ class Checker {
   void Open(unsigned char g, std::size_t at) {
     open_.Push(g);
     if (open_.Size() == watchedDepth_) {
-      Note(at, watched_);
+      Note(g, at, watched_);
       watchedInLine_ = true;
     }
   }
 
-  // The bracket at `at` of the piece: its line and position; the rest of
-  // the description follows at the line's end.
-  void Note(std::size_t at, BracketCheck& check) const {
+  // The bracket `g` at `at` of the piece: its line and position; the rest
+  // of the description follows at the line's end.
+  void Note(unsigned char g, std::size_t at, BracketCheck& check) const {
+    check.bracket = g;
     check.line = line_;
     check.position = position_ + static_cast<std::int64_t>(at) + 1;
   }
@@ -290,26 +293,39 @@ void LocateInnermostOpen(files::ByteReader& again, const UserMarks& marks, Brack
   const BracketCheck& watched = checker.Watched();
   check.line = watched.line;
   check.position = watched.position;
+  check.bracket = watched.bracket;
   check.lineLength = watched.lineLength;
   check.lineStart = watched.lineStart;
   check.lineEnd = watched.lineEnd;
 }
 
-BracketCheck CheckBracketsOfFile(std::string_view dosName, const UserMarks& marks, const files::LineProgress& progress) {
-  BracketCheck check;
-  std::optional<platform::FileSnapshot> firstRead;
-  {
-    files::ByteReader text(dosName);
-    firstRead = text.Opened();
-    check = CheckBrackets(text, marks, progress);
+BracketCheck CheckAndLocate(files::ByteReader& text, const ReadAgain& again, const UserMarks& marks,
+                            const files::LineProgress& progress) {
+  BracketCheck check = CheckBrackets(text, marks, progress);
+  if (check.outcome == BracketCheck::Outcome::kStillOpen) LocateInnermostOpen(again(), marks, check);
+  return check;
+}
+
+BracketCheck CheckBracketsOfFile(const platform::FileName& name, const UserMarks& marks,
+                                 const files::LineProgress& progress) {
+  using Mode = platform::FileHandle::Mode;
+  files::ByteReader text(platform::FileHandle::Open(name, Mode::kRead));
+  std::optional<files::ByteReader> again;
+  BracketCheck check = CheckAndLocate(
+      text,
+      [&]() -> files::ByteReader& {
+        // The brackets counted in the first pass are looked for in the file it read.
+        const std::optional<platform::FileSnapshot> firstRead = text.Opened();
+        text.Close();
+        again.emplace(platform::FileHandle::Open(name, Mode::kRead));
+        if (firstRead) again->RequireSameFile(*firstRead);
+        return *again;
+      },
+      marks, progress);
+  if (again) {
+    again->Close();
+  } else {
     text.Close();
-  }
-  if (check.outcome == BracketCheck::Outcome::kStillOpen) {
-    // The brackets counted in the first pass are looked for in the file it read.
-    files::ByteReader again(dosName);
-    if (firstRead) again.RequireSameFile(*firstRead);
-    LocateInnermostOpen(again, marks, check);
-    again.Close();
   }
   return check;
 }

@@ -5,12 +5,14 @@
 // reports the brackets still open at the end of the file. It writes no file.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "files/byte_files.hpp"
 #include "files/file_buffer.hpp"
 #include "files/line_loop.hpp"
+#include "platform/file_name.hpp"
 
 namespace lineforge::menus {
 struct Session;
@@ -47,6 +49,8 @@ struct BracketCheck {
   // and last characters.
   std::int64_t line = 0;
   std::int64_t position = 0;
+  unsigned char bracket = 0;   // the wrong bracket, or the innermost one still open
+  unsigned char lastOpen = 0;  // kWrong: the bracket last opened before it; 0 when none was open
   std::int64_t lineLength = 0;
   std::string lineStart;  // at most kShownLine
   std::string lineEnd;    // at most kShownLine
@@ -66,8 +70,15 @@ BracketCheck CheckBrackets(files::ByteReader& text, const UserMarks& marks, cons
 void LocateInnermostOpen(files::ByteReader& again, const UserMarks& marks, BracketCheck& check,
                          std::size_t chunkSize = files::kDefaultBufferSize);
 
-// Both, on the file of that name.
-BracketCheck CheckBracketsOfFile(std::string_view dosName, const UserMarks& marks,
+// Both: `text` read through, and when brackets are still open, `again()`,
+// the same file from its first byte, read for the innermost one.
+using ReadAgain = std::function<files::ByteReader&()>;
+BracketCheck CheckAndLocate(files::ByteReader& text, const ReadAgain& again, const UserMarks& marks,
+                            const files::LineProgress& progress = {});
+
+// Both, on the file of that name; the second reading must find the file
+// the first one read.
+BracketCheck CheckBracketsOfFile(const platform::FileName& name, const UserMarks& marks,
                                  const files::LineProgress& progress = {});
 
 // Choice 6 of the text manipulations: the introduction, the user's pair, the

@@ -41,6 +41,7 @@ class StringPatcher {
         const std::size_t other = word * scan::kMarkBlock + static_cast<std::size_t>(std::countr_zero(marks));
         if (run_ == 0 && other - from < kPartLength) {
           // The common cases: no run, or a whole run of one part in this chunk.
+          runLine_ = line_;
           if (bytes[other] == kReturn) CountLine();
           if (other - from >= 3 && !stopped_) Ask(other, other - from, true);
         } else {
@@ -52,6 +53,7 @@ class StringPatcher {
       }
     }
     if (from < size) Candidates(from, size);
+    chunkOffset_ += size;
     const std::size_t fill = fill_;
     if (fill == 0) {
       Emit(bytes, size);
@@ -87,6 +89,7 @@ class StringPatcher {
 
   // Candidates from `from` to `to` of the chunk, going on with the current run.
   void Candidates(std::size_t from, std::size_t to) {
+    if (run_ == 0 && to > from) runLine_ = line_;
     std::size_t at = from;
     for (std::size_t missing = kPartLength - fill_; to - at >= missing; missing = kPartLength) {
       at += missing;
@@ -113,7 +116,7 @@ class StringPatcher {
     joined_.assign(kept_);
     if (end > 0) joined_.append(reinterpret_cast<const char*>(chunk_), end);
     replacement_.clear();
-    const PartAnswer answer = ask_({joined_, run_ == static_cast<std::int64_t>(length)}, replacement_);
+    const PartAnswer answer = ask_(Offered(joined_, end, length), replacement_);
     if (answer == PartAnswer::kStop) stopped_ = true;
     if (answer != PartAnswer::kReplace) return WriteKept();
     const std::string fitted = FitReplacement(replacement_, length);
@@ -127,12 +130,21 @@ class StringPatcher {
   void Ask(std::size_t end, std::size_t length, bool firstOfRun) {
     unsigned char* part = chunk_ + end - length;
     replacement_.clear();
-    const PartAnswer answer =
-        ask_({std::string_view(reinterpret_cast<const char*>(part), length), firstOfRun}, replacement_);
+    OfferedPart offered = Offered(std::string_view(reinterpret_cast<const char*>(part), length), end, length);
+    offered.firstOfRun = firstOfRun;
+    const PartAnswer answer = ask_(offered, replacement_);
     if (answer == PartAnswer::kStop) stopped_ = true;
     if (answer != PartAnswer::kReplace) return;
     const std::string fitted = FitReplacement(replacement_, length);
     std::memcpy(part, fitted.data(), length);
+  }
+
+  // The part of `length` bytes that ends before `end` in the chunk.
+  OfferedPart Offered(std::string_view text, std::size_t end, std::size_t length) const {
+    return {.text = text,
+            .firstOfRun = run_ == static_cast<std::int64_t>(length),
+            .offset = chunkOffset_ + end - length,
+            .line = runLine_};
   }
 
   void WriteKept() {
@@ -153,6 +165,8 @@ class StringPatcher {
   std::string replacement_;
   bool stopped_ = false;
   std::int64_t line_ = 1;
+  std::int64_t runLine_ = 1;       // the line of the current run
+  std::uint64_t chunkOffset_ = 0;  // of the chunk's first byte in the ORIGINAL
 };
 
 }  // namespace

@@ -24,6 +24,10 @@ inline constexpr std::size_t kPartLength = 80;
 struct OfferedPart {
   std::string_view text;  // 1 to 80 candidate characters
   bool firstOfRun;        // the first part of its run
+  std::uint64_t offset = 0;  // of its first byte in the ORIGINAL, from 0
+  // The line it stands in: 1 and the returns (code 13) before it. (The
+  // progress has counted the return that ends the run already.)
+  std::int64_t line = 1;
 };
 
 enum class PartAnswer {

@@ -68,6 +68,9 @@ struct OptionSpec {
   int maxTimes = 1;
   std::size_t minLength = 0;  // kText, in characters
   std::size_t maxLength = 255;
+  // kFile: --no-NAME is given too, and stands for no file (an empty text),
+  // where the option's default is a file.
+  bool negatable = false;
 };
 
 // One value of an option, as the module reads it.
@@ -85,8 +88,8 @@ struct UsageError {
 };
 
 // A run that has no result to give, for a reason of the module's own (no
-// word qualifies for the word list): exit 1 and this message, nothing
-// written.
+// word qualifies for the word list, an answer file that holds something
+// else): exit 1 and this message, and no NEWCOPY.
 struct NoResult {
   std::string message;
 };

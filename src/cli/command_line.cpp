@@ -54,7 +54,7 @@ CommandLine Parse(const Command& command, const std::vector<std::string>& argume
     if (option == nullptr && name.rfind("no-", 0) == 0) {
       option = FindOption(command, name.substr(3));
       negated = option != nullptr;
-      if (option != nullptr && option->kind != OptionKind::kFlag) option = nullptr;
+      if (option != nullptr && option->kind != OptionKind::kFlag && !option->negatable) option = nullptr;
     }
     if (option == nullptr) {
       if ((name == "utf8" || name == "no-utf8") && !TakesUtf8(command)) {
@@ -68,6 +68,11 @@ CommandLine Parse(const Command& command, const std::vector<std::string>& argume
     if (option->kind == OptionKind::kFlag) {
       if (equals != std::string::npos) throw UsageError{"--" + name + " takes no value"};
       line.given.Add(*option, ParseValue(*option, negated ? "no" : "yes"));
+      continue;
+    }
+    if (negated) {
+      if (equals != std::string::npos) throw UsageError{"--" + name + " takes no value"};
+      line.given.Add(*option, OptionValue{});  // no file
       continue;
     }
     std::string value;

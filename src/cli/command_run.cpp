@@ -262,11 +262,19 @@ const platform::FileName& CommandRun::OriginalFile() const {
 
 files::ByteReader& CommandRun::ByteOriginalAgain() {
   if (!command_.readsOriginalTwice) throw std::logic_error("a module that reads its ORIGINAL again reads it twice");
-  if (textOriginal_) textOriginal_->Close();
-  if (byteOriginal_) byteOriginal_->Close();
+  std::optional<platform::FileSnapshot> firstRead;
+  if (textOriginal_) {
+    firstRead = textOriginal_->Opened();
+    textOriginal_->Close();
+  }
+  if (byteOriginal_) {
+    firstRead = byteOriginal_->Opened();
+    byteOriginal_->Close();
+  }
   textOriginal_.reset();
   byteOriginal_.reset();
   original_ = platform::FileHandle::Open(OriginalFile(), Mode::kRead);
+  if (firstRead) original_->RequireSameFile(*firstRead);
   FollowOriginal();
   return ByteOriginal();
 }
@@ -329,7 +337,7 @@ bool CommandRun::WritesTo(const std::string& path) const {
   return std::any_of(kept_.begin(), kept_.end(), [&](const Replacement& kept) { return SameTarget(kept.target, path); });
 }
 
-files::TextReader CommandRun::OpenText(const platform::FileName& name, std::string shown) {
+platform::FileHandle CommandRun::OpenOther(const platform::FileName& name, std::string shown) {
   std::optional<platform::FileHandle> file;
   try {
     file = platform::FileHandle::Open(name, Mode::kRead);
@@ -338,14 +346,25 @@ files::TextReader CommandRun::OpenText(const platform::FileName& name, std::stri
     Know(failure.file, "cannot open", std::move(shown));
     throw;
   }
-  Know(file->path(), "cannot read", shown);
-  if (!utf8_) return files::TextReader(std::move(*file));
+  Know(file->path(), "cannot read", std::move(shown));
+  return std::move(*file);
+}
+
+files::ByteReader CommandRun::OpenBytes(const platform::FileName& name, std::string shown) {
+  return files::ByteReader(OpenOther(name, std::move(shown)));
+}
+
+std::unique_ptr<files::ByteFilter> CommandRun::TextFilter() const { return CopyFilter(utf8_, lf_); }
+
+files::TextReader CommandRun::OpenText(const platform::FileName& name, std::string shown) {
+  platform::FileHandle file = OpenOther(name, shown);
+  if (!utf8_) return files::TextReader(std::move(file));
   // UTF-8 like the ORIGINAL: read through a decoded spool.
   const platform::FileName decoded = TemporaryFile();
   {
     files::ByteWriter out(platform::FileHandle::Open(decoded, Mode::kWrite));
     try {
-      DecodeUtf8File(*file, out, {});
+      DecodeUtf8File(file, out, {});
     } catch (DecodeFailure& failure) {
       failure.file = std::move(shown);
       throw;

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,9 @@ class CommandRun {
   // always an ordinary file.
   const platform::FileName& OriginalFile() const;
   // For a module that reads its ORIGINAL twice: the ORIGINAL once more from
-  // its first byte, as bytes, after the reader before it is closed. The
-  // progress line follows this pass from here on.
+  // its first byte, as bytes, after the reader before it is closed; a
+  // TrappedError (75) unless it is still the file that reader read, and no
+  // shorter. The progress line follows this pass from here on.
   files::ByteReader& ByteOriginalAgain();
   // The ORIGINAL's name as a copy shows it (a title, a listing's header):
   // the path as given, or "standard input", in code page 437.
@@ -56,6 +58,12 @@ class CommandRun {
   // What the module writes (one of the two): the copy, or standard output.
   files::TextWriter& TextCopy();
   files::ByteWriter& ByteCopy();
+  // NEWCOPY as given; empty when the copy goes to standard output.
+  std::string CopyPath() const { return toStandardOutput_ ? std::string() : names_.copy; }
+  // What the copy's text passes on its way out (--utf8, --lf), for another
+  // text the run writes beside it (a table); nothing when it is written as
+  // it stands.
+  std::unique_ptr<files::ByteFilter> TextFilter() const;
 
   // The core's progress callback: the progress line, or nothing.
   const files::LineProgress& progress() const { return lineProgress_; }
@@ -90,6 +98,9 @@ class CommandRun {
   // Opens another text file the module reads (the search list); its
   // failures are named `shown`. With --utf8 it is UTF-8 like the ORIGINAL.
   files::TextReader OpenText(const platform::FileName& name, std::string shown);
+  // Opens another file the module reads as its bytes (the answers of patch);
+  // its failures are named `shown`.
+  files::ByteReader OpenBytes(const platform::FileName& name, std::string shown);
 
   // A verdict module found a fault: the exit status is 3.
   void FoundFault() { faultFound_ = true; }
@@ -131,6 +142,7 @@ class CommandRun {
   };
 
   void OpenOriginal();
+  platform::FileHandle OpenOther(const platform::FileName& name, std::string shown);
   std::optional<struct stat> OriginalStat() const;
   void RefuseTheOriginalAsCopy() const;
   void SpoolOriginal();

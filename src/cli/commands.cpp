@@ -31,6 +31,9 @@ const Command& FilterCommand();
 const Command& CodesCommand();
 const Command& ExtractCommand();
 const Command& LimitCommand();
+const Command& LinesCommand();
+const Command& BracketsCommand();
+const Command& PatchCommand();
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
@@ -48,6 +51,9 @@ const std::vector<const Command*>& Commands() {
       &CodesCommand(),
       &ExtractCommand(),
       &LimitCommand(),
+      &LinesCommand(),
+      &BracketsCommand(),
+      &PatchCommand(),
   };
   return commands;
 }

@@ -91,8 +91,10 @@ OptionValue ParseText(const OptionSpec& option, std::string_view text) {
   auto converted = Cp437FromUtf8Text(text, &fault);
   if (!converted) Refuse(option, Quoted(text) + ": " + Describe(fault));
   if (converted->size() < option.minLength || converted->size() > option.maxLength) {
-    Refuse(option, "takes " + std::to_string(option.minLength) + " to " + std::to_string(option.maxLength) +
-                       " characters, not " + std::to_string(converted->size()));
+    const std::string lengths = option.minLength == option.maxLength
+                                    ? std::to_string(option.maxLength)
+                                    : std::to_string(option.minLength) + " to " + std::to_string(option.maxLength);
+    Refuse(option, "takes " + lengths + " characters, not " + std::to_string(converted->size()));
   }
   return OptionValue{.text = std::move(*converted)};
 }

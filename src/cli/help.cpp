@@ -43,7 +43,8 @@ std::string ValueName(const OptionSpec& option) {
 
 std::string Synopsis(const OptionSpec& option) {
   if (option.kind == OptionKind::kFlag) return "--[no-]" + std::string(option.name);
-  return "--" + std::string(option.name) + " " + ValueName(option);
+  return "--" + std::string(option.name) + " " + ValueName(option) +
+         (option.negatable ? ", --no-" + std::string(option.name) : "");
 }
 
 // What it accepts and what it is when left out: "2 to 999; required".
@@ -60,7 +61,8 @@ std::string Terms(const OptionSpec& option) {
       }
       break;
     case OptionKind::kText:
-      terms = std::to_string(option.minLength) + " to " + std::to_string(option.maxLength) + " characters";
+      terms = (option.minLength == option.maxLength ? "" : std::to_string(option.minLength) + " to ") +
+              std::to_string(option.maxLength) + " characters";
       break;
     case OptionKind::kPair:
       terms = "each " + std::to_string(option.lowest) + " to " + std::to_string(option.highest);
@@ -127,6 +129,7 @@ std::string RoffOptions(const std::vector<OptionSpec>& options) {
     const std::string name = (option.kind == OptionKind::kFlag ? "--[no-]" : "--") + std::string(option.name);
     out += ".TP\n\\fB" + Roff(name) + "\\fR";
     if (option.kind != OptionKind::kFlag) out += " \\fI" + Roff(ValueName(option)) + "\\fR";
+    if (option.negatable) out += ", \\fB" + Roff("--no-" + std::string(option.name)) + "\\fR";
     out += "\n";
     const std::string terms = Terms(option);
     if (!terms.empty()) out += Roff(terms) + ".\n";

@@ -78,15 +78,9 @@ class FieldTable final : public FunctionWithEdit<FieldMarkEdit> {
     for (int row = statusRow; row < statusRow + 4 && row <= screen.ViewportBottom(); ++row) {
       screen::BlankRow(screen, row);
     }
-    {
-      // The copy is read again; both files are closed before the table is reported.
-      files::ByteReader copy(copyName);
-      files::TextWriter tableFile(table.name);
-      screen::ProgressRow progress(screen, statusRow, 9, "File <" + copyName + "> : Line #", "   ");
-      WriteTable(copy, tableFile, layout, [&progress](std::int32_t line) { progress.Show(line); });
-      copy.Close();
-      tableFile.Close();
-    }
+    // The copy is read again; both files are closed before the table is reported.
+    screen::ProgressRow progress(screen, statusRow, 9, "File <" + copyName + "> : Line #", "   ");
+    MakeTable(copyName, table.name, layout, [&progress](std::int32_t line) { progress.Show(line); });
     screen::BlankRow(screen, statusRow);
     screen.MoveCursor(statusRow, 9);
     screen.WriteLine("TABLE created in file <" + table.name + ">");

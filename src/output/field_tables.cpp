@@ -1,6 +1,7 @@
 #include "output/field_tables.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "files/line_pieces.hpp"
 #include "platform/host_files.hpp"
@@ -134,14 +135,27 @@ std::int32_t WriteTable(files::ByteReader& copy, files::TextWriter& table, const
 
 // ---- The table's file -------------------------------------------------------
 
-TableFile ChooseTableFile(std::string_view originalFile, std::string_view newCopy) {
+std::int32_t MakeTable(const platform::FileName& copy, const platform::FileName& table, const FieldLayout& layout,
+                       const files::LineProgress& progress, std::unique_ptr<files::ByteFilter> filter) {
+  using Mode = platform::FileHandle::Mode;
+  files::ByteReader lines(platform::FileHandle::Open(copy, Mode::kRead));
+  files::TextWriter tableFile(platform::FileHandle::Open(table, Mode::kWrite), std::move(filter));
+  const std::int32_t count = WriteTable(lines, tableFile, layout, progress);
+  lines.Close();
+  tableFile.Close();
+  return count;
+}
+
+std::string TableName(std::string_view newCopy, const std::function<bool(const std::string& name)>& exists) {
   const auto point = newCopy.find_last_of('.');
   const auto separator = newCopy.find_last_of(":\\/");
   const bool hasPoint = point != std::string_view::npos && (separator == std::string_view::npos || point > separator);
   const std::string stem = hasPoint ? std::string(newCopy.substr(0, point + 1)) : std::string(newCopy) + ".";
+  return exists(stem + "TBL") ? stem + "TAB" : stem + "TBL";
+}
 
-  TableFile file{stem + "TBL"};
-  if (!platform::FindFiles(file.name).empty()) file.name = stem + "TAB";
+TableFile ChooseTableFile(std::string_view originalFile, std::string_view newCopy) {
+  TableFile file{TableName(newCopy, [](const std::string& name) { return !platform::FindFiles(name).empty(); })};
   if (platform::SameExistingFile(file.name, originalFile)) {
     file.clash = TableFile::Clash::kOriginal;
   } else if (platform::SameExistingFile(file.name, newCopy)) {

@@ -6,6 +6,8 @@
 // padded to their column's width and closed by "|".
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "files/line_loop.hpp"
 #include "files/text_files.hpp"
 #include "output/line_edits.hpp"
+#include "platform/file_name.hpp"
 
 namespace lineforge::output {
 
@@ -72,10 +75,20 @@ constexpr bool MarkReadsBack(int code) { return code != 10 && code != 13 && code
 std::int32_t WriteTable(files::ByteReader& copy, files::TextWriter& table, const FieldLayout& layout,
                         const files::LineProgress& progress, std::size_t chunkSize = files::kDefaultBufferSize);
 
-// The table's file: the NEW COPY's name up to its last point and "TBL", or
-// "TAB" when a file of the TBL name exists. A name without a point gets one.
-// `clash` tells when that file is the ORIGINAL or the NEW COPY itself,
-// which the table must not replace.
+// The table pass: the copy, written and closed, read again into the table
+// file, whose text passes `filter` when there is one. Gives the number of
+// lines.
+std::int32_t MakeTable(const platform::FileName& copy, const platform::FileName& table, const FieldLayout& layout,
+                       const files::LineProgress& progress, std::unique_ptr<files::ByteFilter> filter = nullptr);
+
+// The table's name: the NEW COPY's name up to its last point and "TBL", or
+// "TAB" when `exists` finds a file of the TBL name. A name without a point
+// gets one.
+std::string TableName(std::string_view newCopy, const std::function<bool(const std::string& name)>& exists);
+
+// The table's file beside a NEW COPY of the dialogue's. `clash` tells when
+// that file is the ORIGINAL or the NEW COPY itself, which the table must not
+// replace.
 struct TableFile {
   enum class Clash { kNone, kOriginal, kNewCopy };
   std::string name;

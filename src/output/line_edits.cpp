@@ -473,4 +473,9 @@ EditedCopy EditLines(files::ByteReader& original, files::TextWriter& copy, LineE
   return frame.Result();
 }
 
+void AddToCopy(files::TextWriter& copy, const CopyAdditions& additions) {
+  if (additions.lastLine) copy.WriteLine(*additions.lastLine);
+  WriteRun(copy, '\x1A', static_cast<std::uint64_t>(std::max(additions.endSigns, 0)));
+}
+
 }  // namespace lineforge::output

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -300,5 +301,14 @@ struct EditedCopy {
 EditedCopy EditLines(files::ByteReader& original, files::TextWriter& copy, LineEdit& edit,
                      const LineManipulationOptions& options, const files::LineProgress& progress,
                      std::size_t chunkSize = files::kDefaultBufferSize);
+
+// What function 5 adds at the end of the copy once it is written, each on
+// request: one more line (an empty one too), then 1 to 9 end-of-file signs
+// (code 26) with no line end after them.
+struct CopyAdditions {
+  std::optional<std::string> lastLine{};
+  int endSigns = 0;
+};
+void AddToCopy(files::TextWriter& copy, const CopyAdditions& additions);
 
 }  // namespace lineforge::output

@@ -273,11 +273,16 @@ class Complex final : public FunctionWithEdit<ComplexEdit> {
     return true;
   }
 
-  // A last line of text, and end-of-file signs, after the copy.
+  // A last line of text, and end-of-file signs, after the copy. Each is
+  // appended to the closed copy as soon as it is answered.
   void AfterHandled(menus::Session& session) override {
     auto& screen = session.screen;
     const auto& p = session.palette;
-    const std::string& copyName = session.state.newCopy;
+    const auto append = [&session](const CopyAdditions& additions) {
+      files::TextWriter copy(session.state.newCopy, files::TextWriter::Mode::kAppend);
+      AddToCopy(copy, additions);
+      copy.Close();
+    };
     screen.WriteLine();
     if (Yes(screen, 9, "ADD a line of TEXT to end of file", kDefaultNo)) {
       LineAt(screen, 9, "ENTER Text to be ADDED to File :");
@@ -289,9 +294,7 @@ class Complex final : public FunctionWithEdit<ComplexEdit> {
       const std::string text = screen.InputLine("", true);
       screen.SetColors(foreground, background);
       screen.WriteLine("<");
-      files::TextWriter copy(copyName, files::TextWriter::Mode::kAppend);
-      copy.WriteLine(text);
-      copy.Close();
+      append({.lastLine = text});
     }
     screen.WriteLine();
     if (Yes(screen, 9, "ADD END-of-FILE SIGN [CODE 26] to end of file", kDefaultNo)) {
@@ -300,9 +303,7 @@ class Complex final : public FunctionWithEdit<ComplexEdit> {
       const char key = static_cast<char>(screen.ReadOneKey());
       if (key >= '1' && key <= '9') {
         screen.WriteText(std::string(1, key));
-        files::TextWriter copy(copyName, files::TextWriter::Mode::kAppend);
-        WriteRun(copy, '\x1A', static_cast<std::uint64_t>(key - '0'));
-        copy.Close();
+        append({.endSigns = key - '0'});
       }
       screen.WriteLine();
     }

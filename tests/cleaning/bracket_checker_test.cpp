@@ -139,7 +139,8 @@ TEST(CheckBrackets, ASecondPassOverAReplacedFileIsError75) {
 // than the 80 characters shown: wherever the buffers end, under every set of
 // the scan kit, the check finds what the described steps find.
 TEST(CheckBrackets, AgreesWithTheDescribedStepsWhereverTheBuffersEnd) {
-  const std::vector<UserMarks> markSets = {kNoMarks, Marks('<', '>'), Marks('"', '"'), Marks('(', ')')};
+  const std::vector<UserMarks> markSets = {kNoMarks, Marks('<', '>'), Marks('"', '"'), Marks('(', ')'),
+                                           Marks('<', ')')};
   std::mt19937 random(64);
   std::vector<std::pair<std::string, UserMarks>> files;
   for (int round = 0; round < 300; ++round) {
@@ -188,6 +189,10 @@ TEST(CheckBrackets, AgreesWithTheDescribedStepsWhereverTheBuffersEnd) {
       if (expected.outcome == Outcome::kAllRight) return;
       ASSERT_EQ(check.line, expected.line);
       ASSERT_EQ(check.position, expected.position);
+      ASSERT_EQ(check.bracket, static_cast<unsigned char>(expected.bracket));
+      if (expected.outcome == Outcome::kWrong) {
+        ASSERT_EQ(check.lastOpen, static_cast<unsigned char>(expected.lastOpen));
+      }
       ASSERT_EQ(check.lineLength, static_cast<std::int64_t>(expected.lineText.size()));
       ASSERT_EQ(check.lineStart, expected.lineText.substr(0, kShownLine));
       ASSERT_EQ(check.lineEnd, last80(expected.lineText));

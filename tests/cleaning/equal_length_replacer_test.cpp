@@ -35,6 +35,8 @@ std::string Patched(const testing::TempDir& dir, std::string_view original, cons
   const PartQuestion ask = [&](const OfferedPart& part, std::string& replacement) {
     offered.parts.emplace_back(part.text);
     offered.firsts.push_back(part.firstOfRun);
+    offered.offsets.push_back(part.offset);
+    offered.lines.push_back(part.line);
     const Answer a = answers(offered.parts.size() - 1);
     replacement = a.typed;
     return a.answer;
@@ -116,6 +118,8 @@ TEST(PatchStrings, AgreesWithTheRulesOnRandomBytesAndKeepsTheLength) {
       ASSERT_EQ(copy.size(), original.size());
       ASSERT_EQ(byCore.parts, byRules.parts) << "round " << round;
       ASSERT_EQ(byCore.firsts, byRules.firsts) << "round " << round;
+      ASSERT_EQ(byCore.offsets, byRules.offsets) << "round " << round;
+      ASSERT_EQ(byCore.lines, byRules.lines) << "round " << round;
     }
   });
 }

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,50 @@ const Command kTwice{
         }
       };
     }};
+
+// Reads the ORIGINAL, then another file takes its name, then the ORIGINAL
+// is read again; --name FILE, or --no-name, is written as the copy's first
+// line.
+const Command kReplacedBetween{
+    .name = "between",
+    .summary = "reads its ORIGINAL twice, replaced in between",
+    .reads = Reads::kBytes,
+    .gives = Gives::kCopy,
+    .readsOriginalTwice = true,
+    .options = {{.name = "name", .kind = OptionKind::kFile, .negatable = true}},
+    .prepare = [](const GivenOptions& given) -> Job {
+      const std::string name = !given.Given("name") ? "left out" : given.Text("name").empty() ? "none" : given.Text("name");
+      return [name](CommandRun& run) {
+        run.ByteCopy().Write(name + "\n");
+        auto& first = run.ByteOriginal();
+        for (std::uint8_t byte; first.Next(byte);) run.ByteCopy().Put(byte);
+        if (run.CopyPath() == "REPLACED.TXT") {
+          std::ofstream("NEW.TXT") << "another file";
+          fs::rename("NEW.TXT", "TEXT.TXT");
+        }
+        auto& again = run.ByteOriginalAgain();
+        for (std::uint8_t byte; again.Next(byte);) run.ByteCopy().Put(byte);
+      };
+    }};
+
+TEST_F(CommandLineTest, TheSecondReadingIsOfTheFileTheFirstRead) {
+  const std::vector<const Command*> commands = {&kReplacedBetween};
+  const auto run = [&](std::vector<std::string> arguments) { return testing::RunCommandLine(arguments, "", &commands); };
+  const auto same = run({"between", "--name", "N.TXT", "TEXT.TXT", "SAME.TXT"});
+  EXPECT_EQ(same.status, 0) << same.error;
+  EXPECT_EQ(dir.Read("SAME.TXT"), "N.TXT\n" + std::string(kText) + std::string(kText));
+  const auto replaced = run({"between", "--no-name", "TEXT.TXT", "REPLACED.TXT"});
+  EXPECT_EQ(replaced.status, 1);
+  EXPECT_EQ(replaced.error, "lineforge: between: cannot read (error 75, not an ordinary file, or no access): TEXT.TXT\n");
+  EXPECT_FALSE(dir.Exists("REPLACED.TXT"));
+  // A negatable file option: --no-name is given, with no file; it takes no value.
+  dir.Write("TEXT.TXT", kText);
+  EXPECT_EQ(run({"between", "--no-name", "TEXT.TXT"}).output.substr(0, 5), "none\n");
+  EXPECT_EQ(run({"between", "TEXT.TXT"}).output.substr(0, 9), "left out\n");
+  EXPECT_EQ(run({"between", "--no-name=x", "TEXT.TXT"}).error,
+            "lineforge: between: --no-name takes no value\n" + UsageLine(kReplacedBetween));
+  EXPECT_NE(CommandHelp(kReplacedBetween).find("  --name FILE, --no-name\n"), std::string::npos);
+}
 
 TEST_F(CommandLineTest, WhatAModuleReadsAndGives) {
   const std::vector<const Command*> commands = {&kBytes, &kVerdict, &kTwice};

@@ -19,6 +19,8 @@ struct BracketsByTheSteps {
   cleaning::BracketCheck::Outcome outcome = cleaning::BracketCheck::Outcome::kAllRight;
   std::int64_t line = 0;
   std::int64_t position = 0;
+  char bracket = 0;      // the bracket described
+  char lastOpen = 0;     // the wrong one's: the bracket open last when it came, 0 for none
   std::string lineText;  // the whole line of the bracket described
   std::string accepted;  // every bracket handled without an error
   std::string open;      // the brackets still open, the innermost last
@@ -39,6 +41,8 @@ struct BracketsByTheSteps {
           outcome = cleaning::BracketCheck::Outcome::kWrong;
           line = static_cast<std::int64_t>(n + 1);
           position = static_cast<std::int64_t>(i + 1);
+          bracket = g;
+          lastOpen = top();
           lineText = text;
         };
         const std::string_view closing = ")]}";
@@ -81,6 +85,7 @@ struct BracketsByTheSteps {
     outcome = cleaning::BracketCheck::Outcome::kStillOpen;
     line = static_cast<std::int64_t>(stack.back().line + 1);
     position = static_cast<std::int64_t>(stack.back().position + 1);
+    bracket = stack.back().bracket;
     lineText = lines[stack.back().line];
     for (const Open& o : stack) open += o.bracket;
   }

@@ -6,6 +6,7 @@
 // cores must give exactly what these give, in the tests and in the fuzzers.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -109,10 +110,13 @@ struct PartReply {
 };
 using PartReplies = std::function<PartReply(std::size_t n)>;
 
-// The parts offered, with whether each was the first of its run.
+// The parts offered, with whether each was the first of its run, where
+// each begins and its line.
 struct OfferedParts {
   std::vector<std::string> parts;
   std::vector<bool> firsts;
+  std::vector<std::uint64_t> offsets;
+  std::vector<std::int64_t> lines;
 };
 
 // The replacer's copy: a run collected whole, then offered in parts of 80
@@ -121,6 +125,7 @@ inline std::string PatchedByTheRules(std::string_view original, const PartReplie
   std::string out;
   std::string run;
   bool stopped = false;
+  std::int64_t line = 1;  // of the run
   const auto finish = [&] {
     if (run.size() < 3 || stopped) {
       out += run;
@@ -133,6 +138,8 @@ inline std::string PatchedByTheRules(std::string_view original, const PartReplie
         }
         offered.parts.push_back(part);
         offered.firsts.push_back(at == 0);
+        offered.offsets.push_back(out.size());
+        offered.lines.push_back(line);
         const PartReply reply = replies(offered.parts.size() - 1);
         if (reply.answer == cleaning::PartAnswer::kStop) stopped = true;
         out +=
@@ -148,6 +155,7 @@ inline std::string PatchedByTheRules(std::string_view original, const PartReplie
     } else {
       finish();
       out += c;
+      if (code == 13) ++line;
     }
   }
   finish();

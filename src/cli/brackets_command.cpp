@@ -47,7 +47,9 @@ Job Prepare(const GivenOptions& given) {
         run.ByteOriginal(), [&run]() -> files::ByteReader& { return run.ByteOriginalAgain(); }, marks,
         run.progress());
     if (check.outcome == BracketCheck::Outcome::kAllRight) return;
-    run.TextCopy().WriteLine(Verdict(check));
+    // A message to the user, not a line of the text: it ends as a line of
+    // standard output does.
+    run.TextCopy().Write(Verdict(check) + "\n");
     run.FoundFault();
   };
 }

@@ -91,9 +91,9 @@ TEST_F(BracketsCommandTest, TheDialogueAndTheCommandLineFindTheSameBracket) {
       continue;
     }
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.output, found.where + ": " + c.verdict + "\r\n");
+    EXPECT_EQ(result.output, found.where + ": " + c.verdict + "\n");
     if (!found.open.empty()) {
-      EXPECT_TRUE(result.output.ends_with(": " + found.open + "\r\n")) << found.open;
+      EXPECT_TRUE(result.output.ends_with(": " + found.open + "\n")) << found.open;
     }
   }
 }
@@ -108,7 +108,7 @@ TEST(BracketsCommand, StandardInputUtf8AndRefusals) {
   dir.Write("TEXT8.TXT", "\xC3\xA4\xC2\xAB(\xC2\xBB)\r\n");
   const auto utf8 = testing::RunCommandLine({"brackets", "--utf8", "--marks=«»", "TEXT8.TXT"});
   EXPECT_EQ(utf8.status, 3);
-  EXPECT_EQ(utf8.output, "LINE 1 POSITION 4: » does not close (\r\n");
+  EXPECT_EQ(utf8.output, "LINE 1 POSITION 4: » does not close (\n");
 
   dir.Write("TEXT.TXT", "()\r\n");
   const std::string usage = UsageLine(*FindCommand(Commands(), "brackets"));

@@ -382,6 +382,13 @@ TEST_F(LineSorterTest, LongLinesAndRunsMatchTheModel) {
     }
     cases.push_back({"eight long runs", eightRuns});
   }
+  // Lines that begin alike, up to 20 characters, many of them twice: the
+  // order is decided at every place past the first eight characters, and
+  // often by the length alone.
+  std::vector<std::string> alike = RandomLines(random, 3000);
+  const std::string start = "abcdefghABCDEFGHzZaA";
+  for (std::string& line : alike) line = start.substr(0, random() % (start.size() + 1)) + line;
+  cases.push_back({"lines alike far into them", alike});
   // Runs whose first and last lines are too many bytes to keep.
   std::vector<std::string> longRuns;
   for (int i = 200; i > 0; --i) longRuns.push_back(std::string(12000, 'a') + std::to_string(1000 + i));

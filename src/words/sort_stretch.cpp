@@ -11,6 +11,8 @@ namespace {
 
 // Where the look-up table starts.
 constexpr std::size_t kFirstSlots = 4096;
+// The lines after which a stretch judges whether they repeat.
+constexpr std::size_t kLinesToJudge = 65536;
 constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
 // Offsets into the records are 32 bits.
 constexpr std::size_t kMostBytes = std::size_t{1} << 31;
@@ -156,6 +158,12 @@ Stretch::Stretch(std::size_t bytes)
 }
 
 bool Stretch::Count(files::SlackText line, std::uint64_t key) {
+  // Lines that hardly repeat are not worth looking up, nor is the table
+  // worth growing for them: that is plain after the first lines already.
+  if (lines_ == kLinesToJudge && lines_ < 2 * size_) {
+    counting_ = false;
+    return Append(line, key, 0);
+  }
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = Hash(line) & mask;
   for (; slots_[slot] != 0; slot = (slot + 1) & mask) {

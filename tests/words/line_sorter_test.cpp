@@ -184,6 +184,22 @@ TEST_F(LineSorterTest, RunsFormedInMemoryNeedOnePassForAFileThatFits) {
   EXPECT_EQ(Sort("z\r\n" + longLine + "\r\na\r\n", 1, &passes, 100), "a\r\n" + longLine + "\r\nz\r\n");
 }
 
+// A stretch counts equal lines only while they repeat: one that stops part
+// way holds some lines counted and their later copies as they came.
+TEST_F(LineSorterTest, LinesCountedAndLinesTakenAsTheyCameSortAlike) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 90000; ++i) lines.push_back("w" + std::to_string((i * 7919) % 50000));
+  std::vector<std::string> expected = lines;
+  std::sort(expected.begin(), expected.end());  // plain ASCII
+  int passes = 0;
+  const std::string sorted = Sort(Joined(lines), 1, &passes, kRunFormingBytes);
+  const std::string want = Joined(expected);
+  // Too long to be shown whole: where they part.
+  const auto parted = std::mismatch(sorted.begin(), sorted.end(), want.begin(), want.end());
+  EXPECT_TRUE(sorted == want) << "they part at byte " << (parted.first - sorted.begin()) << " of " << want.size();
+  EXPECT_EQ(passes, 1);
+}
+
 // Files that have the work files' names, in any case, are the user's: the
 // sort takes other names and leaves them exactly as they were, also when
 // the file sorted is one of them.

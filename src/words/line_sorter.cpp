@@ -216,7 +216,12 @@ class NaturalMergeSort {
       const auto sb = static_cast<std::size_t>(b);
       if (active[sa] == 0) return false;
       if (active[sb] == 0) return true;
-      const int order = scan::CompareLines(lines[sa], lines[sb], kFold);
+      // Their first eight characters are the same, or the shorter line
+      // ends within them and begins the other.
+      const std::string_view x = lines[sa];
+      const std::string_view y = lines[sb];
+      const int order = x.size() < 8 || y.size() < 8 ? (x.size() > y.size()) - (x.size() < y.size())
+                                                      : scan::CompareLines(x.substr(8), y.substr(8), kFold);
       return order < 0 || (order == 0 && a < b);
     };
     KeyedLoserTree tree(n);

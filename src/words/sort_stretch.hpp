@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "files/slack_text.hpp"
+#include "platform/scan/byte_words.hpp"
 #include "platform/scan/line_order.hpp"
 #include "words/sort_work_files.hpp"
 
@@ -48,6 +49,8 @@ class Stretch {
   void DealInOrder(Deal&& deal) {
     Sort();
     for (std::size_t i = 0; i < size_; ++i) {
+      // The records lie scattered over the stretch.
+      if (i + kFetchAhead < size_) scan::FetchSoon(bytes_.get() + entries_[i + kFetchAhead].offset);
       const char* record = bytes_.get() + entries_[i].offset;
       const std::string_view text = RecordLine(record);
       deal(files::SlackText::Promised({record, static_cast<std::size_t>(text.data() + text.size() - record)}),
@@ -66,6 +69,8 @@ class Stretch {
   };
 
  private:
+  // How many records ahead the dealing asks for.
+  static constexpr std::size_t kFetchAhead = 16;
   // An entry and its room while the stretch is sorted.
   static constexpr std::size_t kEntryBytes = 2 * sizeof(Entry);
 

@@ -7,13 +7,16 @@
 
 namespace lineforge::files {
 
-void AppendNumberText(std::string& out, std::int64_t value) {
-  char digits[24];
-  digits[0] = value < 0 ? '-' : ' ';
+char* PutNumberText(char* to, std::int64_t value) {
+  to[0] = value < 0 ? '-' : ' ';
   const std::uint64_t magnitude =
       value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const auto result = std::to_chars(digits + 1, digits + sizeof digits, magnitude);
-  out.append(digits, result.ptr);
+  return std::to_chars(to + 1, to + kMostNumberTextBytes, magnitude).ptr;
+}
+
+void AppendNumberText(std::string& out, std::int64_t value) {
+  char digits[kMostNumberTextBytes];
+  out.append(digits, PutNumberText(digits, value));
 }
 
 std::string NumberText(std::int64_t value) {

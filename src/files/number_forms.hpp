@@ -2,6 +2,7 @@
 // The two text forms of a number, the only way a number becomes text on a
 // screen, in a file or on the printer; and the one conversion of typed digits.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace lineforge::files {
 std::string NumberText(std::int64_t value);
 // Appends the text form; no allocation once `out` has room.
 void AppendNumberText(std::string& out, std::int64_t value);
+// Writes the text form at `to`, which has room for kMostNumberTextBytes;
+// gives where it ends.
+inline constexpr std::size_t kMostNumberTextBytes = 20;
+char* PutNumberText(char* to, std::int64_t value);
 // Number form: the text form and one trailing blank. 7 -> " 7 ".
 std::string NumberForm(std::int64_t value);
 

@@ -85,7 +85,7 @@ std::string_view RecordFile::View(std::int32_t number) {
 
 std::string RecordFile::Read(std::int32_t number) { return std::string(View(number)); }
 
-void RecordFile::Write(std::int32_t number, std::string_view record) {
+char* RecordFile::PlaceAnywhere(std::int32_t number) {
   OffsetOf(number);
   const std::int64_t index = std::int64_t{number} - first_;
   if (index < 0 || index > count_ || index == capacity_) {
@@ -96,10 +96,6 @@ void RecordFile::Write(std::int32_t number, std::string_view record) {
     count_ = 0;
   }
   if (number - first_ == count_) ++count_;
-  char* const to = InWindow(number);
-  const std::size_t kept = std::min(record.size(), recordSize_);
-  std::memcpy(to, record.data(), kept);
-  std::memset(to + kept, ' ', recordSize_ - kept);
   const std::int64_t changed = number;
   if (changedTo_ <= changedFrom_) {
     changedFrom_ = changed;
@@ -108,6 +104,7 @@ void RecordFile::Write(std::int32_t number, std::string_view record) {
     changedFrom_ = std::min(changedFrom_, changed);
     changedTo_ = std::max(changedTo_, changed + 1);
   }
+  return InWindow(number);
 }
 
 void RecordFile::Close() {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +46,28 @@ class RecordFile {
 
   // Padded with blanks or cut to the record size. Writing past the last
   // record lengthens the file; records skipped over read as code 0 bytes.
-  void Write(std::int32_t number, std::string_view record);
+  void Write(std::int32_t number, std::string_view record) {
+    char* const to = Place(number);
+    const std::size_t kept = record.size() < recordSize_ ? record.size() : recordSize_;
+    std::memcpy(to, record.data(), kept);
+    std::memset(to + kept, ' ', recordSize_ - kept);
+  }
+
+  // The room of record `number`, written as Write writes it, for its bytes
+  // to be put there in place (all of them, before the next call on the
+  // file): a record made there is not copied once more.
+  char* Place(std::int32_t number) {
+    // Mostly the record after the window's last, where the window has room
+    // and all its changed records lie before it.
+    if (number - first_ == count_ && count_ < capacity_ && number > 0 &&
+        (changedTo_ == number || changedTo_ <= changedFrom_) && file_.IsOpen()) {
+      ++count_;
+      if (changedTo_ <= changedFrom_) changedFrom_ = number;
+      changedTo_ = std::int64_t{number} + 1;
+      return InWindow(number);
+    }
+    return PlaceAnywhere(number);
+  }
 
   void Close();
 
@@ -54,6 +76,7 @@ class RecordFile {
   char* InWindow(std::int64_t number) {
     return window_.get() + static_cast<std::size_t>(number - first_) * recordSize_;
   }
+  char* PlaceAnywhere(std::int32_t number);
   // Writes the changed records of the window to the file.
   void Flush();
 

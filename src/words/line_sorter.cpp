@@ -17,6 +17,7 @@
 #include "platform/scan/line_order.hpp"
 #include "words/sort_order.hpp"
 #include "words/sort_passes.hpp"
+#include "words/sort_stretch.hpp"
 #include "words/sort_work_files.hpp"
 
 namespace lineforge::words {
@@ -30,12 +31,15 @@ namespace lineforge::words {
 // memory, which deals to the work files; then one merge of the work files'
 // runs, ordered as the passes after it order equal lines, writes the file
 // as the last of those passes would, as far as the runs merged at once
-// allow. Lines are compared eight characters a step, and by two keys of
-// their first sixteen characters, made once per line, most of the time.
+// allow. Lines are compared eight characters a step, and by keys of their
+// first characters, made once per line, most of the time: the merges of the
+// work files' runs by the first eight alone, as numbers that travel in the
+// merge's tree with their runs.
 //
 // With case distinguished equal lines are identical, and any correct sort
-// gives the same file: stretches of the file are sorted in memory instead,
-// each written as one run, and the runs are merged at once.
+// gives the same file: stretches of the file are sorted in memory instead
+// (sort_stretch.hpp), each written as one run, and the runs are merged at
+// once.
 
 namespace {
 
@@ -43,7 +47,7 @@ using namespace sorting;
 
 // How often the sort offers its caller a moment to notice Esc: rare enough
 // to cost nothing, often enough to react within a fraction of a second.
-constexpr int kLinesPerCheck = 4096;
+constexpr std::size_t kLinesPerCheck = 4096;
 using Mode = platform::FileHandle::Mode;
 // The runs merged at once at most, and the memory their buffers share (the
 // memory the passes held, which is free by then): a 10 GB file still ends
@@ -51,131 +55,6 @@ using Mode = platform::FileHandle::Mode;
 // more at a time.
 constexpr std::size_t kMostRunsMerged = 4096;
 constexpr std::size_t kMergeBufferBytes = std::size_t{16} << 20;
-
-// ---- Stretches sorted in memory ------------------------------------------
-
-// A stretch of the target's lines held in memory for the first pass, each
-// distinct line once with the number of times it came: a word list of a
-// large file repeats a few hundred thousand words tens of millions of times,
-// and all of them fit in one stretch. Only used where equal lines are
-// identical, so a line and its count stand for all its copies.
-class Stretch {
- public:
-  // The lines' bytes and their entries stay within `bytes` (the look-up
-  // table, while lines are counted, takes a fraction of that more).
-  explicit Stretch(std::size_t bytes) : budget_(bytes) {
-    slots_.assign(kFirstSlots, 0);
-    // Taken as it is used: no copies while it grows.
-    entries_.reserve(std::max<std::size_t>(budget_ / sizeof(Entry), 1));
-    bytes_.reserve(budget_);
-  }
-
-  // Counts one more line; false when it is new and does not fit (nothing is
-  // added then).
-  bool Add(std::string_view line) {
-    if (!counting_) return Append(line, 0, 0);
-    const std::uint64_t hash = Hash(line);
-    std::size_t slot = hash & (slots_.size() - 1);
-    for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
-      Entry& entry = entries_[slots_[slot] - 1];
-      if (entry.hash == static_cast<std::uint32_t>(hash) && TextOf(entry) == line) {
-        if (entry.count == kMaxCount) return false;
-        ++entry.count;
-        ++lines_;
-        return true;
-      }
-    }
-    return Append(line, hash, slot);
-  }
-
-  bool empty() const { return entries_.empty(); }
-
-  // Hands each distinct line and its count to `deal`, in ascending order,
-  // and empties the stretch.
-  template <typename Deal>
-  void DealInOrder(Deal&& deal) {
-    // Sixteen characters decide most comparisons without the lines.
-    std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
-      if (a.keys.first != b.keys.first) return a.keys.first < b.keys.first;
-      return scan::CompareKeyedLines(TextOf(a), a.keys, TextOf(b), b.keys, false) < 0;
-    });
-    for (const Entry& entry : entries_) deal(TextOf(entry), entry.count);
-    // Lines that hardly repeat are not worth looking up: the next stretches
-    // take them as they come.
-    if (counting_ && lines_ < 2 * entries_.size()) counting_ = false;
-    if (counting_) std::fill(slots_.begin(), slots_.end(), 0);
-    entries_.clear();
-    bytes_.clear();
-    lines_ = 0;
-  }
-
- private:
-  static constexpr std::uint32_t kMaxCount = 0xFFFFFFFF;
-  static constexpr std::size_t kFirstSlots = 4096;
-
-  struct Entry {
-    scan::OrderKeys keys;  // the first sixteen characters
-    std::uint32_t offset;
-    std::uint32_t length;
-    std::uint32_t hash;
-    std::uint32_t count;
-  };
-
-  bool Append(std::string_view line, std::uint64_t hash, std::size_t slot) {
-    if (line.size() + sizeof(Entry) > budget_ - Used()) return false;
-    if (counting_ && 2 * (entries_.size() + 1) > slots_.size()) slot = Grow(hash);
-    entries_.push_back({scan::OrderKeysOf(line, false),
-                        static_cast<std::uint32_t>(bytes_.size()),
-                        static_cast<std::uint32_t>(line.size()), static_cast<std::uint32_t>(hash), 1});
-    bytes_.append(line);
-    if (counting_) slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-    ++lines_;
-    return true;
-  }
-
-  // Twice the slots, the entries put in again (the table stays small, and
-  // in the cache, while the distinct lines are few); gives the free slot
-  // for `hash`.
-  std::size_t Grow(std::uint64_t hash) {
-    slots_.assign(2 * slots_.size(), 0);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      std::size_t slot = entries_[i].hash & mask;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask;
-      slots_[slot] = static_cast<std::uint32_t>(i + 1);
-    }
-    std::size_t slot = hash & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    return slot;
-  }
-
-  std::string_view TextOf(const Entry& entry) const { return std::string_view(bytes_).substr(entry.offset, entry.length); }
-
-  // Eight characters a step, mixed by multiplication.
-  static std::uint64_t Hash(std::string_view line) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ line.size();
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, line.data() + i, 8);
-      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
-      hash ^= hash >> 29;
-    }
-    std::uint64_t last = 0;
-    std::memcpy(&last, line.data() + i, line.size() - i);
-    hash = (hash ^ last) * 0x94D049BB133111EBULL;
-    return hash ^ (hash >> 31);
-  }
-
-  std::size_t Used() const { return bytes_.size() + entries_.size() * sizeof(Entry); }
-
-  std::size_t budget_;
-  bool counting_ = true;    // equal lines are looked up and counted
-  std::size_t lines_ = 0;   // lines added since the stretch was last empty
-  std::string bytes_;
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // an entry's number from 1; 0 free
-};
 
 // ---- The sort -----------------------------------------------------------
 
@@ -211,13 +90,13 @@ class NaturalMergeSort {
   }
 
   // The next line, as a view that holds until the next read.
-  static std::string_view ReadTargetLine(files::TextReader& source) {
+  static files::SlackText ReadTargetLine(files::TextReader& source) {
     std::string_view line = source.ReadLineView();
     // A line can end in LF only at the end of the file. Written with CR LF
     // it would read back as a longer line that swallows the next one, so
     // the sort keeps it without those LFs.
     while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    return line;
+    return files::SlackText::Promised(line);
   }
 
   // One reading of the target, from pass `pass` on, as many passes in
@@ -296,44 +175,65 @@ class NaturalMergeSort {
   // Merges runs of the work files into `output`; on equal lines the run
   // that comes first in `runs`.
   void MergeRuns(const std::vector<const WorkRun*>& runs, WorkFileSet& files, files::TextWriter& output) {
+    if (order_.FoldsCase()) return MergeRunsAs<true>(runs, files, output);
+    MergeRunsAs<false>(runs, files, output);
+  }
+
+  // The runs' heads meet by their first eight characters (folded when
+  // `kFold`) as numbers; only equal ones look at their lines.
+  template <bool kFold>
+  void MergeRunsAs(const std::vector<const WorkRun*>& runs, WorkFileSet& files, files::TextWriter& output) {
     const std::size_t n = runs.size();
-    const std::size_t bufferBytes = std::clamp<std::size_t>(kMergeBufferBytes / std::max<std::size_t>(n, 1),
-                                                            kMergeBufferBytes / kMostRunsMerged, 1024 * 1024);
+    if (n == 0) return;
+    const std::size_t bufferBytes = std::clamp<std::size_t>(kMergeBufferBytes / n, kMergeBufferBytes / kMostRunsMerged,
+                                                            1024 * 1024);
     std::vector<RecordReader> readers;
     readers.reserve(n);
-    std::vector<KeyedLine> heads(n);
+    // The heads: a run that has ended has the largest key and no line.
+    constexpr std::uint64_t kEnded = ~std::uint64_t{0};
+    std::vector<std::uint64_t> keys(n, kEnded);
+    std::vector<std::string_view> lines(n);
     std::vector<char> active(n, 0);
+    const auto moveOn = [&](std::size_t i) {
+      if (readers[i].AtEnd()) {
+        active[i] = 0;
+        keys[i] = kEnded;
+        return;
+      }
+      lines[i] = readers[i].Next();
+      // The readers' lines are followed by slack.
+      keys[i] = scan::OrderKeyReadingPast(lines[i], kFold);
+    };
     for (std::size_t i = 0; i < n; ++i) {
       readers.emplace_back(files.files[static_cast<std::size_t>(runs[i]->slot)], runs[i]->from, runs[i]->to,
                            bufferBytes);
-      if (!readers[i].AtEnd()) {
-        heads[i] = order_.Keyed(readers[i].Next());
-        active[i] = 1;
-      }
+      active[i] = 1;
+      moveOn(i);
     }
-    const auto beats = [&](int a, int b) {
+    // Two heads of equal keys.
+    const auto tied = [&](int a, int b) {
       const auto sa = static_cast<std::size_t>(a);
       const auto sb = static_cast<std::size_t>(b);
       if (active[sa] == 0) return false;
       if (active[sb] == 0) return true;
-      const int order = order_.Compare(heads[sa], heads[sb]);
+      // Their first eight characters are the same, or the shorter line
+      // ends within them and begins the other.
+      const std::string_view x = lines[sa];
+      const std::string_view y = lines[sb];
+      const int order = x.size() < 8 || y.size() < 8 ? (x.size() > y.size()) - (x.size() < y.size())
+                                                      : scan::CompareLines(x.substr(8), y.substr(8), kFold);
       return order < 0 || (order == 0 && a < b);
     };
-    LoserTree tree(std::max<std::size_t>(n, 1));
-    if (n == 0) return;
-    tree.Build(beats);
+    KeyedLoserTree tree(n);
+    tree.Build(keys, tied);
     for (;;) {
       const int winner = tree.Winner();
       const auto w = static_cast<std::size_t>(winner);
       if (active[w] == 0) break;
-      output.WriteLine(heads[w].text);
+      output.WriteLine(files::SlackText::Promised(lines[w]));
       CountLine();
-      if (readers[w].AtEnd()) {
-        active[w] = 0;
-      } else {
-        heads[w] = order_.Keyed(readers[w].Next());
-      }
-      tree.Replay(winner, beats);
+      moveOn(w);
+      tree.Replay(winner, keys[w], tied);
     }
   }
 
@@ -357,18 +257,16 @@ class NaturalMergeSort {
     const auto writeStretch = [&] {
       if (stretch.empty()) return;
       RecordWriter* writer = beginRun();
-      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
-        for (std::uint32_t i = 0; i < count; ++i) {
-          writer->Write(text);
-          CountLine();
-        }
+      stretch.DealInOrder([&](files::SlackText record, files::SlackText, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i) writer->WriteRecord(record);
+        CountLines(count);
       });
       runs.back().to = writer->Offset();
     };
     bool dealing = false;
     files::TextReader source(OpenTarget(Mode::kRead));
     while (!source.AtEnd()) {
-      const std::string_view line = ReadTargetLine(source);
+      const files::SlackText line = ReadTargetLine(source);
       CountLine();
       if (stretch.Add(line)) continue;
       if (!dealing) {
@@ -384,11 +282,8 @@ class NaturalMergeSort {
     source.Close();
     if (!dealing) {
       files::TextWriter output(OpenTarget(Mode::kWrite));
-      stretch.DealInOrder([&](std::string_view text, std::uint32_t count) {
-        for (std::uint32_t i = 0; i < count; ++i) {
-          output.WriteLine(text);
-          CountLine();
-        }
+      stretch.DealInOrder([&](files::SlackText, files::SlackText text, std::uint32_t count) {
+        WriteLines(output, text, count);
       });
       output.Close();
       return 1;
@@ -408,13 +303,39 @@ class NaturalMergeSort {
     return runs.size() <= kMostRunsMerged ? 1 : 0;
   }
 
-  void CountLine() {
-    if (++linesSinceCheck_ < kLinesPerCheck) return;
+  // `count` copies of a line, a block of them at a time.
+  void WriteLines(files::TextWriter& output, files::SlackText text, std::uint32_t count) {
+    const std::size_t lineBytes = text.size() + 2;
+    const std::size_t perBlock = std::min<std::size_t>({kRepeatedBytes / lineBytes, count, kLinesPerCheck});
+    if (perBlock <= 1) {
+      for (std::uint32_t i = 0; i < count; ++i) output.WriteLine(text);
+      CountLines(count);
+      return;
+    }
+    repeated_.clear();
+    for (std::size_t i = 0; i < perBlock; ++i) {
+      repeated_.append(text.text());
+      repeated_.append("\r\n");
+    }
+    for (std::size_t left = count; left > 0;) {
+      const std::size_t now = std::min(left, perBlock);
+      output.Write(std::string_view(repeated_).substr(0, now * lineBytes));
+      CountLines(now);
+      left -= now;
+    }
+  }
+
+  void CountLine() { CountLines(1); }
+  void CountLines(std::size_t count) {
+    linesSinceCheck_ += count;
+    if (linesSinceCheck_ < kLinesPerCheck) return;
     linesSinceCheck_ = 0;
     if (stillRunning_) stillRunning_();
   }
 
   static constexpr int kManyPasses = 1 << 20;
+  // The copies of a line written at once.
+  static constexpr std::size_t kRepeatedBytes = 16 * 1024;
 
   // The target by its name: a DOS name or a host path.
   platform::FileHandle OpenTarget(Mode mode) const { return platform::FileHandle::Open(target_, mode); }
@@ -424,7 +345,8 @@ class NaturalMergeSort {
   const std::function<void()>& stillRunning_;
   std::size_t memoryBytes_;
   SortWorkFiles workFiles_;
-  int linesSinceCheck_ = 0;
+  std::size_t linesSinceCheck_ = 0;
+  std::string repeated_;
 };
 
 }  // namespace

@@ -40,25 +40,26 @@ void SortWorkFiles::DeleteAll() {
 RecordWriter::RecordWriter(const std::string& name)
     : file_(name, platform::FileHandle::Mode::kWrite), buffer_(kWriteBuffer) {}
 
-std::size_t RecordWriter::PutLength(char* to, std::size_t length) {
-  std::size_t n = 0;
-  while (length >= 0x80) {
-    to[n++] = static_cast<char>((length & 0x7F) | 0x80);
-    length >>= 7;
-  }
-  to[n++] = static_cast<char>(length);
-  return n;
-}
-
 void RecordWriter::WriteBeyondRoom(std::string_view line) {
   Flush();
   if (line.size() + kMaxLengthBytes <= buffer_.size()) return Write(line);
   // A line longer than the buffer goes straight to the file.
   char length[kMaxLengthBytes];
-  const std::size_t n = PutLength(length, line.size());
+  const std::size_t n = PutRecordLength(length, line.size());
   file_.WriteAll(length, n);
   file_.WriteAll(line.data(), line.size());
   flushed_ += n + line.size();
+}
+
+void RecordWriter::WriteRecordBeyondRoom(std::string_view record) {
+  if (used_ + record.size() > buffer_.size()) Flush();
+  if (record.size() > buffer_.size()) {
+    file_.WriteAll(record.data(), record.size());
+    flushed_ += record.size();
+    return;
+  }
+  std::memcpy(buffer_.data() + used_, record.data(), record.size());
+  used_ += record.size();
 }
 
 void RecordWriter::Flush() {
@@ -76,17 +77,27 @@ void RecordWriter::Close() {
 // ---- RecordReader -----------------------------------------------------------
 
 RecordReader::RecordReader(platform::FileHandle& file, std::uint64_t from, std::uint64_t to, std::size_t bufferSize)
-    : file_(&file), offset_(from), to_(to), buffer_(std::max<std::size_t>(bufferSize, 64)) {}
+    : file_(&file),
+      offset_(from),
+      to_(to),
+      capacity_(std::max<std::size_t>(bufferSize, 256)) {
+  buffer_.reset(new char[capacity_ + files::kSlack]);
+}
 
 void RecordReader::Fill(std::size_t count) {
   if (filled_ - position_ >= count) return;
-  std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
+  std::memmove(buffer_.get(), buffer_.get() + position_, filled_ - position_);
   filled_ -= position_;
   position_ = 0;
-  if (count > buffer_.size()) buffer_.resize(count);
+  if (count > capacity_) {
+    std::unique_ptr<char[]> larger(new char[count + files::kSlack]);
+    std::memcpy(larger.get(), buffer_.get(), filled_);
+    buffer_ = std::move(larger);
+    capacity_ = count;
+  }
   while (filled_ < count && offset_ < to_) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - filled_, to_ - offset_));
-    const std::size_t got = file_->ReadAt(offset_, buffer_.data() + filled_, want);
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - filled_, to_ - offset_));
+    const std::size_t got = file_->ReadAt(offset_, buffer_.get() + filled_, want);
     // The sort wrote these bytes: a file that ends early was changed under it.
     if (got == 0) throw TrappedError{error::kInputPastEnd};
     filled_ += got;
@@ -95,7 +106,7 @@ void RecordReader::Fill(std::size_t count) {
   if (filled_ < count) throw TrappedError{error::kInputPastEnd};
 }
 
-std::string_view RecordReader::Next() {
+files::SlackText RecordReader::NextFilled() {
   std::size_t length = 0;
   for (int shift = 0;; shift += 7) {
     Fill(1);
@@ -104,9 +115,9 @@ std::string_view RecordReader::Next() {
     if (byte < 0x80) break;
   }
   Fill(length);
-  const std::string_view line(buffer_.data() + position_, length);
+  const char* line = buffer_.get() + position_;
   position_ += length;
-  return line;
+  return files::SlackText::Promised({line, length});
 }
 
 }  // namespace lineforge::words

@@ -6,6 +6,7 @@
 // time and read back in stretches from any offset, so that many runs of one
 // file can be read side by side. The sort alone writes and reads them.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +17,41 @@
 #include <string_view>
 #include <vector>
 
+#include "files/slack_text.hpp"
 #include "platform/file_handle.hpp"
 #include "platform/work_files.hpp"
 
 namespace lineforge::words {
 
 inline constexpr int kWorkFiles = 8;
+
+// ---- The form of a record ------------------------------------------------------
+
+// The most bytes a record's length takes.
+inline constexpr std::size_t kMaxLengthBytes = 10;
+
+// Writes the length of a record at `to`; gives the bytes it took.
+inline std::size_t PutRecordLength(char* to, std::size_t length) {
+  std::size_t n = 0;
+  while (length >= 0x80) {
+    to[n++] = static_cast<char>((length & 0x7F) | 0x80);
+    length >>= 7;
+  }
+  to[n++] = static_cast<char>(length);
+  return n;
+}
+
+// The line of the whole record that begins at `record`.
+inline std::string_view RecordLine(const char* record) {
+  std::size_t length = 0;
+  std::size_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(record[n++]);
+    length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) break;
+  }
+  return {record + n, length};
+}
 
 // The eight work files exist only while a sort runs. Each gets a name that
 // no file has (so neither the file being sorted nor any other file of the
@@ -49,9 +79,16 @@ class RecordWriter {
 
   void Write(std::string_view line) {
     if (used_ + line.size() + kMaxLengthBytes > buffer_.size()) return WriteBeyondRoom(line);
-    used_ += PutLength(buffer_.data() + used_, line.size());
+    used_ += PutRecordLength(buffer_.data() + used_, line.size());
     std::memcpy(buffer_.data() + used_, line.data(), line.size());
     used_ += line.size();
+  }
+
+  // A whole record (its length and its line) as it stands.
+  void WriteRecord(files::SlackText record) {
+    if (used_ + std::max(record.size(), files::kSlack) > buffer_.size()) return WriteRecordBeyondRoom(record);
+    files::CopyInBlock<16>(buffer_.data() + used_, record.data(), record.size());
+    used_ += record.size();
   }
 
   // Where the next record will begin.
@@ -60,9 +97,8 @@ class RecordWriter {
   void Close();
 
  private:
-  static constexpr std::size_t kMaxLengthBytes = 10;
-  static std::size_t PutLength(char* to, std::size_t length);
   void WriteBeyondRoom(std::string_view line);
+  void WriteRecordBeyondRoom(std::string_view record);
   void Flush();
 
   platform::FileHandle file_;
@@ -79,9 +115,21 @@ class RecordReader {
   bool AtEnd() const { return position_ == filled_ && offset_ == to_; }
 
   // The next line, valid until the next call.
-  std::string_view Next();
+  files::SlackText Next() {
+    // Mostly a short record that lies whole in the buffer.
+    if (filled_ - position_ > 0x80) {
+      const auto length = static_cast<unsigned char>(buffer_[position_]);
+      if (length < 0x80) {
+        const char* line = buffer_.get() + position_ + 1;
+        position_ += 1 + length;
+        return files::SlackText::Promised({line, length});
+      }
+    }
+    return NextFilled();
+  }
 
  private:
+  files::SlackText NextFilled();
   // Makes `count` unread bytes available (moving the unread ones to the
   // front, growing the buffer for a long line).
   void Fill(std::size_t count);
@@ -89,7 +137,8 @@ class RecordReader {
   platform::FileHandle* file_;
   std::uint64_t offset_;  // the file position after the buffered bytes
   std::uint64_t to_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // capacity_ bytes, then kSlack more
+  std::size_t capacity_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
 };

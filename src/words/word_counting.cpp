@@ -23,19 +23,24 @@ namespace {
 
 using RecordBytes = std::array<char, kCountRecordSize>;
 
-void EncodeInto(RecordBytes& record, std::int64_t occurrences, std::string_view word) {
+// Writes the record at `record` (room for kCountRecordSize bytes).
+void EncodeInto(char* record, std::int64_t occurrences, std::string_view word) {
   if (occurrences > std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
   const auto bits = static_cast<std::uint32_t>(occurrences);
-  for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) record[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
   word = word.substr(0, kRecordWordLength);
-  std::memcpy(record.data() + 4, word.data(), word.size());
-  std::memset(record.data() + 4 + word.size(), ' ', kRecordWordLength - word.size());
+  std::memset(record + 4, ' ', kRecordWordLength);
+  std::memcpy(record + 4, word.data(), word.size());
+}
+
+std::int32_t Occurrences(std::string_view bytes) {
+  std::uint32_t bits = 0;
+  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(bits);
 }
 
 void DecodeInto(std::string_view bytes, CountRecord& record) {
-  std::uint32_t bits = 0;
-  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-  record.occurrences = static_cast<std::int32_t>(bits);
+  record.occurrences = Occurrences(bytes);
   record.word.assign(bytes.substr(4, kRecordWordLength));
 }
 
@@ -43,7 +48,7 @@ void DecodeInto(std::string_view bytes, CountRecord& record) {
 
 std::string EncodeCountRecord(std::int64_t occurrences, std::string_view word) {
   RecordBytes record;
-  EncodeInto(record, occurrences, word);
+  EncodeInto(record.data(), occurrences, word);
   return std::string(record.data(), record.size());
 }
 
@@ -133,7 +138,9 @@ class LineAgain {
 
 // The sink of the line splitter: each line is compared with the one before
 // as its pieces come, and a run of equal lines becomes a record when a
-// different line ends it.
+// different line ends it. A line that lies whole in the bytes read, and the
+// line before it while those bytes are still there, are looked at where
+// they lie; a line is copied only when it goes on past the bytes read.
 class EqualWordCounter {
  public:
   static constexpr bool kNumbersItsLines = true;  // in 64 bits: a list may hold more lines than 32 bits count
@@ -153,8 +160,20 @@ class EqualWordCounter {
     chunkOffset_ = offset;
   }
 
+  // The bytes read are about to be replaced: what is still needed of them
+  // is copied.
+  void ChunkEnds() {
+    if (!previousOwned_) {
+      previousCopy_.assign(previous_);
+      previous_ = previousCopy_;
+      previousOwned_ = true;
+    }
+    if (length_ > 0 && !wordOwned_) Own();
+  }
+
   void StartLine() {
-    word_.clear();
+    word_ = {};
+    wordOwned_ = false;
     length_ = 0;
     differs_ = false;
     readingAgain_ = false;
@@ -163,11 +182,22 @@ class EqualWordCounter {
   void Piece(std::string_view text) {
     if (length_ >= wordLimit_) return;
     text = text.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), wordLimit_ - length_)));
-    // A line's first piece always lies in the bytes read (only a CR inside
-    // a line comes from elsewhere).
-    if (length_ == 0) start_ = chunkOffset_ + static_cast<std::uint64_t>(text.data() - chunk_);
+    if (length_ == 0) {
+      // A line's first piece always lies in the bytes read (only a CR
+      // inside a line comes from elsewhere), and is no longer than memory
+      // holds of a line.
+      start_ = chunkOffset_ + static_cast<std::uint64_t>(text.data() - chunk_);
+      if (!differs_) differs_ = !SameAsBefore(text);
+      word_ = text;
+      length_ = text.size();
+      return;
+    }
     if (!differs_) differs_ = !SameAsBefore(text);
-    if (length_ < held_) word_.append(text.substr(0, static_cast<std::size_t>(held_ - length_)));
+    if (length_ < held_) {
+      if (!wordOwned_) Own();
+      wordCopy_.append(text.substr(0, static_cast<std::size_t>(held_ - length_)));
+      word_ = wordCopy_;
+    }
     length_ += text.size();
   }
 
@@ -180,7 +210,13 @@ class EqualWordCounter {
     }
     if (previousLength_ > 0) WriteRecord();
     runLength_ = 1;
-    std::swap(previous_, word_);
+    if (wordOwned_) {
+      std::swap(previousCopy_, wordCopy_);
+      previous_ = previousCopy_;
+    } else {
+      previous_ = word_;
+    }
+    previousOwned_ = wordOwned_;
     previousLength_ = length_;
     previousStart_ = start_;
   }
@@ -192,16 +228,20 @@ class EqualWordCounter {
   }
 
  private:
+  // The line so far is copied, to go on past the bytes read.
+  void Own() {
+    wordCopy_.assign(word_);
+    word_ = wordCopy_;
+    wordOwned_ = true;
+  }
+
   // Whether `text`, the characters of this line from length_ on, are those
   // of the line before at the same place.
   bool SameAsBefore(std::string_view text) {
     if (length_ + text.size() > previousLength_) return false;
     if (length_ < held_) {
       const std::size_t inMemory = static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), held_ - length_));
-      if (std::string_view(previous_).substr(static_cast<std::size_t>(length_), inMemory) !=
-          text.substr(0, inMemory)) {
-        return false;
-      }
+      if (previous_.substr(static_cast<std::size_t>(length_), inMemory) != text.substr(0, inMemory)) return false;
       text.remove_prefix(inMemory);
       if (text.empty()) return true;
     }
@@ -216,9 +256,10 @@ class EqualWordCounter {
 
   void WriteRecord() {
     if (distinctCount_ == std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
+    // Checked before the record takes its room.
+    if (runLength_ > std::numeric_limits<std::int32_t>::max()) throw TrappedError{error::kOverflow};
     ++distinctCount_;
-    EncodeInto(record_, runLength_, previous_);
-    counts_.Write(distinctCount_, std::string_view(record_.data(), record_.size()));
+    EncodeInto(counts_.Place(distinctCount_), runLength_, previous_);
   }
 
   files::RecordFile& counts_;
@@ -230,20 +271,25 @@ class EqualWordCounter {
   const char* chunk_ = nullptr;
   std::uint64_t chunkOffset_ = 0;
 
-  std::string word_;  // the first held_ characters of the line
+  // The first held_ characters of the line: in the bytes read, or copied.
+  std::string_view word_;
+  bool wordOwned_ = false;
+  std::string wordCopy_;
   std::uint64_t length_ = 0;
   std::uint64_t start_ = 0;  // where its first character lies in the file
   bool differs_ = false;     // known to differ from the line before
   bool readingAgain_ = false;
 
-  std::string previous_;  // the same of the line before
+  // The same of the line before.
+  std::string_view previous_;
+  bool previousOwned_ = true;
+  std::string previousCopy_;
   std::uint64_t previousLength_ = 0;
   std::uint64_t previousStart_ = 0;
 
   std::int64_t runLength_ = 1;
   std::int64_t linesRead_ = 0;
   std::int32_t distinctCount_ = 0;
-  RecordBytes record_{};
 };
 
 }  // namespace
@@ -258,7 +304,9 @@ std::int32_t CountEqualWords(files::ByteReader& sortedWordList, files::RecordFil
   std::uint64_t offset = 0;
   for (std::size_t got; (got = sortedWordList.Read(chunk.get(), bufferSize)) != 0; offset += got) {
     counter.ReadFrom(chunk.get(), offset);
-    if (!splitter.Split(std::string_view(chunk.get(), got), counter)) break;
+    const bool goOn = splitter.Split(std::string_view(chunk.get(), got), counter);
+    counter.ChunkEnds();
+    if (!goOn) break;
   }
   splitter.Finish(counter);
   return counter.Finish();
@@ -336,22 +384,40 @@ std::vector<std::string> PrintedListingHeader(std::string_view originalFile, con
 
 namespace {
 
-void AppendListingFileLine(std::string& out, std::int32_t number, const CountRecord& record) {
-  out.append(record.word);
-  out.append(" # ");
-  const std::size_t field = out.size();
-  files::AppendNumberText(out, number);
-  out.erase(field, 1);
-  if (out.size() - field < 8) out.append(8 - (out.size() - field), ' ');
-  out.append(" : Number of equal words =");
-  files::AppendNumberText(out, record.occurrences);
+// The longest line of the listing file after its word: " # ", a number
+// field of up to 10 digits, the text, and the count's text form.
+constexpr std::size_t kMostListingLineBytes = 3 + 10 + 26 + files::kMostNumberTextBytes;
+
+// Writes the listing file line of a record at `to` (room for the word and
+// kMostListingLineBytes); gives where it ends.
+char* PutListingFileLine(char* to, std::int32_t number, std::int32_t occurrences, std::string_view word) {
+  // A record's word has 30 characters: one copy of a known size.
+  if (word.size() == kRecordWordLength) {
+    std::memcpy(to, word.data(), kRecordWordLength);
+  } else {
+    std::memcpy(to, word.data(), word.size());
+  }
+  to += word.size();
+  std::memcpy(to, " # ", 3);
+  to += 3;
+  // The running number's digits, without the blank of its text form, then
+  // blanks up to 8 characters.
+  char digits[files::kMostNumberTextBytes];
+  const char* const digitsEnd = files::PutNumberText(digits, number);
+  const std::size_t count = static_cast<std::size_t>(digitsEnd - digits) - 1;
+  std::memset(to, ' ', 8);
+  std::memcpy(to, digits + 1, count);
+  to += std::max<std::size_t>(count, 8);
+  std::memcpy(to, " : Number of equal words =", 26);
+  return files::PutNumberText(to + 26, occurrences);
 }
 
 }  // namespace
 
 std::string ListingFileLine(std::int32_t number, const CountRecord& record) {
-  std::string line;
-  AppendListingFileLine(line, number, record);
+  std::string line(record.word.size() + kMostListingLineBytes, ' ');
+  line.resize(static_cast<std::size_t>(PutListingFileLine(line.data(), number, record.occurrences, record.word) -
+                                       line.data()));
   return line;
 }
 
@@ -369,14 +435,16 @@ void WriteListings(files::RecordFile& counts, std::string_view originalFile, con
   }
   const std::int32_t recordCount = counts.RecordCount();
   CountRecord record;
-  std::string line;
+  // A line is built in place, with slack behind it for the writer's copy.
+  char line[kRecordWordLength + kMostListingLineBytes + files::kSlack];
+  const bool decoded = outputs.progress || outputs.printLine;
   for (std::int32_t number = 1; number <= recordCount; ++number) {
-    DecodeInto(counts.View(number), record);
+    const std::string_view bytes = counts.View(number);
+    if (decoded) DecodeInto(bytes, record);
     if (outputs.progress) outputs.progress(number, record);
     if (outputs.file != nullptr) {
-      line.clear();
-      AppendListingFileLine(line, number, record);
-      outputs.file->WriteLine(line);
+      const char* const end = PutListingFileLine(line, number, Occurrences(bytes), bytes.substr(4));
+      outputs.file->WriteLine(files::SlackText::Promised({line, static_cast<std::size_t>(end - line)}));
     }
     if (outputs.printLine) outputs.printLine(PrintedListingLine(number, record));
   }

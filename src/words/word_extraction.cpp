@@ -5,10 +5,14 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
+#include "files/line_builder.hpp"
 #include "files/number_forms.hpp"
+#include "files/slack_text.hpp"
 #include "files/text.hpp"
 #include "platform/errors.hpp"
+#include "platform/scan/block_marks.hpp"
 
 namespace lineforge::words {
 
@@ -142,7 +146,10 @@ class WordScanner {
   // A word is held in memory up to `heldLength` characters (30 at least);
   // a longer one goes on to the word list as it grows, and is taken back
   // from it when the word is not listed after all.
-  WordScanner(const WordListOptions& options, files::TextWriter& wordList, std::size_t heldLength)
+  // The pieces scanned are at most `pieceSize` bytes, each followed by
+  // kSlack readable bytes.
+  WordScanner(const WordListOptions& options, files::TextWriter& wordList, std::size_t heldLength,
+              std::size_t pieceSize)
       : options_(options), wordList_(wordList), held_(std::max({heldLength, kShownLength, options.selection.size()})) {
     for (int b = 0; b < 256; ++b) {
       const auto byte = static_cast<unsigned char>(b);
@@ -152,10 +159,15 @@ class WordScanner {
       classes_[byte] = ClassOf(byte, c);
     }
     plainCopy_ = !options.convertWordStar && options.distinguishCase == 1;
+    letters_ = scan::ByteSet::Where([&](std::uint8_t byte) { return classes_[byte] == ByteClass::kLetter; });
+    letterMarks_.resize(scan::MarkWords(pieceSize));
   }
 
   // Scans the next bytes of the file; false when a code 26 has ended the pass.
   bool Scan(const unsigned char* bytes, std::size_t size) {
+    // Where the letters are, 64 bytes a step: a word's end is found at once.
+    scan::MarkSet(letters_, 0xFF, bytes, size, letterMarks_.data());
+    piece_ = bytes;
     const unsigned char* p = bytes;
     const unsigned char* const end = bytes + size;
     while (p < end) {
@@ -221,12 +233,12 @@ class WordScanner {
   // Runs of letters and separators, up to the first byte that needs the full
   // rules (or the end).
   const unsigned char* ScanQuickly(const unsigned char* p, const unsigned char* end) {
+    const std::size_t size = static_cast<std::size_t>(end - piece_);
     while (p < end) {
       const ByteClass byteClass = classes_[*p];
       if (byteClass == ByteClass::kLetter) {
         const unsigned char* const start = p;
-        while (++p < end && classes_[*p] == ByteClass::kLetter) {
-        }
+        p = piece_ + scan::NextUnmarked(letterMarks_.data(), static_cast<std::size_t>(p - piece_), size);
         Append(start, p);
         previousCharacter_ = converted_[p[-1]];
         continue;
@@ -234,12 +246,13 @@ class WordScanner {
       if (byteClass == ByteClass::kFullRules) break;
       const unsigned char c = converted_[*p++];
       if (byteClass == ByteClass::kLineEnd) CountLine(c);
-      if (!word_.empty()) EndWord();
+      if (word_.size() != 0) EndWord();
       previousCharacter_ = c;
     }
     return p;
   }
 
+  // Bytes of the piece, or a byte of its own (one).
   void Append(const unsigned char* from, const unsigned char* to) {
     wordPlace_ = place_;
     if (long_ || word_.size() + static_cast<std::size_t>(to - from) > held_) return AppendBeyondHeld(from, to);
@@ -254,6 +267,17 @@ class WordScanner {
       for (; from < to; ++from) out.push_back(listed_[*from]);
     }
   }
+  void AppendListed(files::LineBuilder& out, const unsigned char* from, const unsigned char* to) const {
+    const auto count = static_cast<std::size_t>(to - from);
+    if (plainCopy_ && count > 1) {
+      // More than one byte comes from the piece, which has slack.
+      out.Append(files::SlackText::Promised({reinterpret_cast<const char*>(from), count}));
+    } else {
+      for (; from < to; ++from) out.Append(listed_[*from]);
+    }
+  }
+
+  std::string_view Word() const { return word_.View(); }
 
   // ---- Words longer than memory holds ----
 
@@ -286,18 +310,18 @@ class WordScanner {
     }
     if (options_.selectionActive) {
       if (!options_.selectionAnywhere) {
-        rejected_ = !word_.starts_with(options_.selection);
-      } else if (word_.find(options_.selection) == std::string::npos) {
+        rejected_ = !Word().starts_with(options_.selection);
+      } else if (Word().find(options_.selection) == std::string::npos) {
         lookingForSelection_ = true;
         const std::size_t keep = std::min(options_.selection.size() - 1, word_.size());
-        selectionTail_.assign(word_, word_.size() - keep, keep);
+        selectionTail_.assign(Word().substr(word_.size() - keep, keep));
       }
       if (rejected_) return;
     }
     if (!options_.addLineNumbers) {
       writingThrough_ = true;
       writtenFrom_ = wordList_.Written();
-      wordList_.Write(word_);
+      wordList_.Write(Word());
     }
   }
 
@@ -409,19 +433,19 @@ class WordScanner {
     } else if (word_.size() >= static_cast<std::size_t>(options_.minimumLength) && !Excluded() && Selected()) {
       List(word_.size());
     }
-    word_.clear();
+    word_.Clear();
   }
 
   bool Excluded() {
     if (!options_.useNegativeList) return false;
     if (!negativeList_) negativeList_.emplace(options_.negativeListName, options_.distinguishCase);
-    return negativeList_->Contains(word_);
+    return negativeList_->Contains(Word());
   }
 
   bool Selected() const {
     if (!options_.selectionActive) return true;
-    return options_.selectionAnywhere ? word_.find(options_.selection) != std::string::npos
-                                      : word_.starts_with(options_.selection);
+    return options_.selectionAnywhere ? Word().find(options_.selection) != std::string::npos
+                                      : Word().starts_with(options_.selection);
   }
 
   // Lists the word, `length` characters of which word_ holds the first (all
@@ -431,22 +455,29 @@ class WordScanner {
     statistics_.characterCount += static_cast<std::int64_t>(length);
     ++statistics_.lengthCounts[std::min<std::uint64_t>(length, 21) - 1];
 
-    std::string_view line = word_;
+    std::string_view line = Word();
     std::uint64_t lineLength = length;
     if (options_.addLineNumbers) {
       line_.clear();
-      AppendWordListLine(line_, word_, wordPlace_, options_);
+      AppendWordListLine(line_, Word(), wordPlace_, options_);
       line = line_;
       lineLength = line.size();
     }
     if (writingThrough_) {
       wordList_.Write("\r\n");
-    } else {
+    } else if (options_.addLineNumbers) {
       wordList_.WriteLine(line);
+    } else {
+      wordList_.WriteLine(word_.View());
     }
     if (inOrder_) NoteOrder(line, lineLength);
     lastShownLength_ = std::min(line.size(), kShownLength);
-    std::memcpy(lastShown_.data(), line.data(), lastShownLength_);
+    if (options_.addLineNumbers) {
+      std::memcpy(lastShown_.data(), line.data(), lastShownLength_);
+    } else {
+      // The word has slack: one block.
+      files::CopyInBlock<kShownBlock>(lastShown_.data(), line.data(), lastShownLength_);
+    }
     last_.lineNumber = wordPlace_.lineNumber;
   }
 
@@ -469,8 +500,11 @@ class WordScanner {
   std::array<char, 256> listed_{};              // and in the case words are listed in
   bool plainCopy_ = false;                      // listed_ changes nothing
 
-  const std::size_t held_;  // characters of a word held in memory
-  std::string word_;        // the word, or its first held_ characters
+  const std::size_t held_;     // characters of a word held in memory
+  files::LineBuilder word_;    // the word, or its first held_ characters
+  scan::ByteSet letters_;      // the bytes of ByteClass::kLetter
+  std::vector<std::uint64_t> letterMarks_;  // where the piece has them
+  const unsigned char* piece_ = nullptr;    // the piece being scanned
   WordPlace wordPlace_;     // where the word's last character stands
   // A word longer than held_: its length, and what is known of its fate.
   bool long_ = false;
@@ -495,7 +529,8 @@ class WordScanner {
   std::string previousLine_;  // what memory holds of the last line listed
   std::uint64_t previousLength_ = 0;
   std::string line_;
-  std::array<char, kShownLength> lastShown_{};
+  static constexpr std::size_t kShownBlock = 32;
+  std::array<char, kShownBlock> lastShown_{};
   std::size_t lastShownLength_ = 0;
   ListedWord last_{};
 };
@@ -505,8 +540,9 @@ class WordScanner {
 WordStatistics ExtractWords(files::ByteReader& original, files::TextWriter& wordList, const WordListOptions& options,
                             const ExtractionProgress& progress, std::size_t pieceSize) {
   const std::size_t size = std::max<std::size_t>(pieceSize, 1);
-  WordScanner scanner(options, wordList, size);
-  const auto piece = std::make_unique<char[]>(size);
+  WordScanner scanner(options, wordList, size, size);
+  // With slack for the copies that take a block at a time.
+  const auto piece = std::make_unique<char[]>(size + files::kSlack);
   try {
     for (;;) {
       const std::size_t got = original.Read(piece.get(), size);

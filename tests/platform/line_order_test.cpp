@@ -57,9 +57,12 @@ TEST(LineOrder, WordsAtATimeAndKeysAgreeWithThePlainTwin) {
       ASSERT_EQ(Sign(CompareLines(a, b, fold)), expected) << i << " fold " << fold;
       ASSERT_EQ(Sign(CompareKeyedLines(a, OrderKeysOf(a, fold), b, OrderKeysOf(b, fold), fold)), expected)
           << i << " fold " << fold;
-      // A key alone never contradicts the order.
+      // A key alone never contradicts the order; read past the line's end
+      // (into other bytes than zeros) it is the same key.
       const std::uint64_t keyA = OrderKey(a, fold);
       const std::uint64_t keyB = OrderKey(b, fold);
+      const std::string trailed = a + "\xff\x61\x7a\x41\x01\xfe\x80";
+      ASSERT_EQ(OrderKeyReadingPast(std::string_view(trailed).substr(0, a.size()), fold), keyA) << i;
       if (keyA != keyB) {
         ASSERT_EQ(keyA < keyB ? -1 : 1, expected) << i;
       }

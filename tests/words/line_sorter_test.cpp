@@ -184,6 +184,22 @@ TEST_F(LineSorterTest, RunsFormedInMemoryNeedOnePassForAFileThatFits) {
   EXPECT_EQ(Sort("z\r\n" + longLine + "\r\na\r\n", 1, &passes, 100), "a\r\n" + longLine + "\r\nz\r\n");
 }
 
+// A stretch counts equal lines only while they repeat: one that stops part
+// way holds some lines counted and their later copies as they came.
+TEST_F(LineSorterTest, LinesCountedAndLinesTakenAsTheyCameSortAlike) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 90000; ++i) lines.push_back("w" + std::to_string((i * 7919) % 50000));
+  std::vector<std::string> expected = lines;
+  std::sort(expected.begin(), expected.end());  // plain ASCII
+  int passes = 0;
+  const std::string sorted = Sort(Joined(lines), 1, &passes, kRunFormingBytes);
+  const std::string want = Joined(expected);
+  // Too long to be shown whole: where they part.
+  const auto parted = std::mismatch(sorted.begin(), sorted.end(), want.begin(), want.end());
+  EXPECT_TRUE(sorted == want) << "they part at byte " << (parted.first - sorted.begin()) << " of " << want.size();
+  EXPECT_EQ(passes, 1);
+}
+
 // Files that have the work files' names, in any case, are the user's: the
 // sort takes other names and leaves them exactly as they were, also when
 // the file sorted is one of them.
@@ -382,6 +398,13 @@ TEST_F(LineSorterTest, LongLinesAndRunsMatchTheModel) {
     }
     cases.push_back({"eight long runs", eightRuns});
   }
+  // Lines that begin alike, up to 20 characters, many of them twice: the
+  // order is decided at every place past the first eight characters, and
+  // often by the length alone.
+  std::vector<std::string> alike = RandomLines(random, 3000);
+  const std::string start = "abcdefghABCDEFGHzZaA";
+  for (std::string& line : alike) line = start.substr(0, random() % (start.size() + 1)) + line;
+  cases.push_back({"lines alike far into them", alike});
   // Runs whose first and last lines are too many bytes to keep.
   std::vector<std::string> longRuns;
   for (int i = 200; i > 0; --i) longRuns.push_back(std::string(12000, 'a') + std::to_string(1000 + i));

@@ -67,4 +67,16 @@ constexpr std::uint64_t UpperWord(std::uint64_t word) {
   return word - (lower >> 2);
 }
 
+// A hint that the bytes at `address` are to be read soon, so that the
+// processor may fetch them meanwhile: a loop that visits scattered places in
+// a known order asks for a place some steps ahead. It changes nothing else;
+// without the compiler's hint it is no hint at all.
+inline void FetchSoon(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  static_cast<void>(address);
+#endif
+}
+
 }  // namespace lineforge::scan

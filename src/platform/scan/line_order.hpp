@@ -66,6 +66,22 @@ inline std::uint64_t OrderKey(std::string_view line, bool fold) {
   return line_order_detail::AsNumber(word, fold);
 }
 
+// The same key for a line that has at least seven more readable bytes (of
+// any value) after it in memory: one load of eight bytes, whatever its
+// length, the bytes past its end cleared.
+inline std::uint64_t OrderKeyReadingPast(std::string_view line, bool fold) {
+  std::uint64_t word = WordAt(line.data());
+  if (line.size() < 8) {
+    const auto bits = static_cast<unsigned>(8 * line.size());
+    if constexpr (std::endian::native == std::endian::little) {
+      word = bits == 0 ? 0 : word << (64 - bits) >> (64 - bits);
+    } else {
+      word = bits == 0 ? 0 : word >> (64 - bits) << (64 - bits);
+    }
+  }
+  return line_order_detail::AsNumber(word, fold);
+}
+
 // Below 0, 0 or above 0 as `a` is smaller than, equal to or larger than `b`.
 inline int CompareLines(std::string_view a, std::string_view b, bool fold) {
   using line_order_detail::AsNumber;

@@ -1,6 +1,7 @@
 #include "platform/scan/key_marks.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -10,6 +11,18 @@
 
 namespace lineforge::scan {
 
+PrefixRow::PrefixRow() {
+  for (auto& prefix : bytes) prefix[0] = 1;  // under an empty mask: never equal
+}
+
+void PrefixRow::Set(std::size_t p, std::string_view characters) {
+  bytes[p] = {};
+  mask[p] = {};
+  const std::size_t length = std::min(characters.size(), kPrefixBytes);
+  std::memcpy(bytes[p].data(), characters.data(), length);
+  std::fill_n(mask[p].begin(), length, std::uint8_t{0xFF});
+}
+
 namespace {
 
 std::size_t MarkWords(std::size_t count) { return (count + 63) / 64; }
@@ -18,11 +31,28 @@ std::size_t Folded(const KeyTable& table, unsigned char c) {
   return table.foldCase && c >= 'a' && c <= 'z' ? c - 32U : c;
 }
 
-std::uint8_t ValueAt(const KeyValues& table, const unsigned char* bytes, std::size_t at) {
-  const auto folded = [&](std::size_t i) -> std::size_t {
-    return table.foldCase && bytes[i] >= 'a' && bytes[i] <= 'z' ? bytes[i] - 32U : bytes[i];
-  };
+unsigned char FoldedByte(bool foldCase, unsigned char c) {
+  return foldCase && c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+std::uint8_t ValueAt(const KeyPrefixes& table, const unsigned char* bytes, std::size_t at) {
+  const auto folded = [&](std::size_t i) -> std::size_t { return FoldedByte(table.foldCase, bytes[i]); };
   return table.values[TripleKey(folded(at), folded(at + 1), folded(at + 2))];
+}
+
+// The first prefix of `row` that stands at bytes[at], or kRowPrefixes.
+std::size_t FirstStandingPlainly(const PrefixRow& row, bool foldCase, const unsigned char* bytes, std::size_t size,
+                                 std::size_t at) {
+  for (std::size_t p = 0; p < kRowPrefixes; ++p) {
+    bool stands = true;
+    for (std::size_t k = 0; k < kPrefixBytes; ++k) {
+      const std::uint8_t mask = row.mask[p][k];
+      const std::uint8_t text = at + k < size ? FoldedByte(foldCase, bytes[at + k]) : 0;
+      stands &= (text & mask) == row.bytes[p][k] && (mask == 0 || at + k < size);
+    }
+    if (stands) return p;
+  }
+  return kRowPrefixes;
 }
 
 bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at) {
@@ -34,8 +64,6 @@ bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at)
 
 #ifdef LINEFORGE_KEYS_WIDE
 
-// Eight bits: the marks of the eight positions from bytes[0], which has
-// sixteen readable bytes.
 // The keys of the eight positions from bytes[0], which has sixteen
 // readable bytes.
 template <bool kTriples, bool kFold>
@@ -97,8 +125,46 @@ void MarkWide(const KeyTable& table, const unsigned char* bytes, std::size_t siz
   }
 }
 
-// The values of the eight positions from bytes[0] (sixteen readable) into
-// values[0 .. 8), and their marks as eight bits.
+// The first prefix of `row` that stands at `text` (kPrefixBytes readable,
+// `room` of them before the text's end), or kRowPrefixes: the sixteen bytes
+// against two prefixes in each register, a word of them at a time.
+template <bool kFold>
+__attribute__((target("avx2"))) inline std::size_t FirstStandingWide(const PrefixRow& row, const unsigned char* text,
+                                                                      std::size_t room) {
+  __m256i codes = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)));
+  if constexpr (kFold) {
+    const __m256i fromA = _mm256_sub_epi8(codes, _mm256_set1_epi8('a'));
+    const __m256i lower = _mm256_cmpeq_epi8(_mm256_min_epu8(fromA, _mm256_set1_epi8(25)), fromA);
+    codes = _mm256_sub_epi8(codes, _mm256_and_si256(lower, _mm256_set1_epi8(32)));
+  }
+  const auto* masks = reinterpret_cast<const __m256i*>(row.mask.data());
+  const auto* prefixes = reinterpret_cast<const __m256i*>(row.bytes.data());
+  const __m256i firstMasks = _mm256_load_si256(masks);
+  const __m256i secondMasks = _mm256_load_si256(masks + 1);
+  // Bit 2p + w: word w of prefix p is equal.
+  const __m256i first = _mm256_cmpeq_epi64(_mm256_and_si256(codes, firstMasks), _mm256_load_si256(prefixes));
+  const __m256i second = _mm256_cmpeq_epi64(_mm256_and_si256(codes, secondMasks), _mm256_load_si256(prefixes + 1));
+  auto equal = static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(first)) |
+                                          _mm256_movemask_pd(_mm256_castsi256_pd(second)) << 4);
+  if (room < kPrefixBytes) {
+    // The words whose masks reach past the end do not stand.
+    alignas(32) static constexpr std::uint8_t kPast[2 * kPrefixBytes] = {
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m256i past = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPast + kPrefixBytes - room)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i firstInside = _mm256_cmpeq_epi64(_mm256_and_si256(firstMasks, past), zero);
+    const __m256i secondInside = _mm256_cmpeq_epi64(_mm256_and_si256(secondMasks, past), zero);
+    equal &= static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(firstInside)) |
+                                        _mm256_movemask_pd(_mm256_castsi256_pd(secondInside)) << 4);
+  }
+  const std::uint32_t standing = equal & equal >> 1 & 0x55;
+  return static_cast<std::size_t>(std::countr_zero(standing | 0x100)) / 2;
+}
+
+// The keys' bytes of the eight positions from bytes[0] (sixteen readable)
+// into values[0 .. 8), and their marks as eight bits.
 template <bool kFold>
 __attribute__((target("avx2"))) inline std::uint32_t WideValues(const std::uint8_t* table, const unsigned char* bytes,
                                                                  std::uint8_t* values) {
@@ -118,43 +184,67 @@ __attribute__((target("avx2"))) inline std::uint32_t WideValues(const std::uint8
   return ~static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFF;
 }
 
+// Sixty-four positions at most: their keys' bytes, then the prefixes of the
+// marked ones.
 template <bool kFold>
-__attribute__((target("avx2"))) void MarkValuesWideAs(const KeyValues& table, const unsigned char* bytes,
-                                                       std::size_t size, std::size_t from, std::size_t count,
-                                                       std::uint64_t* marks, std::uint8_t* values) {
+__attribute__((target("avx2"))) void MarkPrefixesWideAs(const KeyPrefixes& table, const unsigned char* bytes,
+                                                         std::size_t size, std::size_t from, std::size_t count,
+                                                         std::uint64_t* marks, std::uint16_t* found) {
   constexpr std::size_t kStep = 8;
   constexpr std::size_t kRead = 16;
-  std::fill_n(marks, MarkWords(count), 0);
-  std::size_t at = 0;
-  for (; count - at >= kStep && size - (from + at) >= kRead; at += kStep) {
-    marks[at / 64] |= std::uint64_t{WideValues<kFold>(table.values, bytes + from + at, values + at)} << (at % 64);
-  }
-  for (; at < count; ++at) {
-    values[at] = ValueAt(table, bytes, from + at);
-    marks[at / 64] |= std::uint64_t{values[at] != 0} << (at % 64);
+  for (std::size_t block = 0; block < count; block += 64) {
+    const std::size_t inBlock = std::min<std::size_t>(64, count - block);
+    const std::size_t start = from + block;
+    std::uint8_t values[64];
+    std::uint64_t keyed = 0;
+    std::size_t at = 0;
+    for (; inBlock - at >= kStep && size - (start + at) >= kRead; at += kStep) {
+      keyed |= std::uint64_t{WideValues<kFold>(table.values, bytes + start + at, values + at)} << at;
+    }
+    for (; at < inBlock; ++at) {
+      values[at] = ValueAt(table, bytes, start + at);
+      keyed |= std::uint64_t{values[at] != 0} << at;
+    }
+    std::fill_n(found + block, inBlock, std::uint16_t{0});
+    std::uint64_t standing = 0;
+    for (; keyed != 0; keyed &= keyed - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(keyed));
+      const std::size_t row = values[i] - 1U;
+      const std::size_t p = FirstStandingWide<kFold>(table.rows[row], bytes + start + i, size - (start + i));
+      // Whether one stands is as good as a coin's toss: no branch on it.
+      const bool stands = p != kRowPrefixes;
+      found[block + i] = static_cast<std::uint16_t>(stands * (1 + kRowPrefixes * row + p));
+      standing |= std::uint64_t{stands} << i;
+    }
+    marks[block / 64] = standing;
   }
 }
-
 #endif
 
 }  // namespace
 
-void MarkKeyValuesPlainly(const KeyValues& table, const unsigned char* bytes, std::size_t, std::size_t from,
-                          std::size_t count, std::uint64_t* marks, std::uint8_t* values) {
+void MarkKeyPrefixesPlainly(const KeyPrefixes& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                            std::size_t count, std::uint64_t* marks, std::uint16_t* found) {
   std::fill_n(marks, MarkWords(count), 0);
   for (std::size_t at = 0; at < count; ++at) {
-    values[at] = ValueAt(table, bytes, from + at);
-    marks[at / 64] |= std::uint64_t{values[at] != 0} << (at % 64);
+    found[at] = 0;
+    const std::uint8_t value = ValueAt(table, bytes, from + at);
+    if (value == 0) continue;
+    const std::size_t row = value - 1U;
+    const std::size_t p = FirstStandingPlainly(table.rows[row], table.foldCase, bytes, size, from + at);
+    if (p == kRowPrefixes) continue;
+    found[at] = static_cast<std::uint16_t>(1 + kRowPrefixes * row + p);
+    marks[at / 64] |= std::uint64_t{1} << (at % 64);
   }
 }
 
-void MarkKeyValuesWide(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
-                       std::size_t count, std::uint64_t* marks, std::uint8_t* values) {
+void MarkKeyPrefixesWide(const KeyPrefixes& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                         std::size_t count, std::uint64_t* marks, std::uint16_t* found) {
 #ifdef LINEFORGE_KEYS_WIDE
-  table.foldCase ? MarkValuesWideAs<true>(table, bytes, size, from, count, marks, values)
-                 : MarkValuesWideAs<false>(table, bytes, size, from, count, marks, values);
+  table.foldCase ? MarkPrefixesWideAs<true>(table, bytes, size, from, count, marks, found)
+                 : MarkPrefixesWideAs<false>(table, bytes, size, from, count, marks, found);
 #else
-  MarkKeyValuesPlainly(table, bytes, size, from, count, marks, values);
+  MarkKeyPrefixesPlainly(table, bytes, size, from, count, marks, found);
 #endif
 }
 

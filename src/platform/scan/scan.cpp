@@ -547,19 +547,19 @@ constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCo
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
                          &kPlainBlockMarks,  WholeLineReturnsPlainly, MarkKeysPlainly,
-                         MarkKeyValuesPlainly, MarkPunctuationWorkPlainly};
+                         MarkKeyPrefixesPlainly, MarkPunctuationWorkPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
                           &kVectorBlockMarks,  WholeLineReturnsByVectors, MarkKeysPlainly,
-                          MarkKeyValuesPlainly, MarkPunctuationWorkByBlocks};
+                          MarkKeyPrefixesPlainly, MarkPunctuationWorkByBlocks};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
                         &kWideBlockMarks,  WholeLineReturnsWide, MarkKeysWide,
-                        MarkKeyValuesWide, MarkPunctuationWorkWide};
+                        MarkKeyPrefixesWide, MarkPunctuationWorkWide};
 #endif
 
 }  // namespace

@@ -168,9 +168,10 @@ struct Helpers {
   // Marks the positions whose keys a table holds (key_marks.hpp).
   void (*markKeys)(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                    std::size_t count, std::uint64_t* marks);
-  // The same with a byte a key, handed on for each position.
-  void (*markKeyValues)(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
-                        std::size_t count, std::uint64_t* marks, std::uint8_t* values);
+  // Marks the positions where one of the few prefixes of their key's row
+  // stands, and hands on which (key_marks.hpp).
+  void (*markKeyPrefixes)(const KeyPrefixes& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                          std::size_t count, std::uint64_t* marks, std::uint16_t* found);
   // Where the punctuation corrections have work in a line, as bits
   // (punctuation_marks.hpp).
   void (*markPunctuationWork)(const unsigned char* bytes, std::size_t count, std::uint64_t* marks);

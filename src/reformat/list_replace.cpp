@@ -206,7 +206,17 @@ void SearchList::BuildRows() {
     slots.resize(slots.size() + scan::kRowPrefixes, Hit{0, 0, 0});
     Hit* const rowSlots = slots.data() + slots.size() - scan::kRowPrefixes;
     if (entries.size() > scan::kRowPrefixes) {
-      row.Set(0, {});  // stands everywhere: the look-up decides
+      // Too many for the row: the beginnings they have (mostly one) are
+      // its prefixes, and where one stands the look-up decides.
+      std::vector<std::string_view> beginnings;
+      for (const std::uint32_t entry : entries) {
+        const std::string_view beginning = std::string_view(entries_[entry].searchText).substr(0, 3);
+        if (std::find(beginnings.begin(), beginnings.end(), beginning) == beginnings.end()) {
+          beginnings.push_back(beginning);
+        }
+      }
+      if (beginnings.size() > scan::kRowPrefixes) beginnings.assign(1, {});  // none: it stands everywhere
+      for (std::size_t p = 0; p < beginnings.size(); ++p) row.Set(p, beginnings[p]);
       continue;
     }
     for (std::size_t p = 0; p < entries.size(); ++p) {
@@ -215,6 +225,7 @@ void SearchList::BuildRows() {
       if (search.size() <= scan::kPrefixBytes) rowSlots[p] = hits_[entries[p]];
     }
   }
+  startGroups_ = scan::GroupsOf(rows, starts_.FoldsCase());
   rowOfKey_ = std::move(rowOfKey);
   rows_ = std::move(rows);
   slots_ = std::move(slots);
@@ -302,7 +313,7 @@ std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutp
     return entry == kNone ? at + 1 : put(at, hits_[entry]);
   };
   if (!rows_.empty()) {
-    const scan::KeyPrefixes table{rowOfKey_.data(), rows_.data(), starts_.FoldsCase()};
+    const scan::KeyPrefixes table{rowOfKey_.data(), rows_.data(), &startGroups_, starts_.FoldsCase()};
     starts_.ForEachStandingStart(slackText, 0, stretch.limit, table, [&](std::size_t at, std::uint16_t found) {
       const Hit& hit = slots_[found];
       return hit.searchSize != 0 ? put(at, hit) : replace(at, FirstIn(words, text, at));

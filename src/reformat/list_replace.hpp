@@ -153,6 +153,7 @@ class SearchList {
   void BuildRows();
   std::vector<std::uint8_t> rowOfKey_;  // 0 (none) or 1 + the row, by StartFilter::Triple key
   std::vector<scan::PrefixRow> rows_;
+  scan::StartGroups startGroups_;
   // By the kit's number, four a row after [0]: a slot's hit, or one whose
   // searchSize is 0 where the look-up decides (a position near the line's
   // end, an entry longer than the kit compares, a row of more entries).

@@ -258,14 +258,17 @@ TEST(ScanKit, KeyPrefixesGiveTheFirstOfTheirKeysRowThatStands) {
   values[TripleKey('A', 'B', 'C')] = 1;
   values[TripleKey('X', 'Y', 'Z')] = 2;
   const std::string fixture = "ABCDxABCxXYZabcdABCD";
-  const Found withCase = foundBy(Plain(), {values.data(), rows.data(), false}, fixture, 18, 0, 16);
+  StartGroups groups = GroupsOf(rows, false);
+  const Found withCase = foundBy(Plain(), {values.data(), rows.data(), &groups, false}, fixture, 18, 0, 16);
   EXPECT_EQ(withCase.marks[0], 0b10'0010'0001U) << "at 0, 5 and 9";
   EXPECT_EQ((std::vector<std::uint16_t>{withCase.found[0], withCase.found[5], withCase.found[9], withCase.found[12]}),
             (std::vector<std::uint16_t>{1, 2, 6, 0}));
-  const Found folding = foundBy(Plain(), {values.data(), rows.data(), true}, fixture, 18, 0, 16);
+  groups = GroupsOf(rows, true);
+  const Found folding = foundBy(Plain(), {values.data(), rows.data(), &groups, true}, fixture, 18, 0, 16);
   EXPECT_EQ(folding.found[12], 1) << "abcd as ABCD";
   // The text ends inside the second ABCD: only its ABC stands.
-  EXPECT_EQ(foundBy(Plain(), {values.data(), rows.data(), false}, fixture, 19, 16, 1).found[0], 2);
+  groups = GroupsOf(rows, false);
+  EXPECT_EQ(foundBy(Plain(), {values.data(), rows.data(), &groups, false}, fixture, 19, 16, 1).found[0], 2);
 
   std::mt19937 random(20261231);
   const auto pick = [&](std::string_view codes, std::size_t count) {
@@ -311,9 +314,10 @@ TEST(ScanKit, KeyPrefixesGiveTheFirstOfTheirKeysRowThatStands) {
         break;
       }
     }
+    groups = GroupsOf(rows, fold);
     for (const Helpers* helpers : Available()) {
       SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
-      const Found found = foundBy(*helpers, {values.data(), rows.data(), fold}, buffer, size, from, count);
+      const Found found = foundBy(*helpers, {values.data(), rows.data(), &groups, fold}, buffer, size, from, count);
       ASSERT_EQ(found.marks, expected.marks);
       ASSERT_EQ(found.found, expected.found);
     }

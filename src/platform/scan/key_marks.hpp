@@ -10,11 +10,14 @@
 // For a long search list a key's byte also names a row of the few search
 // strings that begin with its characters, and those are compared at every
 // marked position in the same pass, so that the caller visits only the
-// positions where one of them stands, knowing which.
+// positions where one of them stands, knowing which. With AVX-512 the
+// positions where no prefix can stand are passed over sixty-four at a time
+// by the prefixes' first three characters, and only the others are keyed.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace lineforge::scan {
@@ -70,9 +73,22 @@ struct alignas(64) PrefixRow {
   void Set(std::size_t p, std::string_view characters);
 };
 
+// The first three characters of the prefixes of a table's rows, in
+// sixteen groups: for each group and character a set of codes, so that
+// where a prefix stands the text's three characters are in one group's
+// sets. The widest set passes over the positions outside them before it
+// looks up any key.
+struct alignas(64) StartGroups {
+  // Bit g % 8 of codes[g / 8][k][c]: group g lets code c be character k.
+  std::array<std::array<std::array<std::uint8_t, 256>, 3>, 2> codes{};
+};
+// The groups of the prefixes of `rows` (as the text is folded or not).
+StartGroups GroupsOf(std::span<const PrefixRow> rows, bool foldCase);
+
 struct KeyPrefixes {
   const std::uint8_t* values;  // by key, as above
   const PrefixRow* rows;       // the row of value v is rows[v - 1]
+  const StartGroups* groups;   // GroupsOf the rows
   bool foldCase;               // a to z are keyed and compared as A to Z
 };
 
@@ -90,5 +106,11 @@ void MarkKeyPrefixesPlainly(const KeyPrefixes& table, const unsigned char* bytes
 // prefixes of a row compared at once; needs a processor with AVX2.
 void MarkKeyPrefixesWide(const KeyPrefixes& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                          std::size_t count, std::uint64_t* marks, std::uint16_t* found);
+// The same sixty-four positions a step: the start groups judge them all at
+// once, and only the keys of those they let through are fetched; needs a
+// processor with AVX-512 (HasWidestRegisters in scan.hpp), and elsewhere is
+// the wide one.
+void MarkKeyPrefixesWidest(const KeyPrefixes& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                           std::size_t count, std::uint64_t* marks, std::uint16_t* found);
 
 }  // namespace lineforge::scan

@@ -98,6 +98,30 @@ std::size_t FirstStandingPlainly(const PrefixRow& row, bool foldCase, const unsi
   return kRowPrefixes;
 }
 
+// The numbers of the first prefixes standing at the `keyed` positions of
+// the `count` from text[0] (`room` before the text's end), whose keys' bytes
+// are in `values`, into found[0 .. count) (0 elsewhere); gives the marks of
+// those where one stands. Whether one does is as good as a coin's toss, so
+// nothing branches on it. Rows::First compares a row with the text at a
+// position, as FirstStandingPlainly does.
+template <typename Rows>
+inline __attribute__((always_inline)) std::uint64_t StandingIn(const KeyPrefixes& table, const unsigned char* text,
+                                                               std::size_t room, std::size_t count,
+                                                               std::uint64_t keyed, const std::uint8_t* values,
+                                                               std::uint16_t* found) {
+  std::fill_n(found, count, std::uint16_t{0});
+  std::uint64_t standing = 0;
+  for (; keyed != 0; keyed &= keyed - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(keyed));
+    const std::size_t row = values[i] - 1U;
+    const std::size_t p = Rows::First(table.rows[row], text + i, room - i);
+    const bool stands = p != kRowPrefixes;
+    found[i] = static_cast<std::uint16_t>(stands * (1 + kRowPrefixes * row + p));
+    standing |= std::uint64_t{stands} << i;
+  }
+  return standing;
+}
+
 bool MarkedAt(const KeyTable& table, const unsigned char* bytes, std::size_t at) {
   const std::size_t first = Folded(table, bytes[at]);
   const std::size_t second = Folded(table, bytes[at + 1]);
@@ -210,6 +234,14 @@ __attribute__((target("avx2"))) inline std::size_t FirstStandingWide(const Prefi
   return static_cast<std::size_t>(std::countr_zero(standing | 0x100)) / 2;
 }
 
+template <bool kFold>
+struct WideRows {
+  __attribute__((target("avx2"))) static std::size_t First(const PrefixRow& row, const unsigned char* text,
+                                                            std::size_t room) {
+    return FirstStandingWide<kFold>(row, text, room);
+  }
+};
+
 // The keys' bytes of the eight positions from bytes[0] (sixteen readable)
 // into values[0 .. 8), and their marks as eight bits.
 template <bool kFold>
@@ -252,18 +284,8 @@ __attribute__((target("avx2"))) void MarkPrefixesWideAs(const KeyPrefixes& table
       values[at] = ValueAt(table, bytes, start + at);
       keyed |= std::uint64_t{values[at] != 0} << at;
     }
-    std::fill_n(found + block, inBlock, std::uint16_t{0});
-    std::uint64_t standing = 0;
-    for (; keyed != 0; keyed &= keyed - 1) {
-      const auto i = static_cast<std::size_t>(std::countr_zero(keyed));
-      const std::size_t row = values[i] - 1U;
-      const std::size_t p = FirstStandingWide<kFold>(table.rows[row], bytes + start + i, size - (start + i));
-      // Whether one stands is as good as a coin's toss: no branch on it.
-      const bool stands = p != kRowPrefixes;
-      found[block + i] = static_cast<std::uint16_t>(stands * (1 + kRowPrefixes * row + p));
-      standing |= std::uint64_t{stands} << i;
-    }
-    marks[block / 64] = standing;
+    marks[block / 64] = StandingIn<WideRows<kFold>>(table, bytes + start, size - start, inBlock, keyed, values,
+                                                    found + block);
   }
 }
 
@@ -272,10 +294,12 @@ __attribute__((target("avx2"))) void MarkPrefixesWideAs(const KeyPrefixes& table
 #define LINEFORGE_KEYS_WIDEST \
   __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,popcnt")))
 
-// The compiler's AVX-512 intrinsics start some results from an undefined
-// register, which it then takes for a variable used uninitialized.
+// GCC's AVX-512 intrinsics start some results from an undefined register,
+// which it then takes for a variable used uninitialized.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The first prefix of `row` that stands at `text`, as FirstStandingWide
 // finds it, the four in one register.
@@ -294,6 +318,13 @@ LINEFORGE_KEYS_WIDEST inline std::size_t FirstStandingWidest(const PrefixRow& ro
   const std::uint32_t standing = equal & equal >> 1 & 0x55;
   return static_cast<std::size_t>(std::countr_zero(standing | 0x100)) / 2;
 }
+
+template <bool kFold>
+struct WidestRows {
+  LINEFORGE_KEYS_WIDEST static std::size_t First(const PrefixRow& row, const unsigned char* text, std::size_t room) {
+    return FirstStandingWidest<kFold>(row, text, room);
+  }
+};
 
 // The keys' bytes of the sixteen positions whose three characters are the
 // kQuarter-th sixteen bytes of `first`, `second` and `third`.
@@ -363,18 +394,8 @@ LINEFORGE_KEYS_WIDEST void MarkPrefixesWidestAs(const KeyPrefixes& table, const 
     const __m512i valued = _mm512_maskz_expand_epi8(passed, packed);
     alignas(64) std::uint8_t keyValues[64];
     _mm512_store_si512(keyValues, valued);
-    std::uint64_t keyed = _mm512_test_epi8_mask(valued, valued);
-    std::fill_n(found + block, inBlock, std::uint16_t{0});
-    std::uint64_t standing = 0;
-    for (; keyed != 0; keyed &= keyed - 1) {
-      const auto i = static_cast<std::size_t>(std::countr_zero(keyed));
-      const std::size_t row = keyValues[i] - 1U;
-      const std::size_t p = FirstStandingWidest<kFold>(table.rows[row], bytes + start + i, size - (start + i));
-      const bool stands = p != kRowPrefixes;
-      found[block + i] = static_cast<std::uint16_t>(stands * (1 + kRowPrefixes * row + p));
-      standing |= std::uint64_t{stands} << i;
-    }
-    marks[block / 64] = standing;
+    marks[block / 64] = StandingIn<WidestRows<kFold>>(table, bytes + start, size - start, inBlock,
+                                                      _mm512_test_epi8_mask(valued, valued), keyValues, found + block);
   }
 }
 
@@ -415,7 +436,7 @@ void MarkKeyPrefixesWidest(const KeyPrefixes& table, const unsigned char* bytes,
   table.foldCase ? MarkPrefixesWidestAs<true>(table, bytes, size, from, count, marks, found)
                  : MarkPrefixesWidestAs<false>(table, bytes, size, from, count, marks, found);
 #else
-  MarkKeyPrefixesPlainly(table, bytes, size, from, count, marks, found);
+  MarkKeyPrefixesWide(table, bytes, size, from, count, marks, found);
 #endif
 }
 

@@ -1,10 +1,11 @@
 // Search and replace with any search list (read from a file like the
-// user's, with any end marker; the front bytes choose the options) on any
-// file read in chunks of any size: the streaming copy against the
-// whole-line form line by line and against the plain model that tries
-// every entry in list order at every position.
+// user's, with any end marker; the front bytes choose the options and the
+// scan kit's set) on any file read in chunks of any size: the streaming
+// copy against the whole-line form line by line and against the plain
+// model that tries every entry in list order at every position.
 
 #include "fuzz_support.hpp"
+#include "platform/scan/scan.hpp"
 #include "reformat/list_replace.hpp"
 #include "support/copy_through.hpp"
 #include "support/replace_models.hpp"
@@ -14,6 +15,9 @@ using namespace lineforge;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const testing::TempDir& dir = fuzzing::Scratch();
   FuzzedDataProvider data(bytes, size);
+  // Any set of the scan kit this processor runs: the fast paths held to the model too.
+  const auto sets = scan::Available();
+  const scan::UseHelpers use(*sets[data.ConsumeIntegralInRange<std::size_t>(0, sets.size() - 1)]);
   reformat::ListReplaceOptions options;
   options.listFile = "LIST.LST";
   options.endMarkerCode = data.ConsumeBool() ? 0 : data.ConsumeIntegralInRange<int>(1, 255);

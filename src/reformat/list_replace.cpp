@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
 #include <utility>
 
 #include "platform/errors.hpp"
@@ -36,6 +37,7 @@ SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
   }
   BuildTree();
   BuildBuckets();
+  BuildRows();
 }
 
 SearchList SearchList::Read(files::TextReader& list, const ListReplaceOptions& options) {
@@ -166,22 +168,67 @@ void SearchList::BuildBuckets() {
     fewBucketOf_.assign(bucketOf_.begin(), bucketOf_.end());
     bucketOf_ = {};
   }
-  if (buckets_.size() < 256 && starts_.MarksByTriples()) {
-    // Every key the filter marks: those of the buckets, and all thirds after
-    // a two-character entry (the empty bucket where no longer one has it).
-    startValues_.assign(Triple::kKeys + scan::kValuePadding, 0);
-    for (std::size_t key = 0; key < Triple::kKeys; ++key) {
-      if (fewBucketOf_[key] != 0) startValues_[key] = static_cast<std::uint8_t>(fewBucketOf_[key] + 1);
+}
+
+void SearchList::BuildRows() {
+  using Triple = StartFilter::Triple;
+  if (!starts_.MarksByTriples()) return;
+  // The entries that may begin where each key stands, in list order.
+  std::vector<std::vector<std::uint32_t>> byKey(Triple::kKeys);
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    const std::string& search = entries_[i].searchText;
+    if (search.size() < 2) continue;  // empty: it never matches (one of one character leaves no keys)
+    const auto character = [&](std::size_t k) { return static_cast<unsigned char>(search[k]); };
+    if (search.size() >= 3) {
+      byKey[Triple::Key(character(0), character(1), character(2))].push_back(i);
+      continue;
     }
-    for (const ListEntry& entry : entries_) {
-      if (entry.searchText.size() != 2) continue;
-      for (std::size_t third = 0; third < 256; ++third) {
-        const std::size_t key = Triple::Key(static_cast<unsigned char>(entry.searchText[0]),
-                                            static_cast<unsigned char>(entry.searchText[1]), third);
-        if (startValues_[key] == 0) startValues_[key] = 1;
-      }
+    for (std::size_t third = 0; third < 256; ++third) {
+      byKey[Triple::Key(character(0), character(1), third)].push_back(i);
     }
   }
+  // Keys with the same entries share a row; its number + 1 must fit a byte.
+  constexpr std::size_t kMostRows = 255;
+  std::map<std::vector<std::uint32_t>, std::uint8_t> rowOfEntries;
+  std::vector<std::uint8_t> rowOfKey(Triple::kKeys + scan::kValuePadding, 0);
+  std::vector<scan::PrefixRow> rows;
+  std::vector<Hit> slots(1, Hit{0, 0, 0});
+  for (std::size_t key = 0; key < Triple::kKeys; ++key) {
+    const auto& entries = byKey[key];
+    if (entries.empty()) continue;
+    if (const auto known = rowOfEntries.find(entries); known != rowOfEntries.end()) {
+      rowOfKey[key] = known->second;
+      continue;
+    }
+    if (rows.size() == kMostRows) return;  // too many: the look-up at every position
+    rowOfKey[key] = rowOfEntries[entries] = static_cast<std::uint8_t>(rows.size() + 1);
+    scan::PrefixRow& row = rows.emplace_back();
+    slots.resize(slots.size() + scan::kRowPrefixes, Hit{0, 0, 0});
+    Hit* const rowSlots = slots.data() + slots.size() - scan::kRowPrefixes;
+    if (entries.size() > scan::kRowPrefixes) {
+      // Too many for the row: the beginnings they have (mostly one) are
+      // its prefixes, and where one stands the look-up decides.
+      std::vector<std::string_view> beginnings;
+      for (const std::uint32_t entry : entries) {
+        const std::string_view beginning = std::string_view(entries_[entry].searchText).substr(0, 3);
+        if (std::find(beginnings.begin(), beginnings.end(), beginning) == beginnings.end()) {
+          beginnings.push_back(beginning);
+        }
+      }
+      if (beginnings.size() > scan::kRowPrefixes) beginnings.assign(1, {});  // none: it stands everywhere
+      for (std::size_t p = 0; p < beginnings.size(); ++p) row.Set(p, beginnings[p]);
+      continue;
+    }
+    for (std::size_t p = 0; p < entries.size(); ++p) {
+      const std::string& search = entries_[entries[p]].searchText;
+      row.Set(p, search);
+      if (search.size() <= scan::kPrefixBytes) rowSlots[p] = hits_[entries[p]];
+    }
+  }
+  startGroups_ = scan::GroupsOf(rows, starts_.FoldsCase());
+  rowOfKey_ = std::move(rowOfKey);
+  rows_ = std::move(rows);
+  slots_ = std::move(slots);
 }
 
 const ListEntry* SearchList::FirstMatch(std::string_view line, std::size_t at) const {
@@ -255,18 +302,21 @@ std::size_t SearchList::Scan(const LineStretch& stretch, LineState&, ReplaceOutp
   const std::string_view text = slackText;
   std::size_t copied = 0;
   const SlackWords words(slackText, starts_);
-  const auto replace = [&](std::size_t at, std::uint32_t entry) {
-    if (entry == kNone) return at + 1;
-    const Hit& hit = hits_[entry];
+  const auto put = [&](std::size_t at, const Hit& hit) {
     out.CopyAndPut(slackText, copied, at - copied,
                    files::SlackText::Promised({replacementBytes_.data() + hit.replacementAt, hit.replacementSize}));
     copied = at + hit.searchSize;
     out.Settle();
     return copied;
   };
-  if (!startValues_.empty()) {
-    starts_.ForEachValuedStart(text, 0, stretch.limit, startValues_.data(), [&](std::size_t at, std::uint8_t value) {
-      return replace(at, value != 0 ? FirstInBucket(buckets_[value - 1U], words, text, at) : FirstIn(words, text, at));
+  const auto replace = [&](std::size_t at, std::uint32_t entry) {
+    return entry == kNone ? at + 1 : put(at, hits_[entry]);
+  };
+  if (!rows_.empty()) {
+    const scan::KeyPrefixes table{rowOfKey_.data(), rows_.data(), &startGroups_, starts_.FoldsCase()};
+    starts_.ForEachStandingStart(slackText, 0, stretch.limit, table, [&](std::size_t at, std::uint16_t found) {
+      const Hit& hit = slots_[found];
+      return hit.searchSize != 0 ? put(at, hit) : replace(at, FirstIn(words, text, at));
     });
   } else {
     starts_.ForEachStart(text, 0, stretch.limit, [&](std::size_t at) { return replace(at, FirstIn(words, text, at)); });

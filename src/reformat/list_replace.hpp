@@ -54,7 +54,9 @@ std::optional<ListEntry> ParseListLine(std::string_view line, int endMarkerCode)
 // longest search string, and of the entries that stand there the one with
 // the lowest list number wins: exactly the entry that reading the list in
 // order finds first, however long the list. Where only a few entries begin
-// with the position's three characters, those are compared directly instead.
+// with the position's three characters, those are compared directly instead;
+// while the list has many beginnings, the scan kit compares them as it
+// marks the positions, and only the hits are visited.
 class SearchList {
  public:
   SearchList(std::vector<ListEntry> entries, bool matchCase);
@@ -143,10 +145,19 @@ class SearchList {
   bool fewBuckets_ = false;
   std::vector<std::uint8_t> fewBucketOf_;  // by StartFilter::Triple key, while fewBuckets_
   std::vector<std::uint16_t> bucketOf_;    // otherwise
-  // While there are few buckets and the start filter judges by keys of
-  // three characters: the filter hands on each key's bucket number plus 1
-  // (its marks' table), which spares the look-up at every position.
-  std::vector<std::uint8_t> startValues_;
+  // While the start filter judges by keys of three characters and they
+  // need few rows: a key's row holds the entries that may begin with its
+  // characters (those of two characters under every third), up to four in
+  // list order, and the scan kit hands on which of them stands at a
+  // position, as the number of its slot: a hit known without a look-up.
+  void BuildRows();
+  std::vector<std::uint8_t> rowOfKey_;  // 0 (none) or 1 + the row, by StartFilter::Triple key
+  std::vector<scan::PrefixRow> rows_;
+  scan::StartGroups startGroups_;
+  // By the kit's number, four a row after [0]: a slot's hit, or one whose
+  // searchSize is 0 where the look-up decides (a position near the line's
+  // end, an entry longer than the kit compares, a row of more entries).
+  std::vector<Hit> slots_;
   std::vector<Bucket> buckets_;          // [0]: empty
   std::vector<std::uint64_t> twoCharacterPairs_;  // bit first * 256 + second: a two-character entry
   std::size_t longestSearch_ = 0;

@@ -50,14 +50,17 @@ void StartFilter::MarkByTables(std::string_view line, std::size_t at, std::size_
   }
 }
 
-void StartFilter::MarkByValues(std::string_view line, std::size_t at, std::size_t count, const std::uint8_t* values,
-                               StretchMarks& marks, std::array<std::uint8_t, kStretch>& found) const {
+void StartFilter::MarkByPrefixes(files::SlackText line, std::size_t at, std::size_t count,
+                                 const scan::KeyPrefixes& table, StretchMarks& marks,
+                                 std::array<std::uint16_t, kStretch>& found) const {
   const std::size_t withTwoFollowers = std::max(at, std::min(at + count, WithTwoFollowers(line, at + count)));
   const std::size_t keyed = withTwoFollowers - at;
   marks = {};
   if (keyed != 0) {
-    markKeyValues_({values, foldCase_}, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, keyed,
-                   marks.data(), found.data());
+    // The text's slack lets the kit read a prefix's worth past its end.
+    static_assert(files::kSlack >= scan::kPrefixBytes);
+    markKeyPrefixes_(table, reinterpret_cast<const unsigned char*>(line.data()), line.size(), at, keyed, marks.data(),
+                     found.data());
   }
   for (std::size_t i = keyed; i < count; ++i) {
     found[i] = 0;

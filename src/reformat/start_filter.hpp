@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/slack_text.hpp"
 #include "platform/scan/scan.hpp"
 
 namespace lineforge::reformat {
@@ -36,19 +37,20 @@ class StartFilter {
   void ForEachStart(std::string_view line, std::size_t at, std::size_t end, Visit&& visit) const;
 
   // Whether positions are judged by the table of three-character keys
-  // (many strings, none of one character): then ForEachValuedStart hands
-  // each a byte of a table by the same keys.
+  // (many strings, none of one character): then ForEachStandingStart may
+  // be used.
   bool MarksByTriples() const { return !byMarks_ && byTriples_; }
 
-  // ForEachStart, with `values`, a byte for each three-character key
-  // (scan::kTripleKeys, then scan::kValuePadding more) that is not 0
-  // exactly for the keys of the added strings' first three characters (all
-  // thirds for a string of two): `visit(at, value)` gets the key's byte, or
-  // 0 for a position with fewer than two characters after it in the line
-  // (or for every position while MarksByTriples is false).
+  // While MarksByTriples: hands `visit(at, found)` every position from `at`
+  // (before `end`) where a prefix of `table` (scan::KeyPrefixes, keyed by
+  // three characters as Triple is) stands, with the scan kit's number of
+  // the first one that does, and every position with fewer than two
+  // characters after it in the line where an added string may begin, with
+  // 0. The table has a key's row for the keys of the added strings' first
+  // three characters (all thirds for a string of two) and for no others.
   template <typename Visit>
-  void ForEachValuedStart(std::string_view line, std::size_t at, std::size_t end, const std::uint8_t* values,
-                          Visit&& visit) const;
+  void ForEachStandingStart(files::SlackText line, std::size_t at, std::size_t end, const scan::KeyPrefixes& table,
+                            Visit&& visit) const;
 
   unsigned char Fold(char c) const {
     const auto code = static_cast<unsigned char>(c);
@@ -87,9 +89,9 @@ class StartFilter {
   // position's three characters (or two, with one-character strings), and
   // at a line's last two positions by what is left.
   void MarkByTables(std::string_view line, std::size_t at, std::size_t count, StretchMarks& marks) const;
-  // The same with the key's byte from `values` for each position.
-  void MarkByValues(std::string_view line, std::size_t at, std::size_t count, const std::uint8_t* values,
-                    StretchMarks& marks, std::array<std::uint8_t, kStretch>& found) const;
+  // The same where a prefix of `table` stands, with its number in `found`.
+  void MarkByPrefixes(files::SlackText line, std::size_t at, std::size_t count, const scan::KeyPrefixes& table,
+                      StretchMarks& marks, std::array<std::uint16_t, kStretch>& found) const;
   // Visits the marked positions of the stretch from `stretchStart` up to
   // `at`; gives the position to go on from.
   template <typename Visit>
@@ -114,7 +116,7 @@ class StartFilter {
   scan::StartTable starts_;
   decltype(scan::Helpers::markStarts) markStarts_ = scan::Current().markStarts;
   decltype(scan::Helpers::markKeys) markKeys_ = scan::Current().markKeys;
-  decltype(scan::Helpers::markKeyValues) markKeyValues_ = scan::Current().markKeyValues;
+  decltype(scan::Helpers::markKeyPrefixes) markKeyPrefixes_ = scan::Current().markKeyPrefixes;
 };
 
 template <typename Visit>
@@ -134,19 +136,15 @@ void StartFilter::ForEachStart(std::string_view line, std::size_t at, std::size_
 }
 
 template <typename Visit>
-void StartFilter::ForEachValuedStart(std::string_view line, std::size_t at, std::size_t end,
-                                     const std::uint8_t* values, Visit&& visit) const {
-  if (!MarksByTriples()) {
-    ForEachStart(line, at, end, [&](std::size_t start) { return visit(start, std::uint8_t{0}); });
-    return;
-  }
+void StartFilter::ForEachStandingStart(files::SlackText line, std::size_t at, std::size_t end,
+                                       const scan::KeyPrefixes& table, Visit&& visit) const {
   StretchMarks marks;
-  std::array<std::uint8_t, kStretch> found;
+  std::array<std::uint16_t, kStretch> found;
   while (at < end) {
     const std::size_t stretchStart = at;
     const std::size_t count = std::min(end - at, kStretch);
     marks[1] = 0;
-    MarkByValues(line, at, count, values, marks, found);
+    MarkByPrefixes(line, at, count, table, marks, found);
     at = VisitMarks(stretchStart, stretchStart + count, marks,
                     [&](std::size_t start) { return visit(start, found[start - stretchStart]); });
   }

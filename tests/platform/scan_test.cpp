@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,30 +209,117 @@ TEST(ScanKit, KeyMarksAreTheTablesBitsAtEveryPosition) {
       const std::size_t k = key(triples, fold, text, from + i);
       expected[i / 64] |= (bits[k / 64] >> (k % 64) & 1) << (i % 64);
     }
-    // The same keys with bytes: the key's byte for each position, marked
-    // where it is not 0.
-    std::vector<std::uint8_t> table(kTripleKeys + kValuePadding);
-    for (std::size_t k = 0; k < kTripleKeys; ++k) table[k] = random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : 0;
-    const std::size_t valued = std::min(count, text.size() - 2 - from);
-    std::vector<std::uint8_t> expectedValues(valued);
-    std::vector<std::uint64_t> expectedValueMarks((valued + 63) / 64);
-    for (std::size_t i = 0; i < valued; ++i) {
-      expectedValues[i] = table[key(true, fold, text, from + i)];
-      expectedValueMarks[i / 64] |= std::uint64_t{expectedValues[i] != 0} << (i % 64);
-    }
     for (const Helpers* helpers : Available()) {
       SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
       ASSERT_EQ(marksOf(*helpers, {bits.data(), triples, fold}, text, from, count), expected);
-      std::vector<std::uint64_t> valueMarks((valued + 63) / 64 + 1, ~std::uint64_t{0});
-      std::vector<std::uint8_t> values(valued + 1, 0xEE);
-      helpers->markKeyValues({table.data(), fold}, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                             from, valued, valueMarks.data(), values.data());
-      ASSERT_EQ(valueMarks.back(), ~std::uint64_t{0}) << "a word past the room was written";
-      ASSERT_EQ(values.back(), 0xEE) << "a byte past the count was written";
-      valueMarks.pop_back();
-      values.pop_back();
-      ASSERT_EQ(valueMarks, expectedValueMarks);
-      ASSERT_EQ(values, expectedValues);
+    }
+  }
+}
+
+// The key prefixes: a fixture of the plain set, then every set against the
+// first standing prefix worked out here from the prefixes' characters, for
+// rows of up to four (some of no characters, some standing nowhere), with
+// and without case, at every length and offset, with prefixes that would
+// stand if the readable bytes past the text's end counted, and keys
+// without a row.
+TEST(ScanKit, KeyPrefixesGiveTheFirstOfTheirKeysRowThatStands) {
+  struct Found {
+    std::vector<std::uint64_t> marks;
+    std::vector<std::uint16_t> found;
+  };
+  // `buffer` holds the text's `size` bytes and readable bytes after them.
+  const auto foundBy = [](const Helpers& helpers, const KeyPrefixes& table, const std::string& buffer,
+                          std::size_t size, std::size_t from, std::size_t count) {
+    Found result{std::vector<std::uint64_t>((count + 63) / 64 + 1, ~std::uint64_t{0}),
+                 std::vector<std::uint16_t>(count + 1, 0xEEEE)};
+    helpers.markKeyPrefixes(table, reinterpret_cast<const unsigned char*>(buffer.data()), size, from, count,
+                            result.marks.data(), result.found.data());
+    EXPECT_EQ(result.marks.back(), ~std::uint64_t{0}) << "a word past the room was written";
+    EXPECT_EQ(result.found.back(), 0xEEEE) << "a number past the count was written";
+    result.marks.pop_back();
+    result.found.pop_back();
+    return result;
+  };
+  const auto folded = [](bool fold, std::string text) {
+    for (char& c : text) c = fold && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    return text;
+  };
+  const auto keyAt = [&](bool fold, const std::string& text, std::size_t at) {
+    const std::string three = folded(fold, text.substr(at, 3));
+    const auto code = [&](std::size_t k) { return static_cast<unsigned char>(three[k]); };
+    return TripleKey(code(0), code(1), code(2));
+  };
+
+  std::vector<std::uint8_t> values(kTripleKeys + kValuePadding);
+  std::vector<PrefixRow> rows(2);
+  rows[0].Set(0, "ABCD");
+  rows[0].Set(1, "ABC");
+  rows[1].Set(1, "XY");  // its first stands nowhere
+  values[TripleKey('A', 'B', 'C')] = 1;
+  values[TripleKey('X', 'Y', 'Z')] = 2;
+  const std::string fixture = "ABCDxABCxXYZabcdABCD";
+  StartGroups groups = GroupsOf(rows, false);
+  const Found withCase = foundBy(Plain(), {values.data(), rows.data(), &groups, false}, fixture, 18, 0, 16);
+  EXPECT_EQ(withCase.marks[0], 0b10'0010'0001U) << "at 0, 5 and 9";
+  EXPECT_EQ((std::vector<std::uint16_t>{withCase.found[0], withCase.found[5], withCase.found[9], withCase.found[12]}),
+            (std::vector<std::uint16_t>{1, 2, 6, 0}));
+  groups = GroupsOf(rows, true);
+  const Found folding = foundBy(Plain(), {values.data(), rows.data(), &groups, true}, fixture, 18, 0, 16);
+  EXPECT_EQ(folding.found[12], 1) << "abcd as ABCD";
+  // The text ends inside the second ABCD: only its ABC stands.
+  groups = GroupsOf(rows, false);
+  EXPECT_EQ(foundBy(Plain(), {values.data(), rows.data(), &groups, false}, fixture, 19, 16, 1).found[0], 2);
+
+  std::mt19937 random(20261231);
+  const auto pick = [&](std::string_view codes, std::size_t count) {
+    std::string text(count, ' ');
+    for (char& c : text) c = codes[random() % codes.size()];
+    return text;
+  };
+  for (int round = 0; round < 1500; ++round) {
+    const bool fold = round % 2 == 0;
+    // Few codes, so that keys recur and prefixes stand often.
+    const std::string buffer = pick("abAB\x80", 3 + random() % 300 + kPrefixBytes);
+    const std::size_t size = buffer.size() - kPrefixBytes;
+    std::fill(values.begin(), values.end(), 0);
+    rows.assign(1 + random() % 6, PrefixRow{});
+    // The characters of each row's prefixes; none: it stands nowhere.
+    std::vector<std::array<std::optional<std::string>, kRowPrefixes>> prefixes(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      // Mostly the text's own, from a place where the row's key stands
+      // (sometimes running past the text's end), else anything.
+      const std::size_t at = random() % (size - 2);
+      values[keyAt(fold, buffer, at)] = static_cast<std::uint8_t>(r + 1);
+      for (std::size_t p = 0; p < kRowPrefixes; ++p) {
+        if (random() % 5 == 0) continue;
+        const std::size_t length = random() % (kPrefixBytes + 1);
+        std::string characters = random() % 4 == 0 ? pick("abAB", length) : buffer.substr(at, length);
+        prefixes[r][p] = folded(fold, characters);
+        rows[r].Set(p, *prefixes[r][p]);
+      }
+    }
+    const std::size_t from = random() % (size - 2);
+    const std::size_t count = std::min<std::size_t>(random() % 200, size - 2 - from);
+    Found expected{std::vector<std::uint64_t>((count + 63) / 64), std::vector<std::uint16_t>(count)};
+    const std::string text = folded(fold, buffer.substr(0, size));
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t at = from + i;
+      const std::size_t value = values[keyAt(fold, text, at)];
+      if (value == 0) continue;
+      for (std::size_t p = 0; p < kRowPrefixes; ++p) {
+        const auto& prefix = prefixes[value - 1][p];
+        if (!prefix || text.compare(at, prefix->size(), *prefix) != 0 || at + prefix->size() > size) continue;
+        expected.found[i] = static_cast<std::uint16_t>(1 + kRowPrefixes * (value - 1) + p);
+        expected.marks[i / 64] |= std::uint64_t{1} << (i % 64);
+        break;
+      }
+    }
+    groups = GroupsOf(rows, fold);
+    for (const Helpers* helpers : Available()) {
+      SCOPED_TRACE(std::string(helpers->name) + ", round " + std::to_string(round));
+      const Found found = foundBy(*helpers, {values.data(), rows.data(), &groups, fold}, buffer, size, from, count);
+      ASSERT_EQ(found.marks, expected.marks);
+      ASSERT_EQ(found.found, expected.found);
     }
   }
 }

@@ -104,18 +104,32 @@ TEST(SearchList, FirstEntryInListOrderWinsAndMatchedTextIsSkipped) {
        "1b"},
       {"a longer entry before it still wins", {Entry("ab", "2"), Entry("a", "1")}, plain, "ab a", "2 1"},
       {"a match at the very end of the line", {Entry("yz", "!")}, plain, "xyz", "x!"},
+      {"a two-character entry among longer ones of its beginning", {Entry("abc", "3"), Entry("ab", "2"),
+       Entry("abd", "4")}, plain, "abc abd ab", "3 2d 2"},
+      {"five entries of one beginning", {Entry("abcde", "5"), Entry("abcd", "4"), Entry("abcx", "x"),
+       Entry("abcy", "y"), Entry("abc", "3")}, plain, "abcdef abcz abcy", "5f 3z y"},
+      {"past its sixteenth character an entry still has to stand", {Entry("abcdefghijklmnopq", "1"),
+       Entry("abcdefghijklmnop", "2")}, plain, "abcdefghijklmnopX abcdefghijklmnopq", "2X 1"},
   };
+  // Each list also with twenty entries after it that stand nowhere in the
+  // texts: then its beginnings are many, and looked for by their keys.
+  std::vector<std::string> nowhere;
+  for (char c = 'A'; c < 'A' + 20; ++c) nowhere.push_back(Entry(std::string("~") + c + "~", "?"));
   testing::ForEachCoreRun([&](std::size_t bufferSize) {
     testing::TempDir dir;
     for (const auto& c : cases) {
-      std::string listText;
-      for (const auto& line : c.list) listText += line + "\r\n";
-      dir.Write("SEARCH.LST", listText);
-      files::TextReader listReader("SEARCH.LST", bufferSize);
-      const SearchList list = SearchList::Read(listReader, c.options);
-      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
-          dir, c.text, bufferSize, [&](auto& in, auto& out) { ReplaceFromList(in, out, list, {}, bufferSize); });
-      EXPECT_EQ(copy, c.expected + "\r\n") << c.what << " (buffer " << bufferSize << ")";
+      for (const bool many : {false, true}) {
+        std::string listText;
+        for (const auto& line : c.list) listText += line + "\r\n";
+        for (const auto& line : many ? nowhere : std::vector<std::string>{}) listText += line + "\r\n";
+        dir.Write("SEARCH.LST", listText);
+        files::TextReader listReader("SEARCH.LST", bufferSize);
+        const SearchList list = SearchList::Read(listReader, c.options);
+        const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+            dir, c.text, bufferSize, [&](auto& in, auto& out) { ReplaceFromList(in, out, list, {}, bufferSize); });
+        EXPECT_EQ(copy, c.expected + "\r\n") << c.what << (many ? ", among many" : "") << " (buffer " << bufferSize
+                                             << ")";
+      }
     }
   });
 }
@@ -136,28 +150,55 @@ TEST(SearchList, TheIndexGivesWhatTryingEveryEntryGives) {
     for (std::size_t i = 0; i < entryCount; ++i) {
       entries.push_back({pick(longerOnly ? 2 + random() % 4 : random() % 5), pick(random() % 3)});
     }
-    const SearchList list(entries, matchCase);
-    for (int line = 0; line < 10; ++line) {
-      const std::string text = pick(random() % 80);
-      for (std::size_t at = 0; at < text.size(); ++at) {
-        const ListEntry* naive = testing::NaiveFirstMatch(entries, text, at, matchCase);
-        const ListEntry* indexed = list.FirstMatch(text, at);
-        ASSERT_EQ(naive == nullptr, indexed == nullptr) << text << " at " << at;
-        if (naive == nullptr) continue;
-        // The same entry: list order is kept, so the indices agree.
-        EXPECT_EQ(indexed - list.entries().data(), naive - entries.data()) << text << " at " << at;
+    std::vector<std::string> texts;
+    for (int line = 0; line < 10; ++line) texts.push_back(pick(random() % 80));
+    testing::ForEachScanSet([&] {
+      const SearchList list(entries, matchCase);
+      for (const std::string& text : texts) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+          const ListEntry* naive = testing::NaiveFirstMatch(entries, text, at, matchCase);
+          const ListEntry* indexed = list.FirstMatch(text, at);
+          ASSERT_EQ(naive == nullptr, indexed == nullptr) << text << " at " << at;
+          if (naive == nullptr) continue;
+          // The same entry: list order is kept, so the indices agree.
+          EXPECT_EQ(indexed - list.entries().data(), naive - entries.data()) << text << " at " << at;
+        }
+        files::LineBuilder out;
+        const files::PaddedText padded(text);
+        list.ReplaceLine(padded.View(), out);
+        EXPECT_EQ(out.View().text(), testing::NaiveListReplace(entries, text, matchCase)) << text;
       }
-      files::LineBuilder out;
-      const files::PaddedText padded(text);
-      list.ReplaceLine(padded.View(), out);
-      EXPECT_EQ(out.View().text(), testing::NaiveListReplace(entries, text, matchCase)) << text;
+    });
+  }
+}
+
+// Lists whose keys need many rows of the scan kit's prefixes, and more than
+// it can number (those are looked up at every position), each with an
+// entry of two characters, which stands in the rows of 256 keys.
+TEST(SearchList, ListsOfManyKeysGiveTheModelsLines) {
+  std::mt19937 random(1231);
+  const std::string letters = "abcdefgh";
+  for (const std::size_t count : {200, 400}) {
+    for (const bool matchCase : {true, false}) {
+      std::vector<ListEntry> entries{{"ha", "[ha]"}};
+      while (entries.size() < count) {
+        entries.push_back({testing::RandomText(random, letters, 3 + random() % 4), std::to_string(entries.size())});
+      }
+      const std::string text = testing::RandomText(random, letters + " ", 5000);
+      testing::ForEachScanSet([&] {
+        const SearchList list(entries, matchCase);
+        files::LineBuilder out;
+        list.ReplaceLine(files::PaddedText(text).View(), out);
+        EXPECT_EQ(out.View().text(), testing::NaiveListReplace(entries, text, matchCase)) << count << " entries";
+      });
     }
   }
 }
 
-// Whole files at every chunk size against the model line by line: lines
-// longer than the chunks and than the longest entry, code 0 bytes splitting
-// a line into pieces, now and then an entry with an LF.
+// Whole files at every chunk size, under every set of the scan kit, against
+// the model line by line: lines longer than the chunks and than the longest
+// entry, code 0 bytes splitting a line into pieces, now and then an entry
+// with an LF.
 TEST(ReplaceFromList, GivesTheModelsLinesAtEveryChunkSize) {
   std::mt19937 random(20261231);
   const std::string alphabet = "abAB c\n";
@@ -174,17 +215,19 @@ TEST(ReplaceFromList, GivesTheModelsLinesAtEveryChunkSize) {
       if (search.size() < shortest) continue;
       entries.push_back({search, pick(random() % 3)});
     }
-    const SearchList list(entries, matchCase);
     const std::vector<std::string> lines = testing::RandomLines(random, pick);
     const std::string file = testing::TextFileOf(random, lines);
     std::string expected;
     for (const std::string& line : lines) expected += testing::NaiveListReplace(entries, line, matchCase) + "\r\n";
     testing::TempDir dir;
-    for (const std::size_t chunkSize : testing::kBufferSizes) {
-      const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
-          dir, file, chunkSize, [&](auto& in, auto& out) { ReplaceFromList(in, out, list, {}, chunkSize); });
-      ASSERT_EQ(copy, expected) << "round " << round << ", chunk " << chunkSize;
-    }
+    testing::ForEachScanSet([&] {
+      const SearchList list(entries, matchCase);
+      for (const std::size_t chunkSize : testing::kBufferSizes) {
+        const std::string copy = testing::CopyThrough<files::ByteReader, files::TextWriter>(
+            dir, file, chunkSize, [&](auto& in, auto& out) { ReplaceFromList(in, out, list, {}, chunkSize); });
+        ASSERT_EQ(copy, expected) << "round " << round << ", chunk " << chunkSize;
+      }
+    });
   }
 }
 

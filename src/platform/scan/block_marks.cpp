@@ -339,8 +339,12 @@ const BlockMarkers kVectorBlockMarks{"vector", MarkSetByBlocks, MarkRepeatsByBlo
                                      ReplaceSetByBlocks, CompactBySpans};
 #ifdef LINEFORGE_MARKS_WIDE
 const BlockMarkers kWideBlockMarks{"wide", MarkSetWide, MarkRepeatsWide, FindInSetWide, ReplaceSetWide, CompactWide};
+// AVX-512 speeds none of them up: the widest set marks as the wide one does.
+const BlockMarkers kWidestBlockMarks{"widest", MarkSetWide, MarkRepeatsWide, FindInSetWide, ReplaceSetWide,
+                                     CompactWide};
 #else
 const BlockMarkers kWideBlockMarks = kVectorBlockMarks;
+const BlockMarkers kWidestBlockMarks = kVectorBlockMarks;
 #endif
 
 }  // namespace lineforge::scan

@@ -102,7 +102,8 @@ struct BlockMarkers {
 // The markers of the kit's plain, vector and wide sets.
 extern const BlockMarkers kPlainBlockMarks;
 extern const BlockMarkers kVectorBlockMarks;
-extern const BlockMarkers kWideBlockMarks;  // on processors with AVX2 only
+extern const BlockMarkers kWideBlockMarks;    // on processors with AVX2 only
+extern const BlockMarkers kWidestBlockMarks;  // with AVX-512
 
 // ---- The named helpers -----------------------------------------------------------
 

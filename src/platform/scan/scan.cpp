@@ -547,19 +547,24 @@ constexpr Helpers kPlain{"plain",           FindLineStopPlainly,   FindControlCo
                          EndOfRunPlainly,       CountBytePlainly,
                          TranslateBytesPlainly, MarkStartsPlainly,     TranslateCaseLinesPlainly,
                          &kPlainBlockMarks,  WholeLineReturnsPlainly, MarkKeysPlainly,
-                         MarkKeyValuesPlainly, MarkPunctuationWorkPlainly};
+                         MarkKeyPrefixesPlainly, MarkPunctuationWorkPlainly};
 constexpr Helpers kVector{"vector",           FindLineStopByBlocks,   FindControlCodeByBlocks, FindPairByWords,
                           EndOfRunByWords,        CountByteByBlocks,
                           TranslateBytesByBlocks, MarkStartsByBlocks, TranslateCaseLinesByVectors,
                           &kVectorBlockMarks,  WholeLineReturnsByVectors, MarkKeysPlainly,
-                          MarkKeyValuesPlainly, MarkPunctuationWorkByBlocks};
+                          MarkKeyPrefixesPlainly, MarkPunctuationWorkByBlocks};
 #ifdef LINEFORGE_SCAN_WIDE
 // Lines are short: the searches within a line keep sixteen bytes a step.
 constexpr Helpers kWide{"wide",          FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
                         EndOfRunByWords,      CountByteWide,
                         TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
                         &kWideBlockMarks,  WholeLineReturnsWide, MarkKeysWide,
-                        MarkKeyValuesWide, MarkPunctuationWorkWide};
+                        MarkKeyPrefixesWide, MarkPunctuationWorkWide};
+constexpr Helpers kWidest{"widest",        FindLineStopByBlocks, FindControlCodeByBlocks, FindPairByWords,
+                          EndOfRunByWords,      CountByteWide,
+                          TranslateBytesWide, MarkStartsByNibbles,  TranslateCaseLinesWide,
+                          &kWidestBlockMarks,  WholeLineReturnsWide, MarkKeysWide,
+                          MarkKeyPrefixesWidest, MarkPunctuationWorkWide};
 #endif
 
 }  // namespace
@@ -575,13 +580,27 @@ bool HasWideRegisters() {
 #endif
 }
 
+bool HasWidestRegisters() {
+#ifdef LINEFORGE_SCAN_WIDE
+  static const bool widest = HasWideRegisters() && __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                             __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                             __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+  return widest;
+#else
+  return false;
+#endif
+}
+
 const Helpers& Plain() { return kPlain; }
 const Helpers& Vector() { return kVector; }
 
 std::span<const Helpers* const> Available() {
 #ifdef LINEFORGE_SCAN_WIDE
+  static const Helpers* const withWidest[] = {&kWidest, &kWide, &kVector, &kPlain};
   static const Helpers* const withWide[] = {&kWide, &kVector, &kPlain};
   static const Helpers* const withoutWide[] = {&kVector, &kPlain};
+  if (HasWidestRegisters()) return withWidest;
   if (HasWideRegisters()) return withWide;
   return withoutWide;
 #else

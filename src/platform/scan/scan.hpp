@@ -5,7 +5,8 @@
 // Every helper is a function of a set (`Helpers`): the plain set runs
 // anywhere, one byte at a time, and says what each helper does; the vector
 // set compares sixteen bytes a step; the wide set uses AVX2 where the
-// processor has it. The set is chosen once, the fastest this processor runs
+// processor has it, and the widest set AVX-512 for the few helpers it
+// speeds up (the wide ones for the others). The set is chosen once, the fastest this processor runs
 // (`Fastest`), and called through the named functions below; a core that
 // calls a helper for every line keeps the function it needs from `Current()`
 // when it is made. Tests run every set on the same inputs (`Available`,
@@ -168,9 +169,10 @@ struct Helpers {
   // Marks the positions whose keys a table holds (key_marks.hpp).
   void (*markKeys)(const KeyTable& table, const unsigned char* bytes, std::size_t size, std::size_t from,
                    std::size_t count, std::uint64_t* marks);
-  // The same with a byte a key, handed on for each position.
-  void (*markKeyValues)(const KeyValues& table, const unsigned char* bytes, std::size_t size, std::size_t from,
-                        std::size_t count, std::uint64_t* marks, std::uint8_t* values);
+  // Marks the positions where one of the few prefixes of their key's row
+  // stands, and hands on which (key_marks.hpp).
+  void (*markKeyPrefixes)(const KeyPrefixes& table, const unsigned char* bytes, std::size_t size, std::size_t from,
+                          std::size_t count, std::uint64_t* marks, std::uint16_t* found);
   // Where the punctuation corrections have work in a line, as bits
   // (punctuation_marks.hpp).
   void (*markPunctuationWork)(const unsigned char* bytes, std::size_t count, std::uint64_t* marks);
@@ -178,6 +180,9 @@ struct Helpers {
 
 // Whether this processor has the wide (AVX2) registers.
 bool HasWideRegisters();
+// Whether it has the widest ones too (AVX-512 with its byte lookups and
+// packing: F, BW, VL, VBMI and VBMI2).
+bool HasWidestRegisters();
 
 // One byte at a time, on any processor.
 const Helpers& Plain();

@@ -6,14 +6,7 @@
 #   command_line_characters_test.sh PATH-TO-lineforge
 set -uo pipefail
 
-program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/command_line_harness.sh"
 
 mkdir texts copies
 printf 'hello WORLD, mcDONALD\r\n' >texts/one.txt

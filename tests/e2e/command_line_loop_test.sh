@@ -5,14 +5,7 @@
 #   command_line_loop_test.sh PATH-TO-lineforge
 set -uo pipefail
 
-program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/command_line_harness.sh"
 
 mkdir texts copies texts/folder.txt
 printf 'This is a\r\ntest of the\r\nprogram.\r\n' >texts/one.txt

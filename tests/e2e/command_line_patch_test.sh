@@ -7,14 +7,7 @@
 #   command_line_patch_test.sh PATH-TO-lineforge
 set -uo pipefail
 
-program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/command_line_harness.sh"
 
 # A program's header, its messages between zero bytes.
 printf 'MZ\220\000\003\000\000\000This program cannot be run in DOS mode.\r\r\n$\000\000' >prog.bin

@@ -156,6 +156,8 @@ struct Command {
 // The options the frame adds to a command: --utf8 and --lf for text,
 // --quiet for all.
 const std::vector<OptionSpec>& FrameOptions(const Command& command);
+// The command's option or the frame's of that name; null when it has none.
+const OptionSpec* FindOption(const Command& command, std::string_view name);
 // Whether it names an ORIGINAL on its command line.
 bool TakesOriginal(const Command& command);
 bool TakesUtf8(const Command& command);

@@ -18,15 +18,6 @@ struct CommandLine {
   bool help = false;
 };
 
-const OptionSpec* FindOption(const Command& command, std::string_view name) {
-  for (const auto* options : {&command.options, &FrameOptions(command)}) {
-    for (const OptionSpec& option : *options) {
-      if (option.name == name) return &option;
-    }
-  }
-  return nullptr;
-}
-
 // The options and names after the module's name.
 CommandLine Parse(const Command& command, const std::vector<std::string>& arguments) {
   CommandLine line{GivenOptions(command), {}, false};

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -38,13 +39,14 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
   throw UsageError{"--" + std::string(option.name) + ": " + what};
 }
 
-// Digits only: no sign, no blanks.
+// Digits only: no sign, no blanks. Too many digits for a long long are a
+// number out of every range, not no number.
 std::optional<long long> WholeNumber(std::string_view text) {
-  long long number = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
   const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digitsOnly || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
+  if (!digitsOnly) return std::nullopt;
+  long long number = 0;
+  const auto failure = std::from_chars(text.data(), text.data() + text.size(), number).ec;
+  return failure == std::errc::result_out_of_range ? std::numeric_limits<long long>::max() : number;
 }
 
 bool InRange(const OptionSpec& option, long long number) { return number >= option.lowest && number <= option.highest; }
@@ -143,12 +145,17 @@ GivenOptions::GivenOptions(const Command& command) : command_(&command) {
   }
 }
 
-const OptionSpec& GivenOptions::Spec(std::string_view name) const {
-  for (const auto* options : {&command_->options, &FrameOptions(*command_)}) {
+const OptionSpec* FindOption(const Command& command, std::string_view name) {
+  for (const auto* options : {&command.options, &FrameOptions(command)}) {
     for (const OptionSpec& option : *options) {
-      if (option.name == name) return option;
+      if (option.name == name) return &option;
     }
   }
+  return nullptr;
+}
+
+const OptionSpec& GivenOptions::Spec(std::string_view name) const {
+  if (const OptionSpec* option = FindOption(*command_, name)) return *option;
   throw std::logic_error("no option --" + std::string(name) + " in " + std::string(command_->name));
 }
 

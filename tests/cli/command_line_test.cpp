@@ -92,6 +92,8 @@ TEST_F(CommandLineTest, ExitStatusesAndMessages) {
        named + "--tab-blanks: '-1' is no number; it takes 0 to 80\n" + usage},
       {"a value out of range", {"unformat", "--tab-blanks", "81", "TEXT.TXT"}, 2,
        named + "--tab-blanks: 81 is out of range; it takes 0 to 80\n" + usage},
+      {"a value of more digits than any number holds", {"unformat", "--tab-blanks=99999999999999999999", "TEXT.TXT"}, 2,
+       named + "--tab-blanks: 99999999999999999999 is out of range; it takes 0 to 80\n" + usage},
       {"three names", {"unformat", "TEXT.TXT", "A", "B"}, 2, named + "too many names: B\n" + usage},
       {"the copy is the ORIGINAL", {"unformat", "TEXT.TXT", "./TEXT.TXT"}, 2,
        named + "NEWCOPY is the ORIGINAL itself: ./TEXT.TXT\n" + usage},

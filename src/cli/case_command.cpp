@@ -19,10 +19,7 @@ using cleaning::kWordStartMode;
 // A question the dialogue asks only in some modes: answered yes where it is
 // not asked, it is refused (answered no, it is what the copy gets anyway).
 bool Asked(const GivenOptions& given, std::string_view name, bool asked, std::string_view where) {
-  if (!asked && given.Given(name) && given.Flag(name)) {
-    throw UsageError{"--" + std::string(name) + " is asked only " + std::string(where)};
-  }
-  return asked && given.Flag(name);
+  return given.FlagWhen(name, asked, false, "is asked only " + std::string(where));
 }
 
 Job Prepare(const GivenOptions& given) {

@@ -11,27 +11,17 @@ namespace lineforge::cli {
 
 namespace {
 
-// An option the dialogue asks only after another answer: given with its
-// yes where it is not asked, it is refused.
-void RefuseYesWhereNotAsked(const GivenOptions& given, std::string_view name, bool asked, std::string_view why) {
-  if (!asked && given.Given(name) && given.Flag(name)) {
-    throw UsageError{"--" + std::string(name) + " " + std::string(why)};
-  }
-}
-
 Job Prepare(const GivenOptions& given) {
   cleaning::PrinterCodeOptions options;
   options.replaceControls = given.Flag("replace-controls");
-  if (!options.replaceControls && given.Given("replacement-code")) {
-    throw UsageError{"--replacement-code needs --replace-controls"};
-  }
+  given.OnlyWhen("replacement-code", options.replaceControls, "needs --replace-controls");
   if (options.replaceControls) {
     options.replacementCode = static_cast<std::int16_t>(given.Number("replacement-code"));
     // 1000 is the answer that leaves them.
     if (options.replacementCode == cleaning::kLeaveControls) options.replaceControls = false;
   }
   options.treatTabs = given.Flag("treat-tabs");
-  if (!options.treatTabs && given.Given("tab-blanks")) throw UsageError{"--tab-blanks needs --treat-tabs"};
+  given.OnlyWhen("tab-blanks", options.treatTabs, "needs --treat-tabs");
   options.blanksPerTab = options.treatTabs ? static_cast<std::int16_t>(given.Number("tab-blanks")) : 0;
   options.dropLineFeeds = given.Flag("drop-line-feeds");
   options.dropCarriageReturns = given.Flag("drop-carriage-returns");
@@ -45,8 +35,8 @@ Job Prepare(const GivenOptions& given) {
   options.reducePairs = reducedByItself || given.Flag("reduce-pairs");
   options.dropFormFeeds = given.Flag("drop-form-feeds");
   options.dropEndOfFile = given.Flag("drop-eof");
-  RefuseYesWhereNotAsked(given, "eof-to-line-end", !options.dropEndOfFile, "cannot go with --drop-eof");
-  options.endOfFileToLineEnd = !options.dropEndOfFile && given.Flag("eof-to-line-end");
+  options.endOfFileToLineEnd =
+      given.FlagWhen("eof-to-line-end", !options.dropEndOfFile, false, "cannot go with --drop-eof");
   options.wordStarToAscii = given.Flag("wordstar-to-ascii");
   // The dialogue cancels when no option changes anything.
   if (!options.AnyChange()) throw UsageError{"no option changes anything: the copy would be the ORIGINAL and CR LF"};

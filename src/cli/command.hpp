@@ -110,6 +110,14 @@ class GivenOptions {
   const std::string& Text(std::string_view name) const;
   bool Given(std::string_view name) const;
 
+  // An option whose question the dialogue asks only when `asked`: given
+  // where it is not, the command line contradicts itself, a UsageError
+  // "--NAME " + refusal.
+  void OnlyWhen(std::string_view name, bool asked, std::string_view refusal) const;
+  // A flag of such a question: its value when asked, else `otherwise`; given
+  // as the other value where it is not asked, refused as above.
+  bool FlagWhen(std::string_view name, bool asked, bool otherwise, std::string_view refusal) const;
+
   struct Occurrence {
     std::string_view name;
     const OptionValue* value;

@@ -21,14 +21,10 @@ Job Prepare(const GivenOptions& given) {
   options.oneBlankBetweenWords = given.Flag("one-blank");
   options.retainLineEnds = given.Flag("retain-line-ends");
   options.dropEndOfFile = given.Flag("drop-eof");
-  if (options.dropEndOfFile && given.Given("eof-to-line-end") && given.Flag("eof-to-line-end")) {
-    throw UsageError{"--eof-to-line-end needs --no-drop-eof"};
-  }
-  options.endOfFileToLineEnd = !options.dropEndOfFile && given.Flag("eof-to-line-end");
-  if (options.acceptSpecial && given.Given("wordstar-to-ascii") && given.Flag("wordstar-to-ascii")) {
-    throw UsageError{"--wordstar-to-ascii cannot go with --accept-special"};
-  }
-  options.wordStarToAscii = !options.acceptSpecial && given.Flag("wordstar-to-ascii");
+  options.endOfFileToLineEnd =
+      given.FlagWhen("eof-to-line-end", !options.dropEndOfFile, false, "needs --no-drop-eof");
+  options.wordStarToAscii =
+      given.FlagWhen("wordstar-to-ascii", !options.acceptSpecial, false, "cannot go with --accept-special");
   return [options, endSign = given.Flag("end-sign")](CommandRun& run) {
     cleaning::ExtractReadableText(run.ByteOriginal(), run.ByteCopy(), options, run.progress());
     cleaning::EndCopy(run.ByteCopy(), endSign);

@@ -188,6 +188,16 @@ bool GivenOptions::Given(std::string_view name) const {
   return std::any_of(given_.begin(), given_.end(), [&](const auto& g) { return g.first == &spec; });
 }
 
+void GivenOptions::OnlyWhen(std::string_view name, bool asked, std::string_view refusal) const {
+  if (!asked && Given(name)) throw UsageError{"--" + std::string(name) + " " + std::string(refusal)};
+}
+
+bool GivenOptions::FlagWhen(std::string_view name, bool asked, bool otherwise, std::string_view refusal) const {
+  if (asked) return Flag(name);
+  if (Given(name) && Flag(name) != otherwise) throw UsageError{"--" + std::string(name) + " " + std::string(refusal)};
+  return otherwise;
+}
+
 std::vector<GivenOptions::Occurrence> GivenOptions::InOrder(std::initializer_list<std::string_view> names) const {
   std::vector<const OptionSpec*> specs;
   for (const std::string_view name : names) specs.push_back(&Spec(name));

@@ -14,7 +14,7 @@ Job Prepare(const GivenOptions& given) {
   // "ARE ALL CHARACTERS allowed only N times": yes without --code; a code
   // is the answer no and the code asked next.
   options.allCharacters = !given.Given("code");
-  if (options.allCharacters && given.Given("mark")) throw UsageError{"--mark needs --code"};
+  given.OnlyWhen("mark", !options.allCharacters, "needs --code");
   options.limitedCode = options.allCharacters ? 0 : given.Number("code");
   options.markCode = options.allCharacters ? 0 : given.Number("mark");
   options.oneBlank = given.Flag("one-blank");

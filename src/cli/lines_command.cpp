@@ -74,7 +74,7 @@ class Answers {
 
   // An option the dialogue asks only when `asked`, `where` saying when.
   void OnlyWhen(std::string_view name, bool asked, std::string_view where) const {
-    if (!asked && given_.Given(name)) throw UsageError{"--" + std::string(name) + " is asked only " + std::string(where)};
+    given_.OnlyWhen(name, asked, "is asked only " + std::string(where));
   }
   // A number the dialogue has no default for (nothing typed ends it).
   int Needed(std::string_view name) const {

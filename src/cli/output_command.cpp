@@ -25,12 +25,9 @@ Output Fill(const GivenOptions& given) {
   auto& settings = out.settings;
   settings.numberLines = given.Flag("line-numbers");
   // Asked only with line numbers; off without them.
-  if (!settings.numberLines && given.Given("number-empty-lines") && given.Flag("number-empty-lines")) {
-    throw UsageError{"--number-empty-lines needs --line-numbers"};
-  }
-  settings.numberEmptyLines = settings.numberLines && given.Flag("number-empty-lines");
+  settings.numberEmptyLines = given.FlagWhen("number-empty-lines", settings.numberLines, false, "needs --line-numbers");
   settings.codesInBrackets = given.Flag("codes-in-brackets");
-  if (settings.codesInBrackets && given.Given("tab-spaces")) throw UsageError{"--tab-spaces needs --no-codes-in-brackets"};
+  given.OnlyWhen("tab-spaces", !settings.codesInBrackets, "needs --no-codes-in-brackets");
   settings.tabSpaces = settings.codesInBrackets ? std::int16_t{0} : static_cast<std::int16_t>(given.Number("tab-spaces"));
   settings.lineLength = static_cast<std::int16_t>(given.Number("line-length"));
   settings.limitRange = given.Given("first-line") || given.Given("last-line");
@@ -38,7 +35,7 @@ Output Fill(const GivenOptions& given) {
   out.lastLine = given.Number("last-line");
 
   out.file.addTitle = given.Flag("title");
-  if (!settings.numberLines && given.Given("marker")) throw UsageError{"--marker needs --line-numbers"};
+  given.OnlyWhen("marker", settings.numberLines, "needs --line-numbers");
   out.file.markerCode = static_cast<std::int16_t>(given.Number("marker"));
   return out;
 }

@@ -12,8 +12,7 @@ using Mode = platform::FileHandle::Mode;
 
 Job Prepare(const GivenOptions& given) {
   const bool sorted = given.Flag("sort");
-  if (!sorted && given.Given("case") && given.Flag("case")) throw UsageError{"--case needs --sort"};
-  const int distinguishCase = given.Flag("case") ? 1 : 0;
+  const int distinguishCase = given.FlagWhen("case", sorted, false, "needs --sort") ? 1 : 0;
   return [sorted, distinguishCase](CommandRun& run) {
     if (!sorted) {
       words::CopyCleanedLines(run.TextOriginal(), run.TextCopy(), run.progress());

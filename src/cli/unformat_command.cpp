@@ -17,14 +17,9 @@ reformat::UnformatOptions Fill(const GivenOptions& given) {
   options.removeHyphens = given.Flag("remove-hyphens");
   // Asked only when blanks go at both ends; otherwise it is off.
   const bool asked = options.trimLeadingFirst && options.trimTrailing;
-  if (!asked && given.Given("add-space") && given.Flag("add-space")) {
-    throw UsageError{"--add-space needs --leading-blanks all and --trim-trailing"};
-  }
-  options.addSpace = asked && given.Flag("add-space");
+  options.addSpace = given.FlagWhen("add-space", asked, false, "needs --leading-blanks all and --trim-trailing");
   options.tabHandling = given.Letter("tabs");
-  if (options.tabHandling != 'R' && given.Given("tab-blanks")) {
-    throw UsageError{"--tab-blanks needs --tabs replace"};
-  }
+  given.OnlyWhen("tab-blanks", options.tabHandling == 'R', "needs --tabs replace");
   options.tabBlanks = given.Number("tab-blanks");
   options.removeLowCodes = given.Flag("remove-low-codes");
   return options;

@@ -20,41 +20,15 @@ namespace {
 
 using Mode = platform::FileHandle::Mode;
 
-// An option whose question the dialogue asks only after another answer:
-// given with a value other than the one the module then takes, it is a
-// contradiction.
-class Asked {
- public:
-  explicit Asked(const GivenOptions& given) : given_(given) {}
-
-  // The flag's value when `asked`, else `otherwise`.
-  bool Flag(std::string_view name, bool asked, bool otherwise, std::string_view needs) const {
-    if (asked) return given_.Flag(name);
-    if (given_.Given(name) && given_.Flag(name) != otherwise) Refuse(name, needs);
-    return otherwise;
-  }
-  // A value that only counts when `asked`: given otherwise, it is refused.
-  void Only(std::string_view name, bool asked, std::string_view needs) const {
-    if (!asked && given_.Given(name)) Refuse(name, needs);
-  }
-
- private:
-  [[noreturn]] static void Refuse(std::string_view name, std::string_view needs) {
-    throw UsageError{"--" + std::string(name) + " needs " + std::string(needs)};
-  }
-  const GivenOptions& given_;
-};
-
 words::WordListOptions Fill(const GivenOptions& given) {
-  const Asked asked(given);
   words::WordListOptions options;
   options.fileKind = given.Letter("kind");
   const bool text = options.fileKind == 'A';
   // A program or binary file: no hyphens joined, code 26 only a separator.
-  options.reuniteHyphens = asked.Flag("reunite-hyphens", text, false, "--kind text");
-  options.removeEndOfFileSigns = asked.Flag("remove-end-signs", text, true, "--kind text");
+  options.reuniteHyphens = given.FlagWhen("reunite-hyphens", text, false, "needs --kind text");
+  options.removeEndOfFileSigns = given.FlagWhen("remove-end-signs", text, true, "needs --kind text");
   options.convertWordStar = given.Flag("wordstar");
-  options.specialCharacters = asked.Flag("special-characters", !options.convertWordStar, false, "--no-wordstar");
+  options.specialCharacters = given.FlagWhen("special-characters", !options.convertWordStar, false, "needs --no-wordstar");
 
   options.minimumLength = given.Number("minimum-length");
   if (!text && options.minimumLength < 3) {
@@ -74,19 +48,19 @@ words::WordListOptions Fill(const GivenOptions& given) {
     }
     options.selection = selection;
   }
-  options.selectionAnywhere = asked.Flag("anywhere", options.selectionActive, false, "--select");
+  options.selectionAnywhere = given.FlagWhen("anywhere", options.selectionActive, false, "needs --select");
   options.distinguishCase = given.Flag("case") ? 1 : 0;
   // Without case, words are listed in upper case, and so is what they are selected by.
   if (options.distinguishCase == 0) options.selection = files::UpperAscii(options.selection);
 
   options.addLineNumbers = given.Flag("line-numbers");
-  options.numberEmptyLines = asked.Flag("number-empty-lines", options.addLineNumbers, true, "--line-numbers");
-  options.addPageNumbers = asked.Flag("page-numbers", options.addLineNumbers, false, "--line-numbers");
-  options.fixedPageLength = asked.Flag("fixed-pages", options.addPageNumbers, false, "--page-numbers");
-  asked.Only("lines-per-page", options.fixedPageLength, "--page-numbers and --fixed-pages");
+  options.numberEmptyLines = given.FlagWhen("number-empty-lines", options.addLineNumbers, true, "needs --line-numbers");
+  options.addPageNumbers = given.FlagWhen("page-numbers", options.addLineNumbers, false, "needs --line-numbers");
+  options.fixedPageLength = given.FlagWhen("fixed-pages", options.addPageNumbers, false, "needs --page-numbers");
+  given.OnlyWhen("lines-per-page", options.fixedPageLength, "needs --page-numbers and --fixed-pages");
   options.linesPerPage = given.Number("lines-per-page");
   const bool codedPages = options.addPageNumbers && !options.fixedPageLength;
-  asked.Only("end-of-page", codedPages, "--page-numbers and --no-fixed-pages");
+  given.OnlyWhen("end-of-page", codedPages, "needs --page-numbers and --no-fixed-pages");
   options.endOfPageCode = codedPages ? given.Number("end-of-page") : 0;
 
   options.exclusionMarker = given.Number("exclusion-marker");

@@ -112,17 +112,11 @@ class LineEnds {
   void ChunkDone() { Keep(); }
 
   // The line so far.
-  void Describe(BracketCheck& check) const {
+  void Describe(BracketCheck& check) {
+    Keep();
     check.lineLength = length_;
     check.lineStart = head_;
-    if (check.lineStart.size() < kShownLine) check.lineStart.append(view_.substr(0, kShownLine - check.lineStart.size()));
-    if (view_.size() >= kShownLine) {
-      check.lineEnd.assign(view_.substr(view_.size() - kShownLine));
-    } else {
-      check.lineEnd = tail_;
-      check.lineEnd.append(view_);
-      if (check.lineEnd.size() > kShownLine) check.lineEnd.erase(0, check.lineEnd.size() - kShownLine);
-    }
+    check.lineEnd = tail_;
   }
 
  private:

@@ -104,12 +104,8 @@ char* PunctuationCorrector::Feed(std::string_view piece, char* out) {
   std::size_t at = 1;  // the first position judged below
   if (taken_ == 0 && piece.size() >= 3) {
     // Mostly a whole line: its first character stays as it is.
-    *out++ = piece[0];
-    visibleSeen_ = Code(piece[0]) > 32;
-    previous_ = piece[0];
-    judged_ = 1;
+    out = Take(piece[0], out);
     taken_ = piece.size();
-    waitingCount_ = 2;
   } else {
     std::size_t next = 0;
     while (next < piece.size() && (next < 2 || waitingCount_ < 2)) out = Take(piece[next++], out);

@@ -59,7 +59,7 @@ class RecordFile {
   char* Place(std::int32_t number) {
     // Mostly the record after the window's last, where the window has room
     // and all its changed records lie before it.
-    if (number - first_ == count_ && count_ < capacity_ && number > 0 &&
+    if (number > 0 && number - first_ == count_ && count_ < capacity_ &&
         (changedTo_ == number || changedTo_ <= changedFrom_) && file_.IsOpen()) {
       ++count_;
       if (changedTo_ <= changedFrom_) changedFrom_ = number;

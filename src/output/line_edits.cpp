@@ -15,13 +15,6 @@ constexpr char kTab = '\t';
 
 constexpr bool IsBlankOrTab(char c) { return c == kBlank || c == kTab; }
 
-// The index of the first character of `text` that is not `c`, or npos.
-std::size_t FirstOther(std::string_view text, char c) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == c) ++i;
-  return i < text.size() ? i : std::string_view::npos;
-}
-
 // The index of the last character of `text` that `skipped` does not take,
 // or npos.
 template <typename Skipped>
@@ -287,7 +280,7 @@ void ComplexEdit::StartLine(EditedLine& line) {
 // 1. All leading blanks.
 void ComplexEdit::Piece(std::string_view piece, EditedLine& line) {
   if (options_.removeAllLeadingSpaces && leading_) {
-    const auto first = FirstOther(piece, kBlank);
+    const auto first = piece.find_first_not_of(kBlank);
     if (first == std::string_view::npos) return;
     piece.remove_prefix(first);
     leading_ = false;
@@ -350,7 +343,7 @@ void ComplexEdit::Widen(std::string_view text, EditedLine& line) {
 void ComplexEdit::Widened(std::string_view text, EditedLine& line) {
   if (text.empty()) return;
   if (options_.trimLeadingAfterTabs && leadingAfterTabs_) {
-    const auto first = FirstOther(text, kBlank);
+    const auto first = text.find_first_not_of(kBlank);
     if (first == std::string_view::npos) return;
     text.remove_prefix(first);
     leadingAfterTabs_ = false;

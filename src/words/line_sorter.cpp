@@ -102,12 +102,13 @@ class NaturalMergeSort {
   // One reading of the target, from pass `pass` on, as many passes in
   // memory as fit.
   Reading ReadThroughPasses(int pass) {
-    int memoryPasses = MemoryHoldsPasses(memoryBytes_) ? kManyPasses : 0;
+    int memoryPasses = !lineOutgrowsBlocks_ && MemoryHoldsPasses(memoryBytes_) ? kManyPasses : 0;
     for (;;) {
       try {
         return ReadOnce(pass, memoryPasses);
       } catch (const ReadAgain& again) {
         memoryPasses = again.memoryPasses;
+        lineOutgrowsBlocks_ = lineOutgrowsBlocks_ || again.lineOutgrowsBlocks;
       }
     }
   }
@@ -341,6 +342,7 @@ class NaturalMergeSort {
   platform::FileHandle OpenTarget(Mode mode) const { return platform::FileHandle::Open(target_, mode); }
 
   platform::FileName target_;
+  bool lineOutgrowsBlocks_ = false;  // a reading met a line longer than a block
   LineOrder order_;
   const std::function<void()>& stillRunning_;
   std::size_t memoryBytes_;

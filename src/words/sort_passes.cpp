@@ -219,7 +219,7 @@ void MemoryPass::Push(const KeyedLine& line, bool mayStepDown) {
     const LineQueue::Put put = queue.Push(pool_, line, startsRun);
     if (put == LineQueue::Put::kDone) break;
     // A line longer than a block: this reading goes through the work files.
-    if (put == LineQueue::Put::kTooLong) throw ReadAgain{0};
+    if (put == LineQueue::Put::kTooLong) throw ReadAgain{0, true};
     chain_.NoRoom();
     if (dealtInstead_ != nullptr) {
       // The file was chosen here; the dealt pass took over this position.

@@ -155,6 +155,9 @@ class DealtPass final : public PassInput {
 // is only read until then, so nothing is lost.
 struct ReadAgain {
   int memoryPasses;
+  // A line longer than a block of the passes in memory: every later
+  // reading meets it too, so none of them keeps passes in memory.
+  bool lineOutgrowsBlocks = false;
 };
 
 

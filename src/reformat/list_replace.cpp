@@ -31,10 +31,12 @@ SearchList::SearchList(std::vector<ListEntry> entries, bool matchCase)
     starts_.Add(entry.searchText);
     hits_.push_back({replacementBytes_.size(), entry.replaceText.size(), entry.searchText.size()});
     replacementBytes_ += entry.replaceText;
-    replacementBytes_.append(files::kSlack, '\0');
     longestSearch_ = std::max(longestSearch_, entry.searchText.size());
     if (entry.searchText.find_first_of("\r\n") != std::string::npos) searchesWholeLines_ = false;
   }
+  // A replacement is copied with slack behind it: the replacements after it,
+  // and kSlack zeros after the last.
+  replacementBytes_.append(files::kSlack, '\0');
   BuildTree();
   BuildBuckets();
   BuildRows();

@@ -125,8 +125,9 @@ class SearchList {
 
   std::vector<ListEntry> entries_;
   // What a hit of an entry needs, side by side: where its replacement lies
-  // in replacementBytes_ (each followed by kSlack zeros, as it is copied),
-  // and the length of its search string.
+  // in replacementBytes_ (read with slack behind it: the replacements after
+  // it, and kSlack zeros after the last), the length of its replacement
+  // and of its search string.
   struct Hit {
     std::size_t replacementAt;
     std::size_t replacementSize;

@@ -60,7 +60,6 @@ class ReplaceOutput {
 
   // text[from, from + count).
   void Copy(files::SlackText text, std::size_t from, std::size_t count) { gathered_.AppendFrom(text, from, count); }
-  void Put(files::SlackText text) { gathered_.Append(text); }
   void Put(std::string_view text) { gathered_.Append(text); }
   // text[from, from + count) and then a replacement.
   void CopyAndPut(files::SlackText text, std::size_t from, std::size_t count, files::SlackText replacement) {

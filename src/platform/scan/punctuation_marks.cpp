@@ -23,17 +23,6 @@ constexpr std::size_t kWord = 64;
 
 void ClearMarks(std::size_t count, std::uint64_t* marks) { std::fill_n(marks, (count + kWord - 1) / kWord, 0); }
 
-// Positions `from` to `count` one at a time, into cleared marks.
-void MarkPlainlyFrom(const unsigned char* bytes, std::size_t from, std::size_t count, std::uint64_t* marks) {
-  for (std::size_t i = from; i < count; ++i) {
-    // The neighbours by a pointer: an index below 0 would wrap.
-    const unsigned char* at = bytes + i;
-    if (PunctuationWorkAt(at[-2], at[-1], at[0], at[1])) {
-      marks[i / kWord] |= std::uint64_t{1} << (i % kWord);
-    }
-  }
-}
-
 // ---- Blocks ----------------------------------------------------------------------
 
 // The codes the blocks are compared with, each in every lane, kept in
@@ -143,21 +132,22 @@ LINEFORGE_SCAN_INLINE void MarkIn(const unsigned char* bytes, std::size_t count,
   put(at, std::uint64_t{BitsOf<B>(WorkIn<B>(bytes + back))} >> (at - back));
 }
 
-// Fewer positions than a block of 16: one at a time.
-void MarkShortPlainly(const unsigned char* bytes, std::size_t count, std::uint64_t* marks) {
-  ClearMarks(count, marks);
-  MarkPlainlyFrom(bytes, 0, count, marks);
-}
-
 }  // namespace
 
+// Also for fewer positions than a block of 16.
 void MarkPunctuationWorkPlainly(const unsigned char* bytes, std::size_t count, std::uint64_t* marks) {
   ClearMarks(count, marks);
-  MarkPlainlyFrom(bytes, 0, count, marks);
+  for (std::size_t i = 0; i < count; ++i) {
+    // The neighbours by a pointer: an index below 0 would wrap.
+    const unsigned char* at = bytes + i;
+    if (PunctuationWorkAt(at[-2], at[-1], at[0], at[1])) {
+      marks[i / kWord] |= std::uint64_t{1} << (i % kWord);
+    }
+  }
 }
 
 void MarkPunctuationWorkByBlocks(const unsigned char* bytes, std::size_t count, std::uint64_t* marks) {
-  MarkIn<Block>(bytes, count, marks, MarkShortPlainly);
+  MarkIn<Block>(bytes, count, marks, MarkPunctuationWorkPlainly);
 }
 
 #ifdef LINEFORGE_PUNCTUATION_WIDE
@@ -166,7 +156,7 @@ LINEFORGE_PUNCTUATION_AVX2 void MarkPunctuationWorkWide(const unsigned char* byt
                                                          std::uint64_t* marks) {
   MarkIn<WideBlock>(bytes, count, marks, [](const unsigned char* shortBytes, std::size_t shortCount,
                                             std::uint64_t* shortMarks) {
-    MarkIn<Block>(shortBytes, shortCount, shortMarks, MarkShortPlainly);
+    MarkIn<Block>(shortBytes, shortCount, shortMarks, MarkPunctuationWorkPlainly);
   });
 }
 #endif
